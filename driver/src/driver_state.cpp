@@ -1,0 +1,129 @@
+#include "driver_state.h"
+
+#include <cstdlib>
+
+#include "backends/direct_port.h"
+#include "backends/ppdev_port.h"
+#include "vireow/driver_control.h"
+
+namespace vireow {
+
+DriverState& DriverState::instance()
+{
+    static DriverState state;
+    return state;
+}
+
+DriverState::~DriverState()
+{
+    link.setPort(nullptr);
+    release();
+}
+
+void DriverState::release()
+{
+    link.setPort(nullptr);
+    tracePort_.reset();
+    traceFile_.reset();
+    hardware_.reset();
+    hardwareBase_.reset();
+    sim_.reset();   // saves the simulated memory when asked to
+    reason_.clear();
+}
+
+void DriverState::route(PortIo* port)
+{
+    PortIo* target = port ? port : &dead_;
+    if (traceFile_) {
+        if (!tracePort_)
+            tracePort_ = std::make_unique<TracePort>(*target, *traceFile_);
+        tracePort_->setInner(*target);
+        target = tracePort_.get();
+    }
+    link.setPort(target);
+}
+
+std::int16_t DriverState::select(const std::string& text)
+{
+    std::string error;
+    std::optional<LinkSpec> spec = parseLinkSpec(text, &error);
+    std::unique_ptr<sim::SimulatedLink> sim;
+    std::unique_ptr<TraceFile> trace;
+    if (spec && spec->kind == LinkSpec::Kind::Sim)
+        sim = sim::makeSimulatedLink(spec->options, &error);
+    if (spec && spec->trace.empty()) {
+        if (const char* env = std::getenv("VIREOW_TRACE"); env && *env)
+            spec->trace = env;
+    }
+    if (spec && (spec->kind != LinkSpec::Kind::Sim || sim) && !spec->trace.empty())
+        trace = TraceFile::create(spec->trace, &error);
+    if (!spec || (spec->kind == LinkSpec::Kind::Sim && !sim) || (!spec->trace.empty() && !trace)) {
+        reason_ = error;
+        return -7;
+    }
+    release();
+    // A new link starts as a freshly loaded driver does: nothing received, control unknown.
+    link.forget();
+    spec_ = std::move(spec);
+    sim_ = std::move(sim);
+    traceFile_ = std::move(trace);
+    route(nullptr);
+    return 0;
+}
+
+void DriverState::ensureSelected()
+{
+    if (spec_)
+        return;
+    const char* env = std::getenv("VIREOW_LINK");
+    const std::string text = env && *env ? env : "ppdev";
+    // A bad $VIREOW_LINK leaves no link: frames fail as on an empty port, the reason says why.
+    select(text);
+}
+
+void DriverState::attach(std::uint16_t base)
+{
+    ensureSelected();
+    if (!spec_)
+        return route(nullptr);
+    if (spec_->kind == LinkSpec::Kind::Sim) {
+        // A unit on another port is as good as nothing attached.
+        route(sim_->unit().answersAt(base) ? &sim_->unit() : nullptr);
+        return;
+    }
+    if (hardware_ && hardwareBase_ == base)
+        return route(hardware_.get());
+    hardware_.reset();
+    hardwareBase_.reset();
+    PortOpenResult opened = spec_->kind == LinkSpec::Kind::Ppdev
+                                ? openPpdevPort(base, spec_->device, nullptr)
+                                : openDirectPort(base, nullptr);
+    hardware_ = std::move(opened.port);
+    reason_ = hardware_ ? std::string() : opened.reason;
+    if (hardware_)
+        hardwareBase_ = base;
+    route(hardware_.get());
+}
+
+void DriverState::flushTrace()
+{
+    if (traceFile_)
+        traceFile_->flush();
+}
+
+sim::Unit* simulatedUnit()
+{
+    return DriverState::instance().simUnit();
+}
+
+std::string linkReason()
+{
+    return DriverState::instance().reason();
+}
+
+void flushTrace()
+{
+    DriverState::instance().flushTrace();
+}
+
+} // namespace vireow

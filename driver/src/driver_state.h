@@ -1,0 +1,55 @@
+#pragma once
+// The driver-wide state: one link, one control shadow, one reply record and one data image for the
+// whole process, and the backend that carries the frames.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/trace_port.h"
+#include "link.h"
+#include "link_select.h"
+#include "vireow/port_io.h"
+#include "vireow/sim/setup.h"
+
+namespace vireow {
+
+class DriverState {
+public:
+    static DriverState& instance();
+    ~DriverState();
+
+    Link link;
+
+    // Data image: 16 pages of 256 entries, -1 = no value.
+    std::vector<std::int16_t> image;
+    bool imagePresent = false;
+    std::int16_t& entry(int page, int address) { return image[static_cast<std::size_t>(page * 256 + address)]; }
+
+    // Replaces the link; 0, or -7 with the reason kept.
+    std::int16_t select(const std::string& spec);
+    // Makes the backend for this port base carry the frames (opens real hardware when needed).
+    void attach(std::uint16_t base);
+
+    const std::string& reason() const { return reason_; }
+    sim::Unit* simUnit() { return sim_ ? &sim_->unit() : nullptr; }
+    void flushTrace();
+
+private:
+    DriverState() = default;
+    void ensureSelected();
+    void release();
+    void route(PortIo* port);
+
+    std::optional<LinkSpec> spec_;
+    std::unique_ptr<sim::SimulatedLink> sim_;
+    std::unique_ptr<PortIo> hardware_;
+    std::optional<std::uint16_t> hardwareBase_;
+    DeadPort dead_;
+    std::unique_ptr<TraceFile> traceFile_;
+    std::unique_ptr<TracePort> tracePort_;
+    std::string reason_;
+};
+
+} // namespace vireow

@@ -1,0 +1,165 @@
+// Frame shapes at register level, the link errors of every stage and the reset pulse.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "driver_fixture.h"
+#include "link.h"
+
+namespace vireow::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class LinkFrames : public DriverTest {};
+
+// The register accesses of one byte sent by the PC, on a unit that answers at once.
+void expectSend(std::vector<std::string>& t, int b)
+{
+    const char* hex = "0123456789ABCDEF";
+    t.push_back(std::string("W 0 0") + hex[b & 0x0F]);
+    t.insert(t.end(), {"W 2 07", "R 1 48"});
+    t.push_back(std::string("W 0 0") + hex[b >> 4]);
+    t.insert(t.end(), {"W 2 05", "R 1 08"});
+}
+
+void expectReceive(std::vector<std::string>& t, int b)
+{
+    const char* hex = "0123456789ABCDEF";
+    t.insert(t.end(), {"W 2 27", "R 1 48"});
+    t.push_back(std::string("R 0 F") + hex[b & 0x0F]);
+    t.insert(t.end(), {"W 2 25", "R 1 08"});
+    t.push_back(std::string("R 0 F") + hex[b >> 4]);
+}
+
+TEST_F(LinkFrames, CommandStartFrameOnTheWire)
+{
+    const std::string trace = tempPath("trace.txt");
+    ASSERT_EQ(Velk_Select_Link(("sim,busy=1,trace=" + trace).c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    cam().service(sim::service::kSelectAddress, 0x5A, 0);   // something to answer with
+    const sim::Record answer = cam().record();
+
+    ASSERT_EQ(NVelk_Cmd_Start(0x123, 0x45, 0, 0), 0);
+    flushTrace();
+
+    std::vector<std::string> want = {"W 2 22", "W 2 26", "W 2 27", "R 1 48", "W 2 07", "W 0 06", "W 2 05", "R 1 08"};
+    for (int b : {0x23, 0x45, 0x00, 0x00})
+        expectSend(want, b);
+    want.push_back("W 2 25");
+    for (std::uint8_t b : answer)
+        expectReceive(want, b);
+    // Handshake back to rest, transaction off, busy then free, transaction off again.
+    want.insert(want.end(), {"W 2 27", "W 2 26", "R 1 C8", "R 1 48", "W 2 26"});
+    EXPECT_THAT(readLines(trace), ElementsAreArray(want));
+    ASSERT_EQ(cam().commands().size(), 1u);
+    EXPECT_THAT(cam().commands()[0].bytes, ElementsAre(0x23, 0x45, 0x00, 0x00));
+}
+
+TEST_F(LinkFrames, ResultRequestHasNoCompletionWaitButServiceRequestHas)
+{
+    ASSERT_GE(SVelk_Direct_Page_Set(0), 0);   // a service request, then a result request
+    const auto frames = framesSinceMark();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].code, 3);
+    EXPECT_EQ(frames[1].code, 4);
+    // Same shape; the service request adds the busy and free reads (busy shows for one read).
+    EXPECT_EQ(frames[0].reads, frames[1].reads + 2);
+    EXPECT_EQ(frames[0].writes, frames[1].writes);
+}
+
+TEST_F(LinkFrames, JtagLines)
+{
+    const std::string trace = tempPath("trace.txt");
+    ASSERT_EQ(Velk_Select_Link(("sim,trace=" + trace).c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    EXPECT_EQ(Jtag_out(0x1F), 0);
+    unit().setSelectLine(true);
+    EXPECT_EQ(Jtag_in(), 1);
+    unit().setSelectLine(false);
+    EXPECT_EQ(Jtag_in(), 0);
+    flushTrace();
+    // Open leaves 0x26; Jtag_out clears only the direction bit, then drives D4-D7.
+    EXPECT_THAT(readLines(trace), ElementsAre("W 2 22", "W 2 26", "W 2 06", "W 0 F0", "R 1 58", "R 1 48"));
+}
+
+struct StageCase {
+    const char* name;
+    const char* options;
+    std::function<int()> call;
+    int result;
+    bool pulse;
+};
+
+class StageFailures : public DriverTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(StageFailures, ResultAndResetPulse)
+{
+    const StageCase& c = GetParam();
+    useSim(c.options);
+    const int resetsBefore = unit().resets();   // opening pulses the Initialise line too
+    EXPECT_EQ(c.call(), c.result);
+    EXPECT_EQ(unit().resets() - resetsBefore, c.pulse ? 1 : 0);
+    // Whatever happened, the control register is back at rest or, without a pulse, not driving a frame.
+    EXPECT_EQ(DriverTestAccess::shadow() & link::kTransaction, 0u);
+}
+
+int store() { return SVelk_Store(); }
+int addressAdd() { return SVelk_Address_Add(0, 0x10, 1); }   // four service frames, then the short frame
+int status3() { return NVelk_Status(3); }
+int statusMode() { return NVelk_StatusModeSet(1); }
+int version() { return SVelk_Version(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, StageFailures,
+    ::testing::Values(
+        StageCase{"NotReady", "fault=not-ready", store, -2, true},
+        StageCase{"CodeNotAcked", "fault=code-nak", store, -6, true},
+        StageCase{"ByteNotAcked", "fault=send-nak", store, -3, true},
+        StageCase{"ByteNotDelivered", "fault=receive-nak", store, -4, true},
+        StageCase{"BusyStuck", "fault=stuck-busy", store, -5, true},
+        StageCase{"NeverBusyStillCompletes", "fault=never-busy", store, 0, false},
+        StageCase{"ShortFrameNeverBusy", "fault=never-busy@5", addressAdd, -11, true},
+        StageCase{"ShortFrameBusyStuck", "fault=stuck-busy@5", addressAdd, -5, true},
+        StageCase{"StatusRequestNotReady", "fault=not-ready@1", status3, -2, true},
+        StageCase{"StatusResultReadNotReadyHasNoPulse", "fault=not-ready@2", status3, -2, false},
+        StageCase{"StatusParameterNotAcked", "off", status3, -6, true},
+        StageCase{"StatusBusyStuck", "fault=stuck-busy@1", status3, -5, true},
+        StageCase{"StatusModeSucceedsWithOne", "", statusMode, 1, false},
+        StageCase{"StatusModeCodeNotAcked", "fault=code-nak", statusMode, -6, true},
+        StageCase{"IdentificationNotReadyHasNoPulse", "fault=not-ready", version, 0, false},
+        StageCase{"IdentificationNotDelivered", "fault=receive-nak", version, 0, true},
+        StageCase{"CamcorderOffFailsAtFirstByte", "off", store, -3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkFrames, WaitsAreCountedReads)
+{
+    // The ready check polls 2 x 50,000 times for a frame and 10 x 50,000 for identification.
+    useSim("fault=not-ready");
+    EXPECT_EQ(SVelk_Store(), -2);
+    EXPECT_EQ(framesSinceMark().back().reads, 2u * link::kAckPolls);
+    mark();
+    EXPECT_EQ(SVelk_Version(), 0);
+    EXPECT_EQ(framesSinceMark().back().reads, 10u * link::kAckPolls);
+
+    // A unit that never raises busy costs one full busy wait and nothing more.
+    useSim("fault=never-busy");
+    ASSERT_EQ(SVelk_Store(), 0);
+    useSim();
+    ASSERT_EQ(SVelk_Store(), 0);
+    const auto quick = unit().frames().back().reads;
+    useSim("fault=never-busy");
+    ASSERT_EQ(SVelk_Store(), 0);
+    EXPECT_EQ(unit().frames().back().reads, quick - 2 + link::kBusyPolls);
+}
+
+TEST_F(LinkFrames, AckDelayIsPolledThrough)
+{
+    useSim("ack-delay=7");
+    cam().setByte(0, 0x42, 0x99);
+    EXPECT_EQ(SVelk_Read(0, 0x42), 0x99);
+}
+
+} // namespace
+} // namespace vireow::test

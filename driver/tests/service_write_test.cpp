@@ -1,0 +1,131 @@
+// Writing single bytes: confirmation, write permission, the page 0 address FF rule, store and add.
+#include <gmock/gmock.h>
+
+#include "driver_fixture.h"
+
+namespace vireow::test {
+namespace {
+
+using namespace sim::service;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ServiceWrite : public DriverTest {};
+
+TEST_F(ServiceWrite, PageZeroAddressFFIsNeverWritten)
+{
+    cam().setByte(0, 0xFF, 0x12);
+    EXPECT_EQ(SVelk_Write(0, 0xFF, 0x34), 0);
+    EXPECT_EQ(SVelk_Write_Only(0, 0xFF, 0x34), 0);
+    EXPECT_THAT(framesSinceMark(), IsEmpty());
+    EXPECT_EQ(cam().byte(0, 0xFF), 0x12);
+    // Other pages have no such exception.
+    EXPECT_EQ(SVelk_Write(1, 0xFF, 0x34), 0);
+    EXPECT_EQ(cam().byte(1, 0xFF), 0x34);
+}
+
+TEST_F(ServiceWrite, WriteStagesThenWrites)
+{
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 0);
+    EXPECT_EQ(cam().byte(2, 0x40), 0x9C);
+    // Two already-there tests (a page pair each), then set data and write data without a result request.
+    EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectPage, kSetData, kWriteData));
+    EXPECT_THAT(codesSinceMark(), ElementsAre(3, 4, 3, 4, 3, 3));
+}
+
+TEST_F(ServiceWrite, ValueAlreadyThereIsNotWritten)
+{
+    cam().setByte(2, 0x40, 0x9C);
+    ASSERT_EQ(SVelk_Read(2, 0x40), 0x9C);   // the camcorder now stands on that address
+    mark();
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 0);
+    EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectAddress));
+}
+
+TEST_F(ServiceWrite, WritePermissionGatesWrites)
+{
+    cam().setPermissions({{1, 0x2A, 0x5C}, {1, 0x2B, 0x00}});
+    cam().setByte(1, 0x2B, 0x77);
+    // The answer to write data reports the staged byte, so a refused write still reads as done.
+    EXPECT_EQ(SVelk_Write(3, 0x10, 0x44), 0);
+    EXPECT_EQ(cam().byte(3, 0x10), 0x00);
+    EXPECT_EQ(cam().refusedWrites(), 1);
+    EXPECT_EQ(SVelk_Write_Address(0x10, 0x44), 1002);   // a request pair does see it
+    EXPECT_EQ(SVelk_Write(1, 0x2A, 0x5C), 0);
+    EXPECT_EQ(SVelk_Write(1, 0x2B, 0x00), 0);
+    EXPECT_EQ(SVelk_Write(3, 0x10, 0x44), 0);
+    EXPECT_EQ(cam().byte(3, 0x10), 0x44);
+    EXPECT_EQ(SVelk_Write_Address(0x11, 0x45), 0);   // on the current page
+    EXPECT_EQ(cam().byte(3, 0x11), 0x45);
+    // Withdrawn again: writes are refused.
+    EXPECT_EQ(SVelk_Write(1, 0x2A, 0x00), 0);
+    EXPECT_EQ(SVelk_Write_Address(0x12, 0x46), 1002);
+    EXPECT_EQ(SVelk_Write_Only(3, 0x12, 0x46), 0);   // no comparison: success as far as the link goes
+    EXPECT_EQ(cam().byte(3, 0x12), 0x00);
+}
+
+TEST_F(ServiceWrite, WriteToAPageThatDoesNotChangeLeavesMemoryAlone)
+{
+    cam().setPagePresent(6, false);
+    fillPage(0, 1);
+    EXPECT_EQ(SVelk_Write(6, 0x10, 0xAA), 1000);
+    EXPECT_EQ(cam().byte(0, 0x10), static_cast<std::uint8_t>(0x10 * 7 + 1));
+    EXPECT_EQ(cam().refusedWrites(), 0);
+    EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectPage));
+}
+
+TEST_F(ServiceWrite, LinkFailures)
+{
+    useSim("off");
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 1000);   // nothing answered: the stale reply shows page 0
+    useSim("off");
+    EXPECT_EQ(SVelk_Write(0, 0x00, 0x00), -3);   // the stale reply matches: the link error comes back
+    useSim("off");
+    EXPECT_EQ(SVelk_Write_Only(0, 0x00, 0x00), -3);
+    EXPECT_EQ(SVelk_Store(), -3);
+}
+
+TEST_F(ServiceWrite, SetReportsWhatDidNotChange)
+{
+    struct Case {
+        const char* options;
+        int result;
+    };
+    cam().setPagePresent(9, false);
+    const Case cases[] = {
+        {"", 0},
+        {"fault=wrong-page@2", -8},
+        {"fault=wrong-address@4", -9},
+        {"fault=wrong-data@4", -10},
+        {"off", -3},
+    };
+    for (const Case& c : cases) {
+        useSim(c.options);
+        EXPECT_EQ(SVelk_Set(4, 0x21, 0x5A), c.result) << c.options;
+    }
+    useSim();
+    cam().setPagePresent(9, false);
+    EXPECT_EQ(SVelk_Set(9, 0x21, 0x5A), -8);
+}
+
+TEST_F(ServiceWrite, StoreAndAddressAdd)
+{
+    EXPECT_EQ(SVelk_Store(), 0);
+    EXPECT_EQ(cam().storeCount(), 1);
+    EXPECT_THAT(codesSinceMark(), ElementsAre(3));
+
+    cam().setByte(2, 0x30, 0x10);
+    mark();
+    EXPECT_EQ(SVelk_Address_Add(2, 0x30, 0x105), 0);
+    EXPECT_EQ(cam().byte(2, 0x30), 0x15);
+    EXPECT_THAT(codesSinceMark(), ElementsAre(3, 4, 3, 4, 8));
+    EXPECT_EQ(framesSinceMark().back().fromPc, (std::vector<std::uint8_t>{0x05}));
+
+    cam().setPagePresent(7, false);
+    mark();
+    EXPECT_EQ(SVelk_Address_Add(7, 0x30, 1), 1000);   // no short frame after a failed read
+    EXPECT_EQ(codesSinceMark().back(), 4);
+}
+
+} // namespace
+} // namespace vireow::test
