@@ -1,0 +1,87 @@
+#include "commands.h"
+
+#include "hex_text.h"
+#include "page_grid.h"
+#include "result_text.h"
+
+#include <vireow/vireow.h>
+
+namespace vireow::link_cli {
+namespace {
+
+std::int16_t arg(int value) { return static_cast<std::int16_t>(value); }
+
+int fail(Streams io, const std::string& what, int code)
+{
+    io.err << failureLine(what, code) << '\n';
+    return kExitFailed;
+}
+
+} // namespace
+
+std::string versionText(int word)
+{
+    return std::to_string(word / 256) + "." + std::to_string((word % 256) / 16) + std::to_string(word % 16);
+}
+
+int runVersion(Streams io)
+{
+    const int word = SVelk_Version();
+    io.out << versionText(word) << '\n';
+    if (word == 0) {
+        io.err << "version: the interface unit did not answer.\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int runRead(const ReadCommand& c, Streams io)
+{
+    const int r = SVelk_Read(arg(c.page), arg(c.address));
+    // 1000/1001 are positive but mean the camcorder did not confirm page or address.
+    if (r < 0 || r > 0xFF)
+        return fail(io, "read " + hexDigit(c.page) + " " + hexByte(c.address), r);
+    io.out << hexByte(r) << '\n';
+    return kExitOk;
+}
+
+int runWrite(const WriteCommand& c, Streams io)
+{
+    const int r = SVelk_Write(arg(c.page), arg(c.address), arg(c.data));
+    if (r != 0)
+        return fail(io, "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data), r);
+    return kExitOk;
+}
+
+int runReadPage(const ReadPageCommand& c, Streams io)
+{
+    const int r = SVelk_Page_Read(arg(c.page));
+    PageEntries entries{};
+    for (int address = 0; address < 256; ++address)
+        entries[static_cast<std::size_t>(address)] = SVelk_Get_Data(arg(c.page), arg(address));
+    io.out << formatPageGrid(entries);
+    if (r != 0)
+        return fail(io, "read-page " + hexDigit(c.page), r);
+    return kExitOk;
+}
+
+int runRaw(const RawCommand& c, Streams io)
+{
+    const int r = NVelk_Cmd(arg(c.commandClass), arg(c.code), 0, 0);
+    if (r != 0)
+        return fail(io, "cmd " + hexByte(c.commandClass) + " " + hexByte(c.code), r);
+    return kExitOk;
+}
+
+int runStatus(const StatusCommand& c, Streams io)
+{
+    const int r = NVelk_Status(arg(c.number));
+    if (r != 0)
+        return fail(io, "status " + hexDigit(c.number), r);
+    for (int index = 0; index < 4; ++index)
+        io.out << (index ? " " : "") << hexByte(NVelk_Get_Status(arg(index)));
+    io.out << '\n';
+    return kExitOk;
+}
+
+} // namespace vireow::link_cli

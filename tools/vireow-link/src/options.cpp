@@ -1,0 +1,193 @@
+#include "options.h"
+
+#include "hex_text.h"
+
+namespace vireow::link_cli {
+
+const char* const kUsage =
+    "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE] COMMAND\n"
+    "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
+    "  version                 firmware version of the interface unit\n"
+    "  read P AA               read one byte\n"
+    "  write P AA DD           write one byte\n"
+    "  read-page P             read a page and show it as a grid\n"
+    "  dump FILE               read pages 0-F into an adjustment data file\n"
+    "  load FILE [--cfg CFG]   write the pages of an adjustment data file; with CFG, allow writing\n"
+    "                          with its write permission entries first and withdraw them afterwards\n"
+    "  cmd CLASS CODE          send a camcorder command\n"
+    "  status N                request status N (0-F) and show its four bytes\n"
+    "  --help                  this text\n"
+    "SPEC: sim[,option...] | ppdev[:/dev/parportN][,option...] | direct[,option...]\n"
+    "      (default $VIREOW_LINK, else ppdev)\n";
+
+namespace {
+
+using Args = std::span<const std::string>;
+
+struct Failure { std::string error; };
+using Parsed = std::variant<Command, Failure>;
+
+std::optional<int> page(const std::string& text) { return parseHex(text, 1); }
+std::optional<int> byteValue(const std::string& text) { return parseHex(text, 2); }
+
+Parsed wrongCount(std::string_view name) { return Failure{"wrong number of arguments for " + std::string(name)}; }
+Parsed badValue(std::string_view what, const std::string& text)
+{
+    return Failure{"bad " + std::string(what) + " '" + text + "'"};
+}
+
+Parsed parseRead(Args a)
+{
+    if (a.size() != 2) return wrongCount("read");
+    auto p = page(a[0]);
+    if (!p) return badValue("page", a[0]);
+    auto addr = byteValue(a[1]);
+    if (!addr) return badValue("address", a[1]);
+    return ReadCommand{*p, *addr};
+}
+
+Parsed parseWrite(Args a)
+{
+    if (a.size() != 3) return wrongCount("write");
+    auto p = page(a[0]);
+    if (!p) return badValue("page", a[0]);
+    auto addr = byteValue(a[1]);
+    if (!addr) return badValue("address", a[1]);
+    auto data = byteValue(a[2]);
+    if (!data) return badValue("data", a[2]);
+    return WriteCommand{*p, *addr, *data};
+}
+
+Parsed parseReadPage(Args a)
+{
+    if (a.size() != 1) return wrongCount("read-page");
+    auto p = page(a[0]);
+    if (!p) return badValue("page", a[0]);
+    return ReadPageCommand{*p};
+}
+
+Parsed parseDump(Args a)
+{
+    if (a.size() != 1 || a[0].empty()) return wrongCount("dump");
+    return DumpCommand{a[0]};
+}
+
+// load FILE [--cfg CFG], --cfg on either side of FILE.
+Parsed parseLoad(Args a)
+{
+    LoadCommand load;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--cfg") {
+            if (load.cfg || i + 1 >= a.size() || a[i + 1].empty()) return Failure{"--cfg needs one CFG file"};
+            load.cfg = a[++i];
+        } else if (!haveFile && !a[i].empty() && a[i][0] != '-') {
+            load.file = a[i];
+            haveFile = true;
+        } else {
+            return badValue("argument", a[i]);
+        }
+    }
+    if (!haveFile) return wrongCount("load");
+    return load;
+}
+
+Parsed parseRaw(Args a)
+{
+    if (a.size() != 2) return wrongCount("cmd");
+    auto cls = byteValue(a[0]);
+    if (!cls) return badValue("command class", a[0]);
+    auto code = byteValue(a[1]);
+    if (!code) return badValue("command code", a[1]);
+    return RawCommand{*cls, *code};
+}
+
+Parsed parseStatus(Args a)
+{
+    if (a.size() != 1) return wrongCount("status");
+    auto n = parseHex(a[0], 1);
+    if (!n) return badValue("status number", a[0]);
+    return StatusCommand{*n};
+}
+
+template <typename C>
+Parsed parseNoArgs(Args a, std::string_view name)
+{
+    if (!a.empty()) return wrongCount(name);
+    return C{};
+}
+
+struct CommandSyntax {
+    std::string_view name;
+    Parsed (*parse)(Args);
+};
+
+constexpr CommandSyntax kCommands[] = {
+    {"version", [](Args a) { return parseNoArgs<VersionCommand>(a, "version"); }},
+    {"--help", [](Args a) { return parseNoArgs<HelpCommand>(a, "--help"); }},
+    {"read", parseRead},
+    {"write", parseWrite},
+    {"read-page", parseReadPage},
+    {"dump", parseDump},
+    {"load", parseLoad},
+    {"cmd", parseRaw},
+    {"status", parseStatus},
+};
+
+std::optional<int> parsePort(const std::string& text)
+{
+    auto port = parseHex(text, 3);
+    if (port && (*port == 0x378 || *port == 0x3BC || *port == 0x278))
+        return port;
+    return std::nullopt;
+}
+
+} // namespace
+
+ParseResult parseOptions(Args args)
+{
+    Options options;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace";
+        if (!takesValue)
+            break;
+        if (i + 1 >= args.size() || args[i + 1].empty())
+            return {std::nullopt, arg + " needs a value"};
+        const std::string& value = args[++i];
+        if (arg == "--link") {
+            options.link = value;
+        } else if (arg == "--trace") {
+            options.trace = value;
+        } else {
+            auto port = parsePort(value);
+            if (!port) return {std::nullopt, "bad port '" + value + "' (378, 3BC or 278)"};
+            options.port = *port;
+        }
+    }
+    if (i >= args.size())
+        return {std::nullopt, "no command"};
+    for (const auto& syntax : kCommands) {
+        if (syntax.name != args[i])
+            continue;
+        Parsed parsed = syntax.parse(args.subspan(i + 1));
+        if (auto* failure = std::get_if<Failure>(&parsed))
+            return {std::nullopt, failure->error};
+        options.command = std::get<Command>(std::move(parsed));
+        return {std::move(options), {}};
+    }
+    return {std::nullopt, "unknown command '" + args[i] + "'"};
+}
+
+std::string resolveLinkSpec(const Options& options, std::string_view environmentLink)
+{
+    std::string spec = options.link ? *options.link
+                       : !environmentLink.empty() ? std::string(environmentLink)
+                                                  : std::string("ppdev");
+    if (options.trace)
+        spec += ",trace=" + *options.trace;
+    return spec;
+}
+
+} // namespace vireow::link_cli

@@ -1,0 +1,45 @@
+#pragma once
+// The command line of vireow-link, parsed into plain values before anything touches the link.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vireow::link_cli {
+
+struct HelpCommand {};
+struct VersionCommand {};
+struct ReadCommand { int page; int address; };
+struct WriteCommand { int page; int address; int data; };
+struct ReadPageCommand { int page; };
+struct DumpCommand { std::string file; };
+struct LoadCommand { std::string file; std::optional<std::string> cfg; };
+struct RawCommand { int commandClass; int code; };
+struct StatusCommand { int number; };
+
+using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand,
+                             DumpCommand, LoadCommand, RawCommand, StatusCommand>;
+
+struct Options {
+    std::optional<std::string> link;    // --link SPEC
+    std::optional<std::string> trace;   // --trace FILE
+    int port = 0x378;                   // --port 378|3BC|278
+    Command command;
+};
+
+// Either options or the reason the command line was refused.
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+// args excludes the program name.
+ParseResult parseOptions(std::span<const std::string> args);
+
+// The spec for Velk_Select_Link: --link, else the environment's link, else "ppdev"; --trace appended.
+std::string resolveLinkSpec(const Options& options, std::string_view environmentLink);
+
+extern const char* const kUsage;
+
+} // namespace vireow::link_cli

@@ -1,0 +1,187 @@
+#include "transfer.h"
+
+#include "hex_text.h"
+#include "result_text.h"
+
+#include <vireow/formats/model_config.h>
+#include <vireow/vireow.h>
+
+#include <filesystem>
+
+namespace vireow::link_cli {
+namespace {
+
+std::int16_t arg(int value) { return static_cast<std::int16_t>(value); }
+
+// Page 0 address FF is never written by the page write, so it is not checked either.
+bool writtenByPageWrite(int page, int address) { return !(page == 0 && address == 0xFF); }
+
+bool pageNotConfirmed(int r) { return r == -8 || r == 1000; }
+
+std::string fileError(std::string_view command, const std::string& file, const std::string& reason)
+{
+    return "vireow-link: " + std::string(command) + " " + file + ": " + reason + "\n";
+}
+
+// Writes each entry's data (allow) or 00 (withdraw); false when any write failed. Allowing stops at
+// the first failure; withdrawing goes through every entry.
+bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, Streams io)
+{
+    bool allWritten = true;
+    for (const auto& e : entries) {
+        const int data = allow ? e.data : 0;
+        const int r = SVelk_Write(arg(e.page), arg(e.address), arg(data));
+        if (r == 0)
+            continue;
+        io.err << failureLine((allow ? "allow " : "withdraw ") + hexDigit(e.page) + " " + hexByte(e.address) +
+                                  " " + hexByte(data),
+                              r)
+               << '\n';
+        allWritten = false;
+        if (allow)
+            break;
+    }
+    return allWritten;
+}
+
+struct ReadBack {
+    int result = 0;         // SVelk_Page_Read's result
+    int differences = 0;    // staged bytes the camcorder does not hold
+    int firstAddress = -1;
+};
+
+// The page write does not report a byte the camcorder refused (no write permission, for one), so
+// the page is read back and compared.
+ReadBack readBack(const formats::AdjustmentImage& image, int page)
+{
+    ReadBack check;
+    check.result = SVelk_Page_Read(arg(page));
+    for (int address = 0; address < 256; ++address) {
+        const auto wanted = image.byteAt(page, address);
+        if (!wanted || !writtenByPageWrite(page, address))
+            continue;
+        if (SVelk_Get_Data(arg(page), arg(address)) != *wanted && check.differences++ == 0)
+            check.firstAddress = address;
+    }
+    return check;
+}
+
+bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
+{
+    for (int address = 0; address < 256; ++address) {
+        const auto value = image.byteAt(page, address);
+        SVelk_Set_Data(arg(page), arg(address), arg(value ? *value : -1));
+    }
+    const std::string what = "load page " + hexDigit(page);
+    const int r = SVelk_PWrite(arg(page));
+    if (r != 0) {
+        io.err << failureLine(what, r) << '\n';
+        return false;
+    }
+    const ReadBack check = readBack(image, page);
+    if (check.differences > 0) {
+        io.err << what << ": " << check.differences << " byte(s) not written, first at "
+               << hexByte(check.firstAddress);
+        if (check.result != 0)
+            io.err << " (read back: error " << check.result << ": " << resultText(check.result) << ")";
+        io.err << '\n';
+        return false;
+    }
+    io.out << "page " << hexDigit(page) << ": written\n";
+    return true;
+}
+
+} // namespace
+
+std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
+{
+    std::string error;
+    auto data = formats::readAdjustmentData(command.file, &error);
+    if (!data) {
+        io.err << fileError("load", command.file, error);
+        return std::nullopt;
+    }
+    // A damaged file is refused whole: half an image must not reach the camcorder.
+    if (!data->ok()) {
+        io.err << fileError("load", command.file, "not a valid adjustment data file")
+               << formats::describe(data->problems);
+        return std::nullopt;
+    }
+    LoadJob job{command.file, std::move(data->image), {}};
+    if (!command.cfg)
+        return job;
+
+    auto config = formats::readModelConfig(*command.cfg, &error);
+    if (!config) {
+        io.err << fileError("load --cfg", *command.cfg, error);
+        return std::nullopt;
+    }
+    if (!config->ok()) {
+        io.err << fileError("load --cfg", *command.cfg, "not a valid model configuration file")
+               << formats::describe(config->problems);
+        return std::nullopt;
+    }
+    for (const auto& entry : config->config.permissions) {
+        if (!entry.valid()) {
+            io.err << fileError("load --cfg", *command.cfg,
+                                "bad write permission entry '" + entry.page + ":" + entry.address + ":" +
+                                    entry.data + "'");
+            return std::nullopt;
+        }
+        job.permissions.push_back({*entry.pageValue(), *entry.addressValue(), *entry.dataValue()});
+    }
+    return job;
+}
+
+int runLoad(const LoadJob& job, Streams io)
+{
+    bool failed = false;
+    if (writePermissions(job.permissions, true, io)) {
+        for (int page = 0; page < formats::kPageCount; ++page)
+            if (job.image.pageHasData(page) && !writePage(job.image, page, io))
+                failed = true;
+    } else {
+        io.err << "load: writing was not allowed; no page written\n";
+        failed = true;
+    }
+    // Withdrawn in every case, so the camcorder is never left open for writing.
+    if (!writePermissions(job.permissions, false, io))
+        failed = true;
+    return failed ? kExitFailed : kExitOk;
+}
+
+int runDump(const DumpCommand& command, Streams io)
+{
+    formats::AdjustmentImage image;
+    image.name = std::filesystem::path(command.file).stem().string();
+    bool linkFailed = false;
+    for (int page = 0; page < formats::kPageCount; ++page) {
+        const int r = SVelk_Page_Read(arg(page));
+        const std::string what = "dump page " + hexDigit(page);
+        if (pageNotConfirmed(r)) {
+            // The camcorder has no such page: it is saved without entries.
+            io.out << "page " << hexDigit(page) << ": not confirmed, saved without entries\n";
+            continue;
+        }
+        for (int address = 0; address < 256; ++address) {
+            const int value = SVelk_Get_Data(arg(page), arg(address));
+            image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)] =
+                value < 0 ? std::string(formats::kNotRead) : hexByte(value);
+        }
+        if (r == 0) {
+            io.out << "page " << hexDigit(page) << ": read\n";
+        } else {
+            io.err << failureLine(what, r) << '\n';
+            if (r < 0)
+                linkFailed = true;
+        }
+    }
+    std::string error;
+    if (!formats::writeAdjustmentData(command.file, image, &error)) {
+        io.err << fileError("dump", command.file, error);
+        return kExitFailed;
+    }
+    return linkFailed ? kExitFailed : kExitOk;
+}
+
+} // namespace vireow::link_cli

@@ -1,0 +1,356 @@
+// vireow-link run in-process against the simulated unit and camcorder.
+#include "cli.h"
+
+#include <vireow/driver_control.h>
+#include <vireow/formats/adjustment_data.h>
+#include <vireow/sim/unit.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace vireow::link_cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+std::string hex(int v)
+{
+    static constexpr char d[] = "0123456789ABCDEF";
+    return {d[(v >> 4) & 15], d[v & 15]};
+}
+
+// A recognisable byte for every page and address.
+int pattern(int page, int address) { return (address * 7 + page * 16 + 3) & 0xFF; }
+
+class LinkCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("vireow-link-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        releaseLink();
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static Outcome run(std::vector<std::string> args)
+    {
+        std::ostringstream out, err;
+        Outcome o;
+        o.exit = runVireowLink(args, "", {out, err});
+        o.out = out.str();
+        o.err = err.str();
+        return o;
+    }
+
+    // The simulated link writes its save= file when it is replaced; replace it before reading one.
+    static void releaseLink() { Velk_Select_Link("sim"); }
+
+    std::string writeImage(const std::string& name, const formats::AdjustmentImage& image) const
+    {
+        std::string error;
+        EXPECT_TRUE(formats::writeAdjustmentData(path(name), image, &error)) << error;
+        return path(name);
+    }
+
+    static formats::AdjustmentImage patternImage(std::initializer_list<int> pages)
+    {
+        formats::AdjustmentImage image;
+        image.name = "pattern";
+        for (int p : pages)
+            for (int a = 0; a < 256; ++a)
+                image.entries[p][a] = hex(pattern(p, a));
+        return image;
+    }
+
+    std::string writeText(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name)) << text;
+        return path(name);
+    }
+
+    formats::AdjustmentImage savedImage(const std::string& file) const
+    {
+        releaseLink();
+        auto parsed = formats::readAdjustmentData(file);
+        EXPECT_TRUE(parsed && parsed->ok()) << file;
+        return parsed ? parsed->image : formats::AdjustmentImage{};
+    }
+
+    // The driver keeps the last reply across links, and a dead link leaves it as it was: start from
+    // page 0, address 00, so that the results of the failing cases do not depend on earlier ones.
+    static void startFromPageZero() { ASSERT_EQ(run({"--link", "sim", "read", "0", "00"}).out, "00\n"); }
+
+    fs::path dir_;
+};
+
+TEST_F(LinkCli, VersionOfTheUnitAndTraceFile)
+{
+    const std::string trace = path("trace.log");
+    const Outcome o = run({"--link", "sim", "--trace", trace, "version"});
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "2.02\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_GT(fs::file_size(trace), 0u);
+}
+
+TEST_F(LinkCli, WriteThenReadBackThroughTheSavedMemory)
+{
+    const std::string memory = writeImage("m.dat", patternImage({3}));
+    const std::string saved = path("saved.dat");
+
+    Outcome o = run({"--link", "sim,memory=" + memory, "read", "3", "1a"});
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, hex(pattern(3, 0x1A)) + "\n");
+
+    o = run({"--link", "sim,memory=" + memory + ",save=" + saved, "write", "3", "1A", "A7"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+    releaseLink();
+
+    o = run({"--link", "sim,memory=" + saved, "read", "3", "1A"});
+    EXPECT_EQ(o.out, "A7\n");
+    o = run({"--link", "sim,memory=" + saved, "read", "3", "1B"});
+    EXPECT_EQ(o.out, hex(pattern(3, 0x1B)) + "\n");
+}
+
+TEST_F(LinkCli, ReadPageShowsTheGrid)
+{
+    const std::string memory = writeImage("m.dat", patternImage({3}));
+    const Outcome o = run({"--link", "sim,memory=" + memory, "read-page", "3"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    const auto rows = lines(o.out);
+    ASSERT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows[0], "   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    for (int row = 0; row < 16; ++row) {
+        std::string expected = hex(row * 16);
+        for (int column = 0; column < 16; ++column)
+            expected += " " + hex(pattern(3, row * 16 + column));
+        EXPECT_EQ(rows[static_cast<std::size_t>(row + 1)], expected);
+    }
+}
+
+// The camcorder goes silent part-way: the bytes read are shown, the rest "xx", and the error.
+TEST_F(LinkCli, ReadPageCutShortShowsXxAndTheError)
+{
+    const std::string memory = writeImage("m.dat", patternImage({3}));
+    const Outcome o = run({"--link", "sim,silent-after=60,memory=" + memory, "read-page", "3"});
+    EXPECT_EQ(o.exit, 1);
+    const auto rows = lines(o.out);
+    ASSERT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows[1].substr(0, 8), "00 " + hex(pattern(3, 0)) + " " + hex(pattern(3, 1)));
+    EXPECT_EQ(rows[16], "F0 xx xx xx xx xx xx xx xx xx xx xx xx xx xx xx xx");
+    EXPECT_EQ(o.err.rfind("read-page 3: error -", 0), 0u) << o.err;
+}
+
+TEST_F(LinkCli, DumpThenLoadIntoASecondCamcorder)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3 A\nfill = 00\n");
+    const std::string memory = writeImage("a.dat", patternImage({0, 3, 10}));
+    const std::string dump = path("SN1234.dat");
+
+    Outcome o = run({"--link", "sim,profile=" + profile + ",memory=" + memory, "dump", dump});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const formats::AdjustmentImage dumped = savedImage(dump);
+    EXPECT_EQ(dumped.name, "SN1234");
+    for (int p = 0; p < 16; ++p) {
+        const bool present = p == 0 || p == 3 || p == 10;
+        EXPECT_EQ(dumped.pageHasData(p), present) << p;
+        for (int a = 0; present && a < 256; ++a)
+            ASSERT_EQ(dumped.entries[p][a], hex(pattern(p, a))) << p << " " << a;
+    }
+
+    // Entries without a value ("xx", "") are left alone on the second camcorder.
+    formats::AdjustmentImage edited = dumped;
+    edited.entries[3][0x10] = "xx";
+    edited.entries[3][0x11] = "";
+    const std::string load = writeImage("edited.dat", edited);
+    const std::string profileB = writeText("b.profile", "[camcorder]\npages = 0 3 A\nfill = EE\n");
+    const std::string saved = path("b.dat");
+    o = run({"--link", "sim,profile=" + profileB + ",save=" + saved, "load", load});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "page 0: written\npage 3: written\npage A: written\n");
+    const formats::AdjustmentImage second = savedImage(saved);
+    for (int p : {0, 3, 10})
+        for (int a = 0; a < 256; ++a) {
+            // Address FF of page 0 is never written by a page write.
+            const bool untouched = (p == 0 && a == 0xFF) || (p == 3 && (a == 0x10 || a == 0x11));
+            ASSERT_EQ(second.entries[p][a], untouched ? "EE" : hex(pattern(p, a))) << p << " " << a;
+        }
+}
+
+// The camcorder takes writes only while its permission bytes hold their values.
+TEST_F(LinkCli, LoadWithPermissionEntries)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 1 3\nfill = 00\n"
+                                                         "permission = 1:2A:5C\npermission = 1:2B:01\n");
+    const std::string cfg =
+        writeText("m.cfg", "No1,MODEL\r\nNo2,0.1.3\r\n0:00-FF\r\n1:00-FF\r\n3:00-FF\r\nNo4,2\r\n1:2A:5C\r\n"
+                           "1:2B:01\r\nNo10,..\r\n");
+    const std::string page3 = writeImage("p3.dat", patternImage({3}));
+    const std::string page3and5 = writeImage("p35.dat", patternImage({3, 5}));
+
+    struct Case {
+        std::string data;
+        bool withCfg;
+        int exit;
+        std::string errStart;   // first line of stderr
+        bool page3Written;
+    };
+    const std::vector<Case> cases = {
+        {page3, false, 1, "load page 3: 255 byte(s) not written, first at 00", false},
+        {page3, true, 0, "", true},
+        // A page the camcorder lacks fails; the permission is still withdrawn.
+        {page3and5, true, 1, "load page 5: error -8: Page does not change.", true},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = path("saved.dat");
+        std::vector<std::string> args = {"--link", "sim,profile=" + profile + ",save=" + saved, "load", c.data};
+        if (c.withCfg) {
+            args.push_back("--cfg");
+            args.push_back(cfg);
+        }
+        const Outcome o = run(args);
+        const std::string label = c.data + (c.withCfg ? " --cfg" : "");
+        EXPECT_EQ(o.exit, c.exit) << label;
+        EXPECT_EQ(lines(o.err).empty() ? "" : lines(o.err)[0], c.errStart) << label;
+
+        const formats::AdjustmentImage after = savedImage(saved);
+        EXPECT_EQ(after.entries[1][0x2A], "00") << label;
+        EXPECT_EQ(after.entries[1][0x2B], "00") << label;
+        EXPECT_EQ(after.entries[3][0x80], c.page3Written ? hex(pattern(3, 0x80)) : "00") << label;
+    }
+}
+
+TEST_F(LinkCli, CommandAndStatusReachTheCamcorder)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\nstatus.3 = 12 34 AB 0F\n");
+    Outcome o = run({"--link", "sim", "cmd", "1F", "80"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    ASSERT_NE(simulatedUnit(), nullptr);
+    const auto& commands = simulatedUnit()->camcorder().commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].bytes, (std::array<std::uint8_t, 4>{0x1F, 0x80, 0, 0}));
+
+    o = run({"--link", "sim,profile=" + profile, "status", "3"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "12 34 AB 0F\n");
+}
+
+// Every failure names its code and meaning; a positive "not confirmed" code fails too.
+TEST_F(LinkCli, CamcorderOffAndNoUnit)
+{
+    const std::string noUnit = "When beginning to communicate, AC of PIC does not become LOW.Unit is not connected.";
+    struct Case {
+        std::string link;
+        std::vector<std::string> command;
+        int exit;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"sim,no-unit", {"version"}, 1, "0.00\n", "version: the interface unit did not answer.\n"},
+        {"sim,no-unit", {"read", "0", "00"}, 1, "", "read 0 00: error -2: " + noUnit + "\n"},
+        {"sim,no-unit", {"read", "3", "1A"}, 1, "", "read 3 1A: error 1000: Page was not confirmed.\n"},
+        {"sim,no-unit", {"write", "0", "00", "12"}, 1, "", "write 0 00 12: error 1002: Data was not confirmed.\n"},
+        {"sim,no-unit", {"cmd", "1F", "80"}, 1, "", "cmd 1F 80: error -2: " + noUnit + "\n"},
+        {"sim,no-unit", {"status", "3"}, 1, "", "status 3: error -2: " + noUnit + "\n"},
+        // The unit answers for itself; the camcorder behind it does not.
+        {"sim,off", {"version"}, 0, "2.02\n", ""},
+        {"sim,off", {"read", "0", "00"}, 1, "",
+         "read 0 00: error -3: The error occurs by writing data while communicating with PIC.\n"},
+        {"sim,off", {"status", "3"}, 1, "",
+         "status 3: error -6: After one byte is forwarded to PIC, ACK is not changed.\n"},
+    };
+    for (const auto& c : cases) {
+        startFromPageZero();
+        std::vector<std::string> args = {"--link", c.link};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exit, c.exit) << c.link << " " << c.command[0];
+        EXPECT_EQ(o.out, c.out) << c.link << " " << c.command[0];
+        EXPECT_EQ(o.err, c.err) << c.link << " " << c.command[0];
+    }
+}
+
+// Page 0 fails with the link error: its entries are "xx". The other pages are not confirmed (the
+// reply still shows page 0) and are saved without entries.
+TEST_F(LinkCli, DumpWithoutUnit)
+{
+    startFromPageZero();
+    const std::string dump = path("none.dat");
+    const Outcome o = run({"--link", "sim,no-unit", "dump", dump});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(lines(o.err), std::vector<std::string>{"dump page 0: error -2: When beginning to communicate, AC "
+                                                     "of PIC does not become LOW.Unit is not connected."});
+    EXPECT_EQ(lines(o.out).size(), 15u) << o.out;
+    const formats::AdjustmentImage dumped = savedImage(dump);
+    EXPECT_EQ(dumped.entries[0][0x00], "xx");
+    EXPECT_EQ(dumped.entries[0][0xFF], "xx");
+    for (int p = 1; p < 16; ++p)
+        EXPECT_FALSE(dumped.pageHasData(p)) << p;
+}
+
+// A port that cannot be opened is explained once; the command then fails with a link error.
+TEST_F(LinkCli, UnusableLinkIsExplainedOnce)
+{
+    const Outcome o = run({"--link", "ppdev:" + path("no-such-parport"), "read", "0", "00"});
+    EXPECT_EQ(o.exit, 1);
+    const auto errors = lines(o.err);
+    ASSERT_EQ(errors.size(), 2u) << o.err;
+    EXPECT_EQ(errors[0].rfind("vireow-link: ", 0), 0u);
+    EXPECT_NE(errors[0].find("no-such-parport"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1].rfind("read 0 00: error -2: ", 0), 0u) << errors[1];
+}
+
+TEST_F(LinkCli, RefusedLinkSpecsAndUnreadableFiles)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+    };
+    const std::vector<Case> cases = {
+        {{"--link", "serial", "version"}, 2},
+        {{"--link", "sim,bogus=1", "version"}, 2},
+        {{"--link", "sim,memory=" + path("missing.dat"), "version"}, 2},
+        {{"--link", "sim", "load", path("missing.dat")}, 1},
+        {{"--link", "sim", "load", writeText("broken.dat", "name\r\n1ZZ\r\n"),}, 1},
+        {{"--link", "sim", "dump", path("no-such-folder/x.dat")}, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.exit, c.exit) << c.args[1] << " " << c.args.back();
+        EXPECT_NE(o.err, "") << c.args[1] << " " << c.args.back();
+    }
+}
+
+} // namespace
+} // namespace vireow::link_cli
