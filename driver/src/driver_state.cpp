@@ -105,6 +105,15 @@ void DriverState::attach(std::uint16_t base)
     route(hardware_.get());
 }
 
+std::string DriverState::reason() const
+{
+    if (!reason_.empty())
+        return reason_;
+    if (const auto* ppdev = dynamic_cast<const PpdevPort*>(hardware_.get()))
+        return ppdev->lastError();
+    return {};
+}
+
 void DriverState::flushTrace()
 {
     if (traceFile_)

@@ -32,7 +32,8 @@ public:
     // Makes the backend for this port base carry the frames (opens real hardware when needed).
     void attach(std::uint16_t base);
 
-    const std::string& reason() const { return reason_; }
+    // Why the link cannot be used: opening failed, or the port failed since it was opened.
+    std::string reason() const;
     sim::Unit* simUnit() { return sim_ ? &sim_->unit() : nullptr; }
     void flushTrace();
 
