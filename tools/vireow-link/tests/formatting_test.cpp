@@ -1,4 +1,5 @@
 // Texts the tool prints: the page grid, the version, failure lines.
+#include "text_lines.h"
 #include "commands.h"
 #include "page_grid.h"
 #include "result_text.h"
@@ -11,14 +12,6 @@
 namespace vireow::link_cli {
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 TEST(PageGrid, HeaderRowThenSixteenRowsOfSixteenWithXxForNoValue)
 {

@@ -1,4 +1,5 @@
 // vireow-link run in-process against the simulated unit and camcorder.
+#include "text_lines.h"
 #include "cli.h"
 
 #include <vireow/driver_control.h>
@@ -25,14 +26,6 @@ struct Outcome {
     std::string err;
 };
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 std::string hex(int v)
 {
