@@ -57,6 +57,22 @@ TEST_F(LinkFrames, CommandStartFrameOnTheWire)
     EXPECT_THAT(cam().commands()[0].bytes, ElementsAre(0x23, 0x45, 0x00, 0x00));
 }
 
+TEST_F(LinkFrames, FailedFrameEndsWithTheResetPulse)
+{
+    const std::string trace = tempPath("trace.txt");
+    ASSERT_EQ(Velk_Select_Link(("sim,fault=not-ready,trace=" + trace).c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    ASSERT_EQ(SVelk_Store(), -2);
+    flushTrace();
+    const auto lines = readLines(trace);
+    ASSERT_EQ(lines.size(), 2u + 1u + 2u * link::kAckPolls + 4u);
+    EXPECT_EQ(lines[2], "W 2 27");
+    EXPECT_EQ(lines[3], "R 1 08");   // never ready
+    // Initialise low, then 0x22, then 0x26; the frame's own closing write follows.
+    EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
+                ElementsAre("W 2 23", "W 2 22", "W 2 26", "W 2 26"));
+}
+
 TEST_F(LinkFrames, ResultRequestHasNoCompletionWaitButServiceRequestHas)
 {
     ASSERT_GE(SVelk_Direct_Page_Set(0), 0);   // a service request, then a result request
