@@ -1,0 +1,36 @@
+#pragma once
+// A prompter for tests: records every prompt in order and answers from a script. Without a scripted
+// answer a message gets its first button, a custom box its cancel button, an input box and a file
+// dialog Cancel.
+#include <deque>
+#include <vector>
+
+#include "vireow/prompt/prompter.h"
+
+namespace vireow::prompt {
+
+using Reply = std::variant<Answer, int, std::optional<QString>>;
+
+class ScriptedPrompter final : public Prompter {
+public:
+    void script(Reply reply) { replies_.push_back(std::move(reply)); }
+
+    const std::vector<Prompt>& asked() const { return asked_; }
+    // The messages among the prompts, for the common case.
+    std::vector<texts::Message> messages() const;
+    bool scriptUsedUp() const { return replies_.empty(); }
+
+    Answer show(const texts::Message& message) override;
+    int showCustom(const CustomBox& box) override;
+    std::optional<QString> input(const InputBox& box) override;
+    std::optional<QString> chooseFile(const FileDialog& dialog) override;
+
+private:
+    template <typename T>
+    bool next(T& out);
+
+    std::vector<Prompt> asked_;
+    std::deque<Reply> replies_;
+};
+
+} // namespace vireow::prompt

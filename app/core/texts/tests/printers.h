@@ -1,0 +1,16 @@
+#pragma once
+// Readable failure output for the texts' types.
+#include <ostream>
+
+#include <QString>
+
+#include "vireow/texts/message.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace vireow::texts {
+inline void PrintTo(const Message& m, std::ostream* os) {
+    *os << "{text \"" << m.text.toStdString() << "\", title \"" << m.title.toStdString() << "\", icon "
+        << static_cast<int>(m.icon) << ", buttons " << static_cast<int>(m.buttons) << '}';
+}
+}  // namespace vireow::texts
