@@ -1,0 +1,37 @@
+#include "vireow/ops/check_connect.h"
+
+#include "vireow/formats/model_config.h"
+#include "vireow/texts/string_table.h"
+#include "vireow/util/conversions.h"
+#include "vireow/util/folders.h"
+#include "vireow/vireow.h"
+
+namespace vireow::ops {
+
+bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompter)
+{
+    Velk_Close();
+    Velk_Open(static_cast<int16_t>(settings::portValue(selection.port)));
+
+    const QString path = util::resolveCaseInsensitive(selection.configFile);
+    const auto parsed = formats::readModelConfig(path.toStdString());
+    if (!parsed)
+        return false;
+    // A model without permission entries has nothing to read; it counts as answering.
+    if (parsed->config.permissions.empty())
+        return true;
+
+    const formats::PermissionEntry& first = parsed->config.permissions.front();
+    const int page = util::HexToDec(QString::fromStdString(first.page));
+    const int address = util::HexToDec(QString::fromStdString(first.address));
+    const int r = SVelk_Read(static_cast<int16_t>(page), static_cast<int16_t>(address));
+    if (r >= 0 && r < 1000)
+        return true;
+
+    // The English text in both languages.
+    prompter.show({texts::text(5125), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
+    Velk_Close();
+    return false;
+}
+
+} // namespace vireow::ops

@@ -1,0 +1,51 @@
+#pragma once
+// Where things live: the program folder ("home") and the model tree below it.
+//   home/VireoW.ini, home/Language.dat, home/Model/<model>/<NTSC|PAL>/<destination>/<model>-<destination>.cfg
+//   home/Model/<model>/<system>/<destination>/Usr/, home/Model/{Process,Keychk,SelfTest,AutoAdj}/
+#include <QString>
+#include <QStringList>
+
+namespace vireow::settings {
+
+// Home is --home DIR, else $VIREOW_HOME, else the folder of the executable.
+QString resolveHome(const QString& homeOption, const QString& executableDir);
+
+// The model root's folders that are not models.
+const QStringList& sharedModelFolders();
+
+class Layout {
+public:
+    explicit Layout(QString home) : home_(std::move(home)) {}
+
+    const QString& home() const { return home_; }
+    QString appPath() const;   // the program folder with a trailing separator
+    QString settingsFile() const { return home_ + "/VireoW.ini"; }
+    QString languageFile() const { return home_ + "/Language.dat"; }
+    QString modelRoot() const { return home_ + "/Model"; }
+    QString modelFolder(const QString& model) const { return modelRoot() + "/" + model; }
+    QString systemFolder(const QString& model, const QString& system) const
+    {
+        return modelFolder(model) + "/" + system;
+    }
+    QString destinationFolder(const QString& model, const QString& system, const QString& destination) const
+    {
+        return systemFolder(model, system) + "/" + destination;
+    }
+    QString configFile(const QString& model, const QString& system, const QString& destination) const
+    {
+        return destinationFolder(model, system, destination) + "/" + model + "-" + destination + ".cfg";
+    }
+    QString dataFolder(const QString& model, const QString& system, const QString& destination) const
+    {
+        return destinationFolder(model, system, destination) + "/Usr";
+    }
+    QString processFolder() const { return modelRoot() + "/Process"; }
+    QString keychkFolder() const { return modelRoot() + "/Keychk"; }
+    QString selfTestFolder() const { return modelRoot() + "/SelfTest"; }
+    QString autoAdjFolder() const { return modelRoot() + "/AutoAdj"; }
+
+private:
+    QString home_;
+};
+
+} // namespace vireow::settings

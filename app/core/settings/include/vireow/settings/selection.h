@@ -1,0 +1,49 @@
+#pragma once
+// The current selection: model, system, destination and port, kept in VireoW.ini between runs.
+#include <QString>
+
+#include "vireow/settings/language_file.h"
+#include "vireow/settings/layout.h"
+
+namespace vireow::settings {
+
+inline constexpr int kModelConfirmed = 2;
+inline const QString kRequiredUnitVersion = QStringLiteral("2.02");
+
+struct Selection {
+    QString model;
+    QString system = QStringLiteral("NTSC");
+    QString destination;
+    QString port;   // "378", "3BC" or "278", read as hexadecimal
+    QString modelFolder;
+    QString destinationFolder;
+    QString configFile;
+    int modelConfirmed = 0;
+
+    // Recomputes the three paths from model, system and destination.
+    void placeIn(const Layout& layout);
+};
+
+// Program settings beside the selection.
+struct ProgramSettings {
+    QString link;                              // [Interface] Link; empty = the driver's default
+    QString databasePassword = QStringLiteral("7163");   // [Database] Password
+};
+
+// Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. 1 when model,
+// destination and port are all set, else 0.
+int LoadSettings(const Layout& layout, Selection& selection);
+// Writes the four keys as given (the screen passes what its lists show).
+void SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
+                   const QString& destination);
+ProgramSettings loadProgramSettings(const Layout& layout);
+
+// The port text as the number the driver is opened with ("378" -> 0x378).
+int portValue(const QString& portText);
+// "2.02" from the version word; "0.00" when the unit did not answer.
+QString versionText(int versionWord);
+// Opens the driver at the port of the settings, asks the unit's version, closes. Empty when the
+// driver could not be opened.
+QString GetUnitVersion(const Layout& layout);
+
+} // namespace vireow::settings

@@ -1,0 +1,40 @@
+#pragma once
+// Waiting for a duration given as "HH:MM:SS", through a clock that tests replace.
+
+#include <QString>
+#include <QTime>
+
+namespace vireow::util {
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+  virtual QTime timeOfDay() = 0;
+  // Called between two readings of the clock while waiting.
+  virtual void pause() = 0;
+};
+
+// The wall clock. It sleeps a little between readings instead of spinning on a core.
+class SystemClock final : public Clock {
+public:
+  QTime timeOfDay() override;
+  void pause() override;
+};
+
+struct ClockFields {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  friend bool operator==(const ClockFields&, const ClockFields&) = default;
+};
+
+// now + duration field by field: characters 1-2 hours, 4-5 minutes, 7-8 seconds (leading digits
+// of each, 0 when none). Seconds of 60 or more lose 60 and carry one minute, minutes likewise
+// carry one hour, hours of 24 or more lose 24; each carry happens once.
+ClockFields WaitTarget(const QTime& now, const QString& duration);
+
+// Blocks until the time of day reaches now + duration, across midnight when the target lies
+// after it. Does not let the user interface run.
+void WaitTime(const QString& duration, Clock& clock);
+
+}  // namespace vireow::util
