@@ -1,0 +1,107 @@
+#pragma once
+
+// The engine's C API behind small RAII types. Nothing outside src/ sees sqlite3.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vireow/db/result.h"
+#include "vireow/db/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vireow::db::detail {
+
+Error closedError();
+Error engineError(sqlite3* db, int rc);
+std::string quoteName(std::string_view name);
+
+class Connection {
+public:
+    // Opens and reads the schema once, so that a wrong key shows here (3031) and not later.
+    static Result<std::shared_ptr<Connection>> open(const std::filesystem::path& path,
+                                                    std::string key, bool readOnly,
+                                                    bool create = false);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& canonical() const { return canonical_; }
+    const std::string& key() const { return key_; }
+    void close();
+    long long lastInsertRowId() const;
+    int changes() const;
+    // Opens the same path again with this key, after the file was replaced under it.
+    Status reopen(std::string key);
+
+private:
+    Connection(std::filesystem::path path, std::string key, bool readOnly);
+    Status openHandle(bool create);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    std::string canonical_;
+    std::string key_;
+    bool readOnly_ = false;
+};
+
+// The connections a workspace has handed out, by file.
+class Registry {
+public:
+    void add(const std::shared_ptr<Connection>& connection);
+    std::vector<std::shared_ptr<Connection>> openOn(const std::string& canonical);
+
+private:
+    std::vector<std::weak_ptr<Connection>> connections_;
+};
+
+class Statement {
+public:
+    // One statement; text after it (other than blanks and ";") is refused.
+    static Result<Statement> prepare(const Connection& c, std::string_view sql);
+    Statement(Statement&& o) noexcept;
+    Statement& operator=(Statement&& o) noexcept;
+    ~Statement();
+
+    // All of the statement's parameters, in order.
+    Status bind(const std::vector<Value>& values);
+    Status bind(int position, const Value& value);
+    Status bindInt64(int position, long long value);
+    Result<bool> step();  // true while a row is there
+    Status run();         // steps to the end
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    std::string declaredType(int i) const;
+    std::string originName(int i) const;  // "" for a computed column
+    Value column(int i) const;
+    long long columnInt64(int i) const;
+    bool readOnly() const;
+
+private:
+    Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// Writes the whole database of c into the (empty) file at target, encrypted with key unless it is
+// empty. The engine's export keeps tables, rows, indexes and their order.
+Status exportCopy(const Connection& c, const std::filesystem::path& target, std::string_view key);
+
+// Catalogue look-ups shared by the database and its recordsets.
+struct IndexInfo {
+    std::string stored;  // the engine's name, which carries the table's name to keep it unique
+    std::string name;    // the name callers use
+    std::string field;
+};
+bool tableExists(const Connection& c, std::string_view table);
+Result<std::vector<IndexInfo>> tableIndexes(const Connection& c, std::string_view table);
+
+}  // namespace vireow::db::detail

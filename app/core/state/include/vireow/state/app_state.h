@@ -1,0 +1,30 @@
+#pragma once
+// Everything the program shares between its screens. main() owns the one instance and hands it to
+// the screens; there are no other program-wide variables.
+#include <QByteArray>
+
+#include "vireow/db/database.h"
+#include "vireow/settings/language_file.h"
+#include "vireow/settings/layout.h"
+#include "vireow/settings/selection.h"
+#include "vireow/util/hook_dispatcher.h"
+
+namespace vireow::state {
+
+struct AppState {
+    explicit AppState(QString home) : layout(std::move(home)) {}
+
+    settings::Layout layout;
+    settings::Selection selection;
+    settings::ProgramSettings program;
+    settings::Language language = settings::Language::English;
+    QByteArray languageLine2;        // Language.dat's second line, written back as read
+
+    // A failed single-byte read is retried once an automatic test has run.
+    bool readRetry = false;
+
+    util::HookDispatcher hooks;
+    db::Workspace databases;
+};
+
+} // namespace vireow::state

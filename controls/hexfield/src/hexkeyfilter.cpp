@@ -1,0 +1,26 @@
+#include "hexkeyfilter.h"
+
+namespace vireow::controls {
+
+int hexKeyFilter(int c)
+{
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return c;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 'A';
+    switch (c) {
+    case 8:
+    case 12:
+    case 13:
+    case 27:
+    case 32:
+        return c;
+    default:
+        return 0;
+    }
+}
+
+bool roomForOneMore(int textLength, int selectedLength, int maxLength)
+{
+    return maxLength <= 0 || textLength - selectedLength + 1 <= maxLength;
+}
+
+} // namespace vireow::controls
