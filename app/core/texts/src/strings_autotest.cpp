@@ -19,12 +19,19 @@ constexpr StringEntry kEntries[] = {
     {4116, "Mode"},
     {4118, "Judge"},
     {4119, "Wait"},
+    // Labels above the action editor's input boxes, No to Action in box order.
+    {4120, "No"},      // ours
+    {4121, "Page"},    // ours
+    {4122, "Time"},    // ours
+    {4123, "Data"},    // ours
+    {4124, "Action"},  // ours
     {4126, "追加"},
     {4127, "変更"},
     {4128, "削除"},
     {4129, "UP"},
     {4130, "DOWN"},
     {4140, "Setup Button"},
+    {4141, "Button No."},  // the same in both languages
     {4142, "ButtonTitle"},
     {4143, "ﾒﾆｭｰ画面へ"},
     {4144, "Action List"},
@@ -36,6 +43,7 @@ constexpr StringEntry kEntries[] = {
     {4150, "UP"},
     {4151, "DOWN"},
     {4161, "機種名："},
+    {4162, "PAGE"},  // the same in both languages
     {4163, "機種名を設定してください"},  // Japanese only: the English screen shows nothing here
     {4165, "Prev"},
     {4166, "Next"},
@@ -61,13 +69,18 @@ constexpr StringEntry kEntries[] = {
     {8116, "Mode"},
     {8118, "Judge"},
     {8119, "Wait"},
+    {8120, "No"},      // ours
+    {8121, "Page"},    // ours
+    {8122, "Time"},    // ours
+    {8123, "Data"},    // ours
+    {8124, "Action"},  // ours
     {8126, "Add"},
     {8127, "Change"},
     {8128, "Delete"},
     {8129, "UP"},
     {8130, "DOWN"},
     {8140, "Setup Button"},
-    {8141, "Button No."},  // English; the Japanese text is not known yet
+    {8141, "Button No."},
     {8142, "ButtonTitle"},
     {8143, "EXIT"},
     {8144, "Action List"},
@@ -79,7 +92,7 @@ constexpr StringEntry kEntries[] = {
     {8150, "UP"},
     {8151, "DOWN"},
     {8161, "Model Type:"},
-    {8162, "PAGE"},  // English; the Japanese text is not known yet
+    {8162, "PAGE"},
     {8165, "Prev"},
     {8166, "Next"},
     {8168, "Exit"},

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One language only.
         IdCase{5506, "(The plural is possible.)"}, IdCase{1506, ""}, IdCase{4163, "機種名を設定してください"},
         IdCase{8163, ""},
+        // Shown alike in both languages.
+        IdCase{4141, "Button No."}, IdCase{8141, "Button No."}, IdCase{4162, "PAGE"}, IdCase{8162, "PAGE"},
         IdCase{5125,
                "Communication error:There is no power supply of the camera or the communication cable is "
                "not connected.The communication address is not correct."},
@@ -137,7 +139,7 @@ TEST_F(StringTableData, EveryIdLiesInAJapaneseRangeOrItsEnglishCounterpart) {
 
 // A mistyped id shows up as a text without its partner.
 TEST_F(StringTableData, EveryTextHasItsPartnerFourThousandAwayExceptTheOneLanguageTexts) {
-    const std::set<int> oneLanguage = {4163, 5125, 5506, 8141, 8162};
+    const std::set<int> oneLanguage = {4163, 5125, 5506};
     std::set<int> ids;
     for (const auto& entry : allEntries()) ids.insert(entry.id);
     for (const int id : ids) {

@@ -1,0 +1,33 @@
+#pragma once
+// What the menus reach beyond themselves; tests put fakes here.
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vireow::program {
+
+// Starts the companion converter and asks it to close (ShellControl of the launcher library).
+class ConverterLauncher {
+public:
+    virtual ~ConverterLauncher() = default;
+    virtual void setExeName(const QString& path) = 0;
+    virtual void ShellOpen() = 0;
+    // Looks again for the started program's window; true once it is found.
+    virtual bool findWindow() = 0;
+    // Whether the program file exists (a missing one gets the menu's own warning).
+    virtual bool programExists() const = 0;
+    virtual qint32 hwnd() const = 0;
+    virtual void setHwnd(qint32 window) = 0;
+    virtual void ShellClose() = 0;
+};
+
+struct ProgramServices {
+    std::function<bool(const QUrl&)> openUrl;                        // help pages
+    std::function<void(QWidget* parent)> showPrinterSetting;         // null: not available
+    std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;
+    QString converterName = QStringLiteral("VireoW_excel");          // in the program folder
+};
+
+} // namespace vireow::program

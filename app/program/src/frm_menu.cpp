@@ -1,0 +1,178 @@
+#include "vireow/program/frm_menu.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "vireow/ops/program_rules.h"
+#include "vireow/program/frm_editor_menu.h"
+#include "vireow/program/frm_kisyu.h"
+#include "vireow/program/frm_sub_menu.h"
+#include "vireow/program/menu_label.h"
+#include "vireow/texts/string_table.h"
+#include "vireow/util/help_url.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program {
+
+FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServices services, QWidget* parent)
+    : QWidget(parent), state_(state), prompter_(prompter), services_(std::move(services))
+{
+    setObjectName("FrmMenu");
+    setWindowTitle("VireoW 2.1");
+    setMouseTracking(true);
+
+    label1_ = new QLabel("VIREO-W SYSTEM", this);
+    QFont big = label1_->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    label1_->setFont(big);
+    auto* version = new QLabel("Version2.1", this);
+    label3_ = new QLabel(this);
+    label3_->setObjectName("Label3");
+
+    const char* captions[7] = {"* Model selectction", "* Data handling", "* Test menu", "* Data creating",
+                               "* Adjustment",        "* Quit",          "* Printer setting"};
+    auto* list = new QVBoxLayout;
+    for (int i = 0; i < 7; ++i) {
+        QColor rest = Qt::black;
+        if (i == 5)
+            rest = QColor(128, 0, 128);
+        else if (i == 6)
+            rest = QColor(0, 0, 128);
+        entries_[i] = new MenuLabel(captions[i], this, rest);
+        entries_[i]->setObjectName(QString("Label2_%1").arg(i));
+        list->addWidget(entries_[i]);
+    }
+    lblEditor_ = new QLabel("Editor Mode", this);
+    lblEditor_->setCursor(Qt::PointingHandCursor);
+    lblEditor_->setVisible(false);
+    auto* help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), this);
+    help->setObjectName("PicHelp");
+    help->setToolTip("Help");
+    help->setFlat(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label1_, 0, 0, 1, 2);
+    layout->addWidget(version, 1, 0);
+    layout->addWidget(help, 1, 1, Qt::AlignRight);
+    layout->addLayout(list, 2, 0, 1, 2);
+    layout->addWidget(label3_, 3, 0, 1, 2);
+    layout->addWidget(lblEditor_, 4, 1, Qt::AlignRight);
+    layout->setContentsMargins(30, 20, 30, 20);
+    layout->setVerticalSpacing(10);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 460)));
+
+    connect(entries_[0], &MenuLabel::clicked, this, &FrmMenu::modelSelection);
+    connect(entries_[2], &MenuLabel::clicked, this, &FrmMenu::testMenu);
+    connect(entries_[3], &MenuLabel::clicked, this, &FrmMenu::dataCreating);
+    connect(entries_[5], &MenuLabel::clicked, this, &FrmMenu::quit);
+    connect(entries_[6], &MenuLabel::clicked, this, [this] {
+        if (services_.showPrinterSetting)
+            services_.showPrinterSetting(this);
+    });
+    connect(help, &QPushButton::clicked, this, [this] { openHelp("Readme.html"); });
+    connect(lblEditor_, &QLabel::linkActivated, this, [this] { openHelp("EDReadme.html"); });
+    lblEditor_->setText("<a href=\"#\" style=\"color:black;text-decoration:none\">Editor Mode</a>");
+
+    // Screens that come with later versions of the program are shown but cannot be opened yet.
+    entries_[1]->setEnabled(false);
+    entries_[4]->setEnabled(false);
+    entries_[6]->setEnabled(static_cast<bool>(services_.showPrinterSetting));
+}
+
+void FrmMenu::setSimulated(bool simulated)
+{
+    simulated_ = simulated;
+    setWindowTitle(simulated ? "VireoW 2.1 - SIMULATED CAMCORDER" : "VireoW 2.1");
+}
+
+void FrmMenu::load()
+{
+    Velk_Close();
+    Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
+    CaptionsMenu();
+    lblEditor_->setVisible(true);
+    if (settings::LoadSettings(state_.layout, state_.selection) == 1)
+        state_.selection.placeIn(state_.layout);
+}
+
+void FrmMenu::CaptionsMenu()
+{
+    const texts::Language lang = state_.language;
+    label1_->setText(texts::text(1060, 1, lang));
+    entries_[0]->setText(texts::text(1060, 3, lang));
+    entries_[5]->setText(texts::text(1060, 6, lang));
+    label3_->setText(ops::selectionLine(state_.layout, lang));
+}
+
+void FrmMenu::modelSelection()
+{
+    hide();
+    FrmKisyu kisyu(state_, prompter_);
+    kisyu.exec();
+    CaptionsMenu();
+    show();
+}
+
+void FrmMenu::testMenu()
+{
+    const int loaded = settings::LoadSettings(state_.layout, state_.selection);
+    if (const auto refused = ops::testMenuRefusal(loaded, state_.language)) {
+        prompter_.show(*refused);
+        return;
+    }
+    state_.selection.placeIn(state_.layout);
+    hide();
+    FrmSubMenu sub(state_, prompter_);
+    sub.load();
+    sub.exec();
+    show();
+}
+
+void FrmMenu::dataCreating()
+{
+    hide();
+    {
+        FrmEditorMenu editor(state_, prompter_, services_);
+        editor.exec();
+    }
+    show();
+}
+
+void FrmMenu::quit()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    state_.selection.modelConfirmed = 0;
+    Velk_Close();
+    emit quitRequested();
+    close();
+}
+
+void FrmMenu::openHelp(const QString& page)
+{
+    util::ClsHelpURL help(services_.openUrl);
+    help.URL = util::HelpFileUrl(state_.layout.home(), page);
+    help.OpenURL();
+}
+
+void FrmMenu::closeEvent(QCloseEvent* event)
+{
+    // The window button ends the program as "* Quit" does.
+    if (!quitting_)
+        quit();
+    event->accept();
+}
+
+void FrmMenu::mouseMoveEvent(QMouseEvent* event)
+{
+    restLabels(this);
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace vireow::program

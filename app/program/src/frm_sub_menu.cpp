@@ -1,0 +1,69 @@
+#include "vireow/program/frm_sub_menu.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "vireow/ops/program_rules.h"
+#include "vireow/program/menu_label.h"
+#include "vireow/texts/catalogues.h"
+#include "vireow/texts/string_table.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program {
+
+FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter)
+{
+    setObjectName("FrmSubMenu");
+    setWindowTitle("Test Menu");
+    setMouseTracking(true);
+    auto* title = new QLabel(" TEST Menu ", this);
+    QFont big = title->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    title->setFont(big);
+    label3_ = new QLabel(this);
+    const char* captions[3] = {"* Switch Check", "* Diagnosis", "* AutoTest"};
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    for (int i = 0; i < 3; ++i) {
+        entries_[i] = new MenuLabel(captions[i], this);
+        entries_[i]->setObjectName(QString("Label2_%1").arg(i));
+        // These screens come with later versions of the program.
+        entries_[i]->setEnabled(false);
+        layout->addWidget(entries_[i]);
+    }
+    layout->addWidget(label3_);
+    command1_ = new QPushButton("To Menu", this);
+    command1_->setToolTip("Return to the menu. ");
+    layout->addWidget(command1_, 0, Qt::AlignRight);
+    layout->setContentsMargins(30, 20, 30, 20);
+    connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FrmSubMenu::CaptionsSubMenu()
+{
+    setWindowTitle(texts::text(1110, 0, state_.language));
+    command1_->setText(texts::text(1077, 0, state_.language));
+    label3_->setText(ops::selectionLine(state_.layout, state_.language));
+}
+
+void FrmSubMenu::load()
+{
+    CaptionsSubMenu();
+    const int r = Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
+    if (r < 0) {
+        if (const auto message = texts::MsgDriver(r, state_.language))
+            prompter_.show(*message);
+    }
+}
+
+void FrmSubMenu::mouseMoveEvent(QMouseEvent* event)
+{
+    restLabels(this);
+    QDialog::mouseMoveEvent(event);
+}
+
+} // namespace vireow::program

@@ -1,0 +1,92 @@
+#include "vireow/program/run_program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDesktopServices>
+#include <QFileInfo>
+
+#include "vireow/ops/program_rules.h"
+#include "vireow/program/frm_key_check.h"
+#include "vireow/program/frm_menu.h"
+#include "vireow/screens/keyboard_hook.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/state/app_state.h"
+#include "vireow/util/folders.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program {
+
+namespace {
+
+QString linkReason()
+{
+    char buf[512];
+    Velk_Link_Reason(buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("VireoW");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("VireoW service adjustment suite");
+    parser.addHelpOption();
+    const QCommandLineOption homeOption("home", "The program folder (VireoW.ini, Language.dat, Model/).", "DIR");
+    parser.addOption(homeOption);
+    parser.process(app);
+
+    state::AppState state(settings::resolveHome(parser.value(homeOption), QApplication::applicationDirPath()));
+    screens::QtPrompter prompter;
+    state.selection.modelConfirmed = 0;
+
+    if (!QFileInfo(util::resolveCaseInsensitive(state.layout.modelRoot())).isDir()) {
+        prompter.show(ops::noModelDataMessage());
+        return 1;
+    }
+
+    FrmKeyCheck notice;
+    notice.show();
+    notice.repaint();
+    QApplication::processEvents();
+
+    const settings::LanguageFile lf = settings::readLanguageFile(state.layout.languageFile());
+    state.language = lf.language;
+    state.languageLine2 = lf.line2;
+    ops::InstanceLock lock(state.layout.home());
+    if (!lock.acquired()) {
+        notice.close();
+        prompter.show(ops::alreadyRunningMessage(state.language));
+        return 1;
+    }
+
+    state.program = settings::loadProgramSettings(state.layout);
+    QString link = ops::driverLink(state.program.link, state.layout);
+    if (link.isEmpty())
+        link = qEnvironmentVariable("VIREOW_LINK", "ppdev");
+    if (Velk_Select_Link(link.toUtf8().constData()) != 0) {
+        prompter.show({"The interface link \"" + link + "\" cannot be used: " + linkReason(), "VireoW",
+                       texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
+    }
+
+    screens::KeyboardHook keyboardHook(state.hooks);
+    ProgramServices services;
+    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    FrmMenu menu(state, prompter, services);
+    prompter.setParent(&menu);
+    menu.setSimulated(ops::isSimulatedLink(link));
+    menu.load();
+    notice.close();
+    menu.show();
+    // Shown once: frames fail as on an empty port until the link can be used.
+    if (const QString reason = linkReason(); !reason.isEmpty()) {
+        prompter.show({"The interface unit cannot be reached: " + reason, "VireoW", texts::MessageIcon::Exclamation,
+                       texts::MessageButtons::Ok});
+    }
+    QObject::connect(&menu, &FrmMenu::quitRequested, &app, &QApplication::quit);
+    return QApplication::exec();
+}
+
+} // namespace vireow::program

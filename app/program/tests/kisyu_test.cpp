@@ -1,0 +1,127 @@
+// Model selection on a copy of the demo home with the simulated camcorder.
+#include <gmock/gmock.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "program_fixture.h"
+#include "vireow/controls/pickbox.h"
+#include "vireow/program/frm_kisyu.h"
+#include "vireow/settings/ini_file.h"
+#include "vireow/driver_control.h"
+#include "vireow/sim/unit.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program::test {
+namespace {
+
+class KisyuTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        const std::string link = "sim,busy=1,profile=" + dir.path().toStdString() + "/Sim/VW-A10.ini";
+        ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
+    }
+    std::unique_ptr<FrmKisyu> open()
+    {
+        auto k = std::make_unique<FrmKisyu>(state, prompter);
+        QTest::qWait(20);   // the 1 ms timer fills the screen from the settings
+        return k;
+    }
+};
+
+TEST_F(KisyuTest, FilledFromTheSettings)
+{
+    auto k = open();
+    EXPECT_EQ(k->CmbModelName->ListCount(), 2);
+    EXPECT_EQ(k->CmbModelName->Text(), "VW-A10");
+    EXPECT_EQ(k->CmbTypeName->Text(), "J");
+    EXPECT_EQ(k->Combo1->Text(), "378");
+    ASSERT_EQ(k->Combo1->ListCount(), 3);
+    EXPECT_EQ(k->Combo1->List(0), "378");
+    EXPECT_EQ(k->Combo1->List(1), "3BC");
+    EXPECT_EQ(k->Combo1->List(2), "278");
+    EXPECT_TRUE(k->Option1[0]->isChecked());
+    EXPECT_FALSE(k->Frame2->isVisibleTo(k.get()));
+    EXPECT_EQ(state.selection.configFile, state.layout.configFile("VW-A10", "NTSC", "J"));
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(KisyuTest, SystemWithoutDestinationsIsNotSupported)
+{
+    auto k = open();
+    k->CmbModelName->setText("VW-B20");
+    k->Option1[1]->click();   // VW-B20 has no PAL folder
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "This Model is Not Supported, or does not Exist.");
+    EXPECT_EQ(k->CmbTypeName->ListCount(), 0);
+    k->Option1[0]->click();
+    EXPECT_EQ(k->CmbTypeName->Text(), "J");
+    EXPECT_EQ(prompter.messages().size(), 1u);
+}
+
+TEST_F(KisyuTest, VersionCheck)
+{
+    auto k = open();
+    k->Command2->click();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "interface unit Version.2.02.  It is the latest. ");
+    EXPECT_EQ(prompter.messages()[0].title, "VireoW");
+    EXPECT_EQ(prompter.messages()[0].icon, texts::MessageIcon::Information);
+
+    // An older unit.
+    vireow::simulatedUnit()->config().version = "1.50";
+    k->Command2->click();
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[1].text, "interface unit Version.1.50. The latest and exchange. ");
+    EXPECT_EQ(prompter.messages()[1].icon, texts::MessageIcon::Exclamation);
+}
+
+TEST_F(KisyuTest, VersionCheckWithTheCamcorderOff)
+{
+    const std::string link = "sim,busy=1,off,profile=" + dir.path().toStdString() + "/Sim/VW-A10.ini";
+    ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
+    auto k = open();
+    k->Command2->click();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_THAT(prompter.messages()[0].text.toStdString(), ::testing::StartsWith("Communication error:"));
+}
+
+TEST_F(KisyuTest, ToMenuSavesTheCloseBoxDoesNot)
+{
+    auto k = open();
+    const QByteArray before = settingsBytes();
+    k->CmbModelName->setText("VW-B20");
+    k->Combo1->setText("3BC");
+    k->reject();
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_NE(state.selection.modelConfirmed, 2);
+
+    auto again = open();
+    again->CmbModelName->setText("VW-B20");
+    again->Combo1->setText("3BC");
+    again->Command1->click();
+    const QString file = state.layout.settingsFile();
+    EXPECT_EQ(settings::ReadIni("ModelName", "Model", file), "VW-B20");
+    EXPECT_EQ(settings::ReadIni("PortAddress", "Port", file), "3BC");
+    EXPECT_EQ(settings::ReadIni("Destination", "Dest", file), "J");
+    EXPECT_EQ(settings::ReadIni("NT/PAL", "NP", file), "NTSC");
+    EXPECT_EQ(state.selection.modelConfirmed, 2);
+    EXPECT_EQ(settings::readLanguageFile(state.layout.languageFile()).language, texts::Language::English);
+}
+
+TEST_F(KisyuTest, CaptionsFollowTheLanguage)
+{
+    state.language = texts::Language::Japanese;
+    auto k = open();
+    EXPECT_EQ(k->windowTitle(), "選択");
+    EXPECT_EQ(k->Label1->text(), "機種名");
+    EXPECT_EQ(k->Command1->text(), "ﾒｲﾝ画面へ");
+    EXPECT_TRUE(k->Option2[0]->isChecked());
+}
+
+} // namespace
+} // namespace vireow::program::test
