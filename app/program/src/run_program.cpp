@@ -7,7 +7,10 @@
 
 #include "vireow/ops/program_rules.h"
 #include "vireow/program/frm_key_check.h"
+#include "vireow/printing/auto_frm_prt_select.h"
+#include "vireow/printing/printer_system.h"
 #include "vireow/program/frm_menu.h"
+#include "vireow/program/shell_launcher.h"
 #include "vireow/screens/keyboard_hook.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/state/app_state.h"
@@ -74,6 +77,12 @@ int runProgram(int argc, char** argv)
     screens::KeyboardHook keyboardHook(state.hooks);
     ProgramServices services;
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    printing::QtPrinterSystem printers;
+    services.showPrinterSetting = [&](QWidget* parent) {
+        printing::Auto_FrmPrtSelect screen(printers, state.layout, prompter, parent);
+        screen.exec();
+    };
+    services.makeLauncher = [] { return std::make_unique<ShellLauncher>(); };
     FrmMenu menu(state, prompter, services);
     prompter.setParent(&menu);
     menu.setSimulated(ops::isSimulatedLink(link));
