@@ -30,6 +30,49 @@ QString linkReason()
 
 } // namespace
 
+std::optional<int> checkModelRoot(const state::AppState& state, prompt::Prompter& prompter)
+{
+    if (QFileInfo(util::resolveCaseInsensitive(state.layout.modelRoot())).isDir())
+        return std::nullopt;
+    prompter.show(ops::noModelDataMessage());
+    return 1;
+}
+
+std::optional<int> checkSingleInstance(state::AppState& state, prompt::Prompter& prompter,
+                                       std::unique_ptr<ops::InstanceLock>& lock)
+{
+    const settings::LanguageFile lf = settings::readLanguageFile(state.layout.languageFile());
+    state.language = lf.language;
+    state.languageLine2 = lf.line2;
+    lock = std::make_unique<ops::InstanceLock>(state.layout.home());
+    if (lock->acquired())
+        return std::nullopt;
+    prompter.show(ops::alreadyRunningMessage(state.language));
+    return 1;
+}
+
+QString selectDriverLink(state::AppState& state, prompt::Prompter& prompter)
+{
+    state.program = settings::loadProgramSettings(state.layout);
+    QString link = ops::driverLink(state.program.link, state.layout);
+    if (link.isEmpty())
+        link = qEnvironmentVariable("VIREOW_LINK", "ppdev");
+    if (Velk_Select_Link(link.toUtf8().constData()) != 0) {
+        prompter.show({"The interface link \"" + link + "\" cannot be used: " + linkReason(), "VireoW",
+                       texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
+    }
+    return link;
+}
+
+void reportLinkReason(prompt::Prompter& prompter)
+{
+    // Frames fail as on an empty port until the link can be used; saying so once is enough.
+    if (const QString reason = linkReason(); !reason.isEmpty()) {
+        prompter.show({"The interface unit cannot be reached: " + reason, "VireoW", texts::MessageIcon::Exclamation,
+                       texts::MessageButtons::Ok});
+    }
+}
+
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -44,35 +87,20 @@ int runProgram(int argc, char** argv)
     state::AppState state(settings::resolveHome(parser.value(homeOption), QApplication::applicationDirPath()));
     screens::QtPrompter prompter;
     state.selection.modelConfirmed = 0;
-
-    if (!QFileInfo(util::resolveCaseInsensitive(state.layout.modelRoot())).isDir()) {
-        prompter.show(ops::noModelDataMessage());
-        return 1;
-    }
+    if (const auto code = checkModelRoot(state, prompter))
+        return *code;
 
     FrmKeyCheck notice;
     notice.show();
     notice.repaint();
     QApplication::processEvents();
 
-    const settings::LanguageFile lf = settings::readLanguageFile(state.layout.languageFile());
-    state.language = lf.language;
-    state.languageLine2 = lf.line2;
-    ops::InstanceLock lock(state.layout.home());
-    if (!lock.acquired()) {
+    std::unique_ptr<ops::InstanceLock> lock;
+    if (const auto code = checkSingleInstance(state, prompter, lock)) {
         notice.close();
-        prompter.show(ops::alreadyRunningMessage(state.language));
-        return 1;
+        return *code;
     }
-
-    state.program = settings::loadProgramSettings(state.layout);
-    QString link = ops::driverLink(state.program.link, state.layout);
-    if (link.isEmpty())
-        link = qEnvironmentVariable("VIREOW_LINK", "ppdev");
-    if (Velk_Select_Link(link.toUtf8().constData()) != 0) {
-        prompter.show({"The interface link \"" + link + "\" cannot be used: " + linkReason(), "VireoW",
-                       texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
-    }
+    const QString link = selectDriverLink(state, prompter);
 
     screens::KeyboardHook keyboardHook(state.hooks);
     ProgramServices services;
@@ -89,11 +117,7 @@ int runProgram(int argc, char** argv)
     menu.load();
     notice.close();
     menu.show();
-    // Shown once: frames fail as on an empty port until the link can be used.
-    if (const QString reason = linkReason(); !reason.isEmpty()) {
-        prompter.show({"The interface unit cannot be reached: " + reason, "VireoW", texts::MessageIcon::Exclamation,
-                       texts::MessageButtons::Ok});
-    }
+    reportLinkReason(prompter);
     QObject::connect(&menu, &FrmMenu::quitRequested, &app, &QApplication::quit);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // Model selection on a copy of the demo home with the simulated camcorder.
 #include <gmock/gmock.h>
 
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +112,21 @@ TEST_F(KisyuTest, ToMenuSavesTheCloseBoxDoesNot)
     EXPECT_EQ(settings::ReadIni("NT/PAL", "NP", file), "NTSC");
     EXPECT_EQ(state.selection.modelConfirmed, 2);
     EXPECT_EQ(settings::readLanguageFile(state.layout.languageFile()).language, texts::Language::English);
+}
+
+TEST_F(KisyuTest, LanguageChangeKeepsLineTwoAndTakesEffectOnLeaving)
+{
+    settings::WriteLanguageFile(state.layout.languageFile(), texts::Language::English, "Size=9");
+    state.languageLine2 = "Size=9";
+    auto k = open();
+    k->Option2[0]->click();
+    QFile f(state.layout.languageFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Font=1\r\nSize=9\r\n");
+    EXPECT_EQ(k->Command1->text(), "To menu");   // captions change when the screen is left
+    k->Command1->click();
+    EXPECT_EQ(state.language, texts::Language::Japanese);
+    EXPECT_EQ(k->Command1->text(), "ﾒｲﾝ画面へ");
 }
 
 TEST_F(KisyuTest, CaptionsFollowTheLanguage)

@@ -71,7 +71,7 @@ TEST_F(MenusTest, LabelColoursUnderTheMouse)
     EXPECT_EQ(menu.entry(0)->color(), QColor(Qt::black));
 }
 
-TEST_F(MenusTest, TestMenuReportsADriverFailureAndStaysUsable)
+TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
 {
     FrmSubMenu sub(state, prompter);
     sub.load();
