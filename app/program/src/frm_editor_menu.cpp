@@ -10,15 +10,18 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "vireow/config_editor/screens/captions.h"
+#include "vireow/config_editor/screens/cyo_frm_set_cfg.h"
+#include "vireow/datahandling/ecyo_frm_dchk_start.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/help_url.h"
 
 namespace vireow::program {
 
-FrmEditorMenu::FrmEditorMenu(state::AppState& state, prompt::Prompter& prompter, const ProgramServices& services,
-                             QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), services_(services)
+FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& data, prompt::Prompter& prompter,
+                             const ProgramServices& services, QWidget* parent)
+    : QDialog(parent), state_(state), data_(data), prompter_(prompter), services_(services)
 {
     setObjectName("FrmEditorMenu");
     setWindowTitle("Data Creating");
@@ -45,8 +48,8 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, prompt::Prompter& prompter,
     for (const auto& [index, caption] : order) {
         entries_[index] = new MenuLabel(caption, this);
         entries_[index]->setObjectName(QString("Label2_%1").arg(index));
-        // The editors come with later versions of the program.
-        entries_[index]->setEnabled(index == 4);
+        // The other editors come with later versions of the program.
+        entries_[index]->setEnabled(index == 1 || index == 2 || index == 4);
         layout->addWidget(entries_[index]);
     }
     command1_ = new QPushButton("To Main", this);
@@ -55,6 +58,8 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, prompt::Prompter& prompter,
     layout->setContentsMargins(30, 20, 30, 20);
 
     connect(entries_[4], &MenuLabel::clicked, this, &FrmEditorMenu::startConverter);
+    connect(entries_[2], &MenuLabel::clicked, this, &FrmEditorMenu::modelSetting);
+    connect(entries_[1], &MenuLabel::clicked, this, &FrmEditorMenu::presetData);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] {
         util::ClsHelpURL page(services_.openUrl);
@@ -75,6 +80,27 @@ FrmEditorMenu::~FrmEditorMenu()
 void FrmEditorMenu::CaptionsEditorMenu()
 {
     command1_->setText(texts::text(1077, 0, state_.language));
+}
+
+void FrmEditorMenu::modelSetting()
+{
+    hide();
+    {
+        config_editor::screens::Cyo_FrmSetCfg editor(state_.layout.modelRoot(), state_.language, prompter_);
+        config_editor::screens::CaptionsSetCfg(editor, state_.language);
+        editor.exec();
+    }
+    show();
+}
+
+void FrmEditorMenu::presetData()
+{
+    hide();
+    {
+        datahandling::ECyo_FrmDchkStart editor(state_, data_, prompter_);
+        editor.exec();
+    }
+    show();
 }
 
 void FrmEditorMenu::startConverter()

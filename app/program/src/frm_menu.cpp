@@ -137,7 +137,7 @@ void FrmMenu::dataCreating()
 {
     hide();
     {
-        FrmEditorMenu editor(state_, prompter_, services_);
+        FrmEditorMenu editor(state_, data_, prompter_, services_);
         editor.exec();
     }
     show();

@@ -17,6 +17,7 @@ namespace {
 
 class MenusTest : public ProgramTest {
 protected:
+    datahandling::DataState data;
     void SetUp() override
     {
         ProgramTest::SetUp();
@@ -120,9 +121,11 @@ TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
     ProgramServices services;
     services.makeLauncher = [&log] { return std::make_unique<FakeLauncher>(log, 3); };
     {
-        FrmEditorMenu editor(state, prompter, services);
+        FrmEditorMenu editor(state, data, prompter, services);
         EXPECT_EQ(editor.toMain()->text(), "To menu");
-        EXPECT_FALSE(editor.entry(2)->isEnabled());
+        EXPECT_TRUE(editor.entry(2)->isEnabled());   // the model configuration editor
+        EXPECT_TRUE(editor.entry(1)->isEnabled());    // the preset data editor
+        EXPECT_FALSE(editor.entry(0)->isEnabled());
         emit editor.entry(4)->clicked();
         EXPECT_EQ(log.opens, 1);
         EXPECT_NE(editor.converterWindow(), 0);
@@ -136,7 +139,7 @@ TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
         EXPECT_EQ(log.closed, (std::vector<qint32>{0x4200001}));
     }
     // Back in the menu, the converter can be started again.
-    FrmEditorMenu again(state, prompter, services);
+    FrmEditorMenu again(state, data, prompter, services);
     emit again.entry(4)->clicked();
     EXPECT_EQ(log.opens, 2);
     EXPECT_EQ(prompter.messages().size(), 1u);
@@ -147,7 +150,7 @@ TEST_F(MenusTest, MissingConverterIsSaidAndNothingStarts)
     FakeLauncher::Log log;
     ProgramServices services;
     services.makeLauncher = [&log] { return std::make_unique<FakeLauncher>(log, 1, false); };
-    FrmEditorMenu editor(state, prompter, services);
+    FrmEditorMenu editor(state, data, prompter, services);
     emit editor.entry(4)->clicked();
     EXPECT_EQ(log.opens, 0);
     ASSERT_EQ(prompter.messages().size(), 1u);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "vireow/datahandling/data_state.h"
 #include "vireow/program/services.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
@@ -16,8 +17,8 @@ class MenuLabel;
 class FrmEditorMenu : public QDialog {
     Q_OBJECT
 public:
-    FrmEditorMenu(state::AppState& state, prompt::Prompter& prompter, const ProgramServices& services,
-                  QWidget* parent = nullptr);
+    FrmEditorMenu(state::AppState& state, datahandling::DataState& data, prompt::Prompter& prompter,
+                  const ProgramServices& services, QWidget* parent = nullptr);
     ~FrmEditorMenu() override;
 
     MenuLabel* entry(int index) const { return entries_[index]; }
@@ -33,10 +34,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void modelSetting();
+    void presetData();
     void startConverter();
     void closeConverter();
 
     state::AppState& state_;
+    datahandling::DataState& data_;
     prompt::Prompter& prompter_;
     const ProgramServices& services_;
     std::unique_ptr<ConverterLauncher> launcher_;

@@ -1,0 +1,42 @@
+#pragma once
+// Loading and saving adjustment data files (".dat", ".pri") from and to the shared state.
+#include <QString>
+#include <QStringList>
+
+#include "vireow/datahandling/data_state.h"
+#include "vireow/datahandling/transfer_view.h"
+
+namespace vireow::datahandling {
+
+struct LoadResult {
+    enum class Outcome {
+        Loaded,       // laid onto the tabs (perhaps with problems below)
+        Refused,      // more pages with data than tabs: grids and images cleared; show MsgConfirm(4)
+                      // "The file cannot be used."
+        Unreadable,   // the file could not be read: nothing changed
+    };
+    Outcome outcome = Outcome::Unreadable;
+    QString error;          // why it was unreadable
+    QStringList problems;   // foreign content found while loading ("line 12: ..."); the sound part loaded
+};
+
+// Reads the file at state.dataFilePath: the name line becomes state.dataFileName; each page block
+// with data goes into both images under the page counted in the file and onto the next tab's grid
+// (a tab whose page had no data in the file is skipped). The grids of the tabs in use are cleared
+// first and both images emptied, so pages without data in the file stay empty. `view` (may be null)
+// gets progress 0..16, tab selections and refreshes.
+LoadResult LoadDataFile(DataState& state, TransferView* view = nullptr);
+
+struct SaveResult {
+    bool ok = false;
+    QString error;          // why nothing was written
+};
+
+// Writes the working image under state.dataFileName to state.dataFilePath: the whole file or,
+// on any failure, nothing (the previous file stays). `view` gets progress 0..4096.
+SaveResult SaveDataFile(const DataState& state, TransferView* view = nullptr);
+
+// The exact bytes SaveDataFile writes.
+QByteArray formatDataFile(const QString& name, const MemoryImage& image);
+
+}  // namespace vireow::datahandling

@@ -1,0 +1,66 @@
+#pragma once
+// The layer between the data handling screen and the driver's service-memory exports: single bytes
+// as hexadecimal texts, whole pages between the camcorder and the shared state, and the model's
+// write permission bytes. Everything blocks the calling (user-interface) thread; the TransferView
+// is told between pages so that the screen can repaint.
+#include <QString>
+
+#include "vireow/datahandling/data_state.h"
+#include "vireow/datahandling/transfer_view.h"
+#include "vireow/prompt/prompter.h"
+#include "vireow/state/app_state.h"
+
+namespace vireow::datahandling {
+
+// The transfer mode list of the screen; None when its text matches no entry.
+enum class TransferMode { None = -1, AllPages = 0, CurrentPage = 1, OneByte = 2 };
+
+// What the screen's entry boxes hold when a transfer starts.
+struct TransferRequest {
+    TransferMode mode = TransferMode::AllPages;
+    QString page;      // T_Page
+    QString address;   // T_Add
+    QString data;      // T_Data (one-byte write)
+};
+
+// A hexadecimal text read as a number the way the layer's retries and writes read it: the whole
+// text must be hexadecimal (either case), anything else is 0.
+int hexValue(const QString& text);
+
+// The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the camcorder did not
+// answer for this page and address; with app.readRetry, after 6 retries that all failed on the
+// link, the communication error message and the driver's error number as text ("-3").
+QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
+                     prompt::Prompter& prompter);
+
+// Writes and confirms one byte; sets `flag` to 1 when the link failed, else leaves it.
+void Cam_WriteByte(const QString& page, const QString& address, const QString& data, int& flag);
+
+// Writes the model's write permission entries: their data to allow (mode -1), 00 to withdraw
+// (any other mode). A configuration file that cannot be read writes nothing.
+void Cam_WritePermission(int mode, const QString& configFile);
+
+// The number of pages the configuration file lists; 0 when it cannot be read.
+int CountCfgPages(const QString& configFile);
+
+// Reads `page` into grid `tab` and both images ("xx" for a byte the driver did not get).
+void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab);
+
+// Writes what grid `tab` shows to `page`; empty and "xx" cells are not written. A failed page
+// write shows "failed in the communication.".
+void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab);
+
+// The READ and WRITE transfers in the request's mode. The caller has checked the connection and
+// handled the write permission.
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+              prompt::Prompter& prompter);
+void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+               prompt::Prompter& prompter);
+
+// Clears all 16 grids and both images (destination change).
+void Cam_ClearAll(DataState& state);
+
+// The communication error box of the language in use.
+texts::Message communicationError(texts::Language language);
+
+}  // namespace vireow::datahandling

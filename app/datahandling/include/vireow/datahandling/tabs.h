@@ -1,0 +1,60 @@
+#pragma once
+// The page tabs and grid addressing of the data handling screen.
+#include <QChar>
+#include <QString>
+
+#include "vireow/datahandling/data_state.h"
+#include "vireow/texts/language.h"
+#include "vireow/texts/message.h"
+
+namespace vireow::datahandling {
+
+enum class BuildTabsResult {
+    Built,          // tabs set from the file
+    NotSupported,   // file missing or unreadable: show notSupportedMessage(), start the 300-ms timer
+                    // that clears the once-flag, hide the "Model Data" button
+    NotSupportedQuiet,  // the same within the once-flag's time: show nothing
+};
+
+// Builds the tab set from the model configuration file: one tab per listed page, digit pages first,
+// captions from the string table in `language`; also sets the tab set's model name. The images and
+// grids are not touched. On failure the tab set is emptied; `onceFlag` keeps a burst of failures
+// to one message (set here, cleared by the caller's timer and on screen load).
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language,
+                          bool& onceFlag);
+
+// "This Model is Not Supported, or does not Exist.", exclamation icon, title "VireoW".
+texts::Message notSupportedMessage();
+
+// Caption of the tab of `page` (0-15): "Page:0", "Page:A" in Japanese; "Page:0", "page:1".. in English.
+QString pageCaption(int page, texts::Language language);
+
+// Grid cells: row and column 1-16 hold the data; address a is in row a/16+1, column a%16+1.
+constexpr int rowOfAddress(int address) { return address / 16 + 1; }
+constexpr int columnOfAddress(int address) { return address % 16 + 1; }
+constexpr int addressOfCell(int row, int column) { return (row - 1) * 16 + (column - 1); }
+
+// Header texts: row 0 column c -> "00".."0F"; column 0 row r -> "00".."F0".
+QString columnHeader(int column);
+QString rowHeader(int row);
+
+// The upper-case hex digit of 0-15.
+QChar hexDigit(int value);
+// Two upper-case hex digits of an address 0-255 ("A2").
+QString addressText(int address);
+
+// The page digit of the current tab ('0'-'F'); a null QChar when no tab is in use.
+QChar CurrentPage(const TabSet& tabs);
+
+// Among the tabs in use the last whose page is `page` ('0'-'9', 'A'-'F', either case) becomes the
+// current tab. False and no change when none matches.
+bool SelectTabOfPage(TabSet& tabs, QChar page);
+
+// Clears the grids of the tabs in use, empties both images, selects tab 0 with current cell (1, 1)
+// and forgets the data file name.
+void ClearGrids(DataState& state);
+
+// Clears grid t (texts, colours, current cell).
+void ResetGrid(DataState& state, int tab);
+
+}  // namespace vireow::datahandling

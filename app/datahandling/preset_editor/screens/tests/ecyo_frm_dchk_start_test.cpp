@@ -1,0 +1,131 @@
+#include "vireow/datahandling/ecyo_frm_dchk_start.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "vireow/prompt/scripted_prompter.h"
+
+namespace vireow::datahandling {
+namespace {
+
+const QString kDemoPri = QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/VW-A10-J.pri");
+
+class PresetEditorScreen : public ::testing::Test {
+protected:
+    PresetEditorScreen()
+        : app(QStringLiteral(VIREOW_DEMO_DIR)),
+          owned(std::make_unique<ECyo_FrmDchkStart>(withModel(app), data, prompter)),
+          screen(*owned)
+    {
+    }
+
+    static state::AppState& withModel(state::AppState& state)
+    {
+        state.selection.model = QStringLiteral("VW-A10");
+        return state;
+    }
+
+    QColor background(int tab, int row, int column) const
+    {
+        return screen.gridModel(tab)->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+
+    state::AppState app;
+    DataState data;
+    prompt::ScriptedPrompter prompter;
+    std::unique_ptr<ECyo_FrmDchkStart> owned;
+    ECyo_FrmDchkStart& screen;
+};
+
+TEST_F(PresetEditorScreen, OpensWithSixteenPagesAndTheModelName)
+{
+    EXPECT_EQ(screen.windowTitle(), "EVR_Editor");
+    EXPECT_EQ(screen.TxtTitle()->text(), "VW-A10");
+    ASSERT_EQ(screen.SSTab1()->count(), 16);
+    EXPECT_EQ(screen.SSTab1()->tabText(15), "Page F");
+    EXPECT_EQ(screen.CmdPageSet(10)->text(), "A");
+    EXPECT_EQ(screen.CmdExit()->toolTip(), "Return to the menu. ");
+    EXPECT_FALSE(screen.ProgressBar1()->isVisibleTo(&screen));
+    const auto* model = screen.gridModel(0);
+    EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "0F");
+    EXPECT_EQ(model->headerData(15, Qt::Vertical).toString(), "F0");
+}
+
+TEST_F(PresetEditorScreen, GridModelPassesTheModelTesterThroughLoadAndTyping)
+{
+    // A broken model contract aborts the test process.
+    QAbstractItemModelTester tester(screen.gridModel(10), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    prompter.script(std::optional<QString>(kDemoPri));
+    screen.CmdLoad()->click();
+    screen.SSTab1()->setCurrentIndex(10);
+    QTest::keyClicks(screen.MSFlexGrid1(10), "12");
+    EXPECT_EQ(screen.gridModel(10)->index(0, 0).data().toString(), "12");
+    EXPECT_EQ(screen.gridModel(10)->rowCount(), 16);
+    EXPECT_EQ(screen.gridModel(10)->rowCount(screen.gridModel(10)->index(0, 0)), 0);
+}
+
+TEST_F(PresetEditorScreen, TypingInAGridShowsTheByteInYellowAndMovesOn)
+{
+    screen.show();
+    screen.SSTab1()->setCurrentIndex(2);
+    QTableView* grid = screen.MSFlexGrid1(2);
+    grid->setCurrentIndex(screen.gridModel(2)->index(10, 2));   // address A2
+    QTest::keyClicks(grid, "3f");
+
+    EXPECT_EQ(screen.gridModel(2)->index(10, 2).data().toString(), "3F");
+    EXPECT_EQ(background(2, 10, 2), QColor(255, 255, 0));
+    EXPECT_EQ(data.working[2][0xA2], "3F");
+    EXPECT_EQ(grid->currentIndex(), screen.gridModel(2)->index(10, 3));
+
+    QTest::keyClick(grid, Qt::Key_7);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(screen.gridModel(2)->index(10, 3).data().toString(), "07");
+    EXPECT_EQ(data.working[2][0xA3], QString());
+
+    // Clicking elsewhere finishes a half-typed cell.
+    QTest::keyClick(grid, Qt::Key_9);
+    grid->setCurrentIndex(screen.gridModel(2)->index(0, 0));
+    EXPECT_EQ(screen.gridModel(2)->index(10, 4).data().toString(), "09");
+    EXPECT_EQ(screen.editor().grid(2).currentAddress, 0);
+}
+
+TEST_F(PresetEditorScreen, PageButtonHidesItsTabAndShowsItAgain)
+{
+    screen.show();
+    screen.CmdPageSet(3)->click();
+    EXPECT_FALSE(screen.SSTab1()->isTabVisible(3));
+    screen.CmdPageSet(3)->click();
+    EXPECT_TRUE(screen.SSTab1()->isTabVisible(3));
+    EXPECT_EQ(screen.SSTab1()->currentIndex(), 3);
+}
+
+TEST_F(PresetEditorScreen, LoadButtonFillsTheGridsAndCancelLeavesThem)
+{
+    prompter.script(std::optional<QString>(kDemoPri));
+    screen.CmdLoad()->click();
+    const QString loaded = screen.gridModel(10)->index(0, 0).data().toString();
+    EXPECT_EQ(loaded, data.working[10][0]);
+    EXPECT_FALSE(loaded.isEmpty());
+    EXPECT_EQ(screen.SSTab1()->currentIndex(), 0);
+    EXPECT_EQ(screen.ProgressBar1()->maximum(), 16);
+    EXPECT_EQ(screen.ProgressBar1()->value(), 16);
+    EXPECT_FALSE(screen.ProgressBar1()->isVisibleTo(&screen));
+
+    screen.CmdSAve()->click();   // unscripted: the dialog is cancelled
+    screen.CmdLoad()->click();
+    EXPECT_EQ(screen.gridModel(10)->index(0, 0).data().toString(), loaded);
+    EXPECT_EQ(prompter.asked().size(), 3u);
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
+}  // namespace
+}  // namespace vireow::datahandling

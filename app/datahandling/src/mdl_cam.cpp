@@ -1,0 +1,251 @@
+#include "vireow/datahandling/mdl_cam.h"
+
+#include "vireow/datahandling/tabs.h"
+#include "vireow/formats/model_config.h"
+#include "vireow/texts/catalogues.h"
+#include "vireow/util/conversions.h"
+#include "vireow/util/folders.h"
+#include "vireow/vireow.h"
+
+namespace vireow::datahandling {
+
+namespace {
+
+constexpr int kReadRetries = 6;
+constexpr int kNotConfirmed = 1000;   // 1000: page, 1001: address not confirmed by the camcorder
+
+std::optional<formats::ModelConfig> readConfig(const QString& configFile)
+{
+    const auto parsed = formats::readModelConfig(util::resolveCaseInsensitive(configFile).toStdString());
+    if (!parsed) return std::nullopt;
+    return parsed->config;
+}
+
+QString configPath(const state::AppState& app) { return app.selection.configFile; }
+
+texts::Message pageWriteFailed()
+{
+    return {QStringLiteral("failed in the communication."), QStringLiteral("VireoW"), texts::MessageIcon::Critical,
+            texts::MessageButtons::Ok};
+}
+
+void setEntry(DataState& state, int page, int address, const QString& text)
+{
+    state.working[static_cast<size_t>(page)][static_cast<size_t>(address)] = text;
+    state.read[static_cast<size_t>(page)][static_cast<size_t>(address)] = text;
+}
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+}  // namespace
+
+texts::Message communicationError(texts::Language language)
+{
+    return texts::MsgFile(-5, language).value_or(texts::Message{});
+}
+
+int hexValue(const QString& text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 16);
+    return ok && !text.startsWith(u'-') && !text.startsWith(u'+') ? v : 0;
+}
+
+QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
+                     prompt::Prompter& prompter)
+{
+    int r = SVelk_Read(i16(util::HexToDec(page)), i16(util::HexToDec(address)));
+    if (r < 0 || r >= kNotConfirmed) {
+        // Another page or address answered: the byte is unknown, asking again will not help.
+        if (r >= kNotConfirmed || !app.readRetry) return kNotRead;
+        for (int i = 0; i < kReadRetries && r < 0; ++i) r = SVelk_Read(i16(hexValue(page)), i16(hexValue(address)));
+        if (r < 0) {
+            prompter.show(communicationError(app.language));
+            return QString::number(r);
+        }
+    }
+    SVelk_Get_Page();
+    SVelk_Get_Address();
+    return QString::number(SVelk_Get_Byte() & 0xFF, 16).toUpper();
+}
+
+void Cam_WriteByte(const QString& page, const QString& address, const QString& data, int& flag)
+{
+    if (SVelk_Write(i16(hexValue(page)), i16(hexValue(address)), i16(hexValue(data))) < 0) flag = 1;
+}
+
+void Cam_WritePermission(int mode, const QString& configFile)
+{
+    const auto config = readConfig(configFile);
+    if (!config) return;
+    int flag = 0;   // permission writes are not checked one by one; the transfer after them is
+    for (const formats::PermissionEntry& e : config->permissions) {
+        const QString data = mode == -1 ? QString::fromStdString(e.data) : QStringLiteral("00");
+        Cam_WriteByte(QString::fromStdString(e.page), QString::fromStdString(e.address), data, flag);
+    }
+}
+
+int CountCfgPages(const QString& configFile)
+{
+    const auto config = readConfig(configFile);
+    return config ? static_cast<int>(config->tabPages().size()) : 0;
+}
+
+void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab)
+{
+    GridContent& grid = state.grids[static_cast<size_t>(tab)];
+    grid.cells.fill(QString());
+    grid.edited.reset();
+    view.gridChanged(tab);
+    view.refresh();
+    SVelk_Page_Read(i16(page));
+    for (int a = 0; a < kPageSize; ++a) {
+        const int v = SVelk_Get_Data(i16(page), i16(a));
+        // -1 is a byte the driver did not get; other negatives are driver errors and no byte either.
+        const QString text = v < 0 ? kNotRead : byteEntry(v);
+        grid.cells[static_cast<size_t>(a)] = text;
+        setEntry(state, page, a, text);
+    }
+    view.gridChanged(tab);
+}
+
+void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab)
+{
+    const GridContent& grid = state.grids[static_cast<size_t>(tab)];
+    for (int a = 0; a < kPageSize; ++a) {
+        const QString& text = grid.cells[static_cast<size_t>(a)];
+        const int staged = text.isEmpty() || text == kNotRead ? -1 : util::HexToDec(text);
+        SVelk_Set_Data(i16(page), i16(a), i16(staged));
+    }
+    if (SVelk_PWrite(i16(page)) < 0) prompter.show(pageWriteFailed());
+    view.refresh();
+}
+
+namespace {
+
+void readOneByte(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                 prompt::Prompter& prompter)
+{
+    QString v = Cam_ReadByte(request.page, request.address, app, prompter);
+    if (v.startsWith(u'-')) {
+        if (v == "-2" || v == "-5" || v == "-3") {
+            prompter.show(communicationError(app.language));
+            return;
+        }
+        v.clear();
+    }
+    if (v.size() == 1) v.prepend(u'0');
+    const int page = util::HexToDec(request.page);
+    const int address = util::HexToDec(request.address);
+    if (page < 0 || page >= kPageCount || address < 0 || address >= kPageSize) return;
+    setEntry(state, page, address, v);
+    // The byte shows in the grid of its page: that tab is selected first when the model has one.
+    SelectTabOfPage(state.tabs, hexDigit(page));
+    view.selectTab(state.tabs.current);
+    if (state.tabs.pageOf(state.tabs.current) != page) return;
+    GridContent& grid = state.grids[static_cast<size_t>(state.tabs.current)];
+    grid.currentAddress = address;
+    grid.cells[static_cast<size_t>(address)] = v;
+    grid.edited.reset(static_cast<size_t>(address));
+    view.gridChanged(state.tabs.current);
+}
+
+void readCurrentPage(DataState& state, TransferView& view)
+{
+    const int t = state.tabs.current;
+    const int page = state.tabs.pageOf(t);
+    if (page < 0) return;
+    view.setProgressMaximum(2);
+    ResetGrid(state, t);
+    view.gridChanged(t);
+    view.setProgressValue(1);
+    view.setStatusText(QStringLiteral("Read:") + hexDigit(page));
+    Cam_ReadPage(state, view, page, t);
+    view.setProgressValue(2);
+}
+
+void readAllPages(DataState& state, TransferView& view, const state::AppState& app)
+{
+    for (int t = 0; t < kTabSlots; ++t) {
+        ResetGrid(state, t);
+        view.gridChanged(t);
+    }
+    const int n = CountCfgPages(configPath(app));
+    view.setProgressMaximum(n);
+    int progress = 1;
+    view.setProgressValue(progress);
+    // The file may have changed since the tabs were built; only tabs that exist are read.
+    for (int t = 0; t < n && t < state.tabs.count(); ++t) {
+        const int page = state.tabs.pageOf(t);
+        view.setStatusText(QStringLiteral("Read:") + hexDigit(page));
+        state.tabs.current = t;
+        view.selectTab(t);
+        view.refresh();
+        Cam_ReadPage(state, view, page, t);
+        if (progress + 1 <= n) view.setProgressValue(++progress);
+        view.refresh();
+    }
+}
+
+}  // namespace
+
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+              prompt::Prompter& prompter)
+{
+    view.setPicture(Picture::Reading);
+    switch (request.mode) {
+    case TransferMode::OneByte: readOneByte(state, view, request, app, prompter); break;
+    case TransferMode::CurrentPage: readCurrentPage(state, view); break;
+    case TransferMode::AllPages: readAllPages(state, view, app); break;
+    case TransferMode::None: break;
+    }
+    view.setPicture(Picture::Idle);
+}
+
+void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+               prompt::Prompter& prompter)
+{
+    view.setPicture(Picture::Writing);
+    switch (request.mode) {
+    case TransferMode::OneByte:
+        if (!request.data.isEmpty() && request.data != kNotRead)
+            SVelk_Write(i16(hexValue(request.page)), i16(hexValue(request.address)), i16(hexValue(request.data)));
+        break;
+    case TransferMode::CurrentPage: {
+        const int t = state.tabs.current;
+        const int page = state.tabs.pageOf(t);
+        if (page < 0) break;
+        view.setProgressMaximum(2);
+        view.setProgressValue(1);
+        Cam_WritePage(state, view, prompter, page, t);
+        view.setProgressValue(2);
+        break;
+    }
+    case TransferMode::AllPages: {
+        const int n = CountCfgPages(configPath(app));
+        view.setProgressMaximum(n);
+        view.setProgressValue(1);
+        for (int t = 0; t < n && t < state.tabs.count(); ++t) {
+            const int page = state.tabs.pageOf(t);
+            view.setStatusText(QStringLiteral("Write:") + hexDigit(page));
+            state.tabs.current = t;
+            view.selectTab(t);
+            view.gridChanged(t);
+            view.refresh();
+            Cam_WritePage(state, view, prompter, page, t);
+            view.setProgressValue(t + 1);
+        }
+        break;
+    }
+    case TransferMode::None: break;
+    }
+    view.setPicture(Picture::Idle);
+}
+
+void Cam_ClearAll(DataState& state)
+{
+    for (int t = 0; t < kTabSlots; ++t) ResetGrid(state, t);
+    state.clearImages();
+}
+
+}  // namespace vireow::datahandling

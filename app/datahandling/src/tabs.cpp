@@ -1,0 +1,98 @@
+#include "vireow/datahandling/tabs.h"
+
+#include "vireow/formats/model_config.h"
+#include "vireow/texts/string_table.h"
+
+namespace vireow::datahandling {
+
+namespace {
+constexpr int kCaptionBaseJapanese = 1031;   // "Page:0"; the English group is 4000 higher
+}
+
+QString pageCaption(int page, texts::Language language)
+{
+    return texts::text(kCaptionBaseJapanese, page, language);
+}
+
+texts::Message notSupportedMessage()
+{
+    return {QStringLiteral("This Model is Not Supported, or does not Exist."), QStringLiteral("VireoW"),
+            texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+}
+
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language,
+                          bool& onceFlag)
+{
+    const auto parsed = formats::readModelConfig(configFile.toStdString());
+    if (!parsed) {
+        // No stale tabs of the previous model stay visible, also when the message is held back.
+        state.tabs.clear();
+        if (onceFlag) return BuildTabsResult::NotSupportedQuiet;
+        onceFlag = true;
+        return BuildTabsResult::NotSupported;
+    }
+    const formats::ModelConfig& config = parsed->config;
+    TabSet tabs;
+    tabs.modelName = QString::fromStdString(config.modelName);
+    for (int page : config.tabPages()) {
+        if (tabs.count() == kTabSlots) break;
+        tabs.pages.push_back(page);
+        tabs.captions.push_back(pageCaption(page, language));
+    }
+    tabs.current = state.tabs.current < tabs.count() ? state.tabs.current : 0;
+    state.tabs = std::move(tabs);
+    return BuildTabsResult::Built;
+}
+
+QChar hexDigit(int value)
+{
+    return QChar(u"0123456789ABCDEF"[value & 0xF]);
+}
+
+QString addressText(int address)
+{
+    return QString(hexDigit(address >> 4)) + hexDigit(address);
+}
+
+QString columnHeader(int column)
+{
+    return QString(u'0') + hexDigit(column - 1);
+}
+
+QString rowHeader(int row)
+{
+    return QString(hexDigit(row - 1)) + u'0';
+}
+
+QChar CurrentPage(const TabSet& tabs)
+{
+    const int page = tabs.pageOf(tabs.current);
+    return page < 0 ? QChar() : hexDigit(page);
+}
+
+bool SelectTabOfPage(TabSet& tabs, QChar page)
+{
+    const QChar wanted = page.toUpper();
+    int found = -1;
+    for (int t = 0; t < tabs.count(); ++t)
+        if (hexDigit(tabs.pages[static_cast<size_t>(t)]) == wanted) found = t;
+    if (found < 0) return false;
+    tabs.current = found;
+    return true;
+}
+
+void ResetGrid(DataState& state, int tab)
+{
+    if (tab >= 0 && tab < kTabSlots) state.grids[static_cast<size_t>(tab)].clear();
+}
+
+void ClearGrids(DataState& state)
+{
+    for (int t = 0; t < state.tabs.count(); ++t) ResetGrid(state, t);
+    state.clearImages();
+    state.tabs.current = 0;
+    state.grids[0].currentAddress = 0;
+    state.dataFileName.clear();
+}
+
+}  // namespace vireow::datahandling

@@ -1,0 +1,53 @@
+#include "vireow/datahandling/transfer_commands.h"
+
+#include "vireow/ops/check_connect.h"
+
+namespace vireow::datahandling {
+
+namespace {
+constexpr int kAllow = -1;
+constexpr int kWithdraw = 0;
+}  // namespace
+
+texts::Message writeEndMessage()
+{
+    return {QStringLiteral("Write End."), QString(), texts::MessageIcon::None, texts::MessageButtons::Ok};
+}
+
+void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                 prompt::Prompter& prompter)
+{
+    // Allowed and withdrawn at once: whatever state an earlier run left it in, the camcorder is
+    // write-protected again before anything is read.
+    Cam_WritePermission(kAllow, app.selection.configFile);
+    Cam_WritePermission(kWithdraw, app.selection.configFile);
+    Cam_Read(state, view, request, app, prompter);
+}
+
+void writeChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                  prompt::Prompter& prompter)
+{
+    Cam_WritePermission(kAllow, app.selection.configFile);
+    view.setProgressValue(0);
+    Cam_Write(state, view, request, app, prompter);
+    Cam_WritePermission(kWithdraw, app.selection.configFile);
+}
+
+bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                 prompt::Prompter& prompter)
+{
+    if (!ops::CheckConnect(app.selection, prompter)) return false;
+    readChecked(state, view, request, app, prompter);
+    return true;
+}
+
+bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                  prompt::Prompter& prompter)
+{
+    if (!ops::CheckConnect(app.selection, prompter)) return false;
+    writeChecked(state, view, request, app, prompter);
+    prompter.show(writeEndMessage());
+    return true;
+}
+
+}  // namespace vireow::datahandling

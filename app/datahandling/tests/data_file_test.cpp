@@ -1,0 +1,196 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "vireow/datahandling/data_file.h"
+#include "vireow/datahandling/tabs.h"
+#include "vireow/formats/atomic_file.h"
+
+using namespace vireow::datahandling;
+
+namespace {
+
+struct DataFileFixture : ::testing::Test {
+    QTemporaryDir dir;
+    DataState state;
+
+    void tabsOf(std::vector<int> pages)
+    {
+        state.tabs.pages = pages;
+        state.tabs.captions.assign(pages.size(), QString());
+    }
+    QByteArray fileBytes()
+    {
+        QFile f(state.dataFilePath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    void writeFile(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(vireow::formats::writeFileAtomically(state.dataFilePath.toStdString(),
+                                                          bytes.toStdString(), nullptr));
+    }
+    void SetUp() override { state.dataFilePath = dir.filePath("SN1.dat"); }
+};
+
+// A file with 256 data lines (address FF first) for each page in `pages`, 0x10*page + low digit.
+QByteArray fileWithPages(const std::vector<int>& pages)
+{
+    MemoryImage image;
+    for (int p : pages)
+        for (int a = 0; a < 256; ++a) image[size_t(p)][size_t(a)] = byteEntry((p * 16 + a) & 0xFF);
+    return formatDataFile("FILE", image);
+}
+
+struct Recorder : TransferView {
+    std::vector<int> tabs;
+    int maximum = 0, value = 0;
+    void setProgressMaximum(int m) override { maximum = m; }
+    void setProgressValue(int v) override { value = v; }
+    void selectTab(int t) override { tabs.push_back(t); }
+};
+
+}  // namespace
+
+TEST_F(DataFileFixture, SavedPageTwoAloneIsTheNameThreeBlocksAndThirteenEnds)
+{
+    state.dataFileName = "SN1";
+    state.working[2][0xFF] = "3F";
+    state.working[2][0x00] = "0A";
+    state.working[2][0x10] = "xx";
+    const SaveResult saved = SaveDataFile(state);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    QByteArray expected = "SN1\r\n@\r\n@\r\n13F\r\n";
+    for (int a = 0xFE; a >= 1; --a) expected += a == 0x10 ? "1xx\r\n" : "0\r\n";
+    expected += "10A\r\n@\r\n";
+    for (int i = 0; i < 13; ++i) expected += "@\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+    EXPECT_EQ(fileBytes().count("\r\n"), 273);
+}
+
+TEST_F(DataFileFixture, RoundTripKeepsEveryEntryIncludingNotRead)
+{
+    tabsOf({0, 1, 2, 10});
+    state.dataFileName = "RT";
+    for (int p : {0, 1, 2, 10})
+        for (int a = 0; a < 256; ++a) state.working[size_t(p)][size_t(a)] = a % 7 == 0 ? "" : a % 5 == 0 ? "xx" : byteEntry(a ^ p);
+    const MemoryImage saved = state.working;
+    ASSERT_TRUE(SaveDataFile(state).ok);
+    const QByteArray first = fileBytes();
+    state.clearImages();
+    state.dataFileName.clear();
+    const LoadResult loaded = LoadDataFile(state);
+    ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Loaded);
+    EXPECT_TRUE(loaded.problems.isEmpty()) << loaded.problems.join('\n').toStdString();
+    EXPECT_EQ(state.dataFileName, "RT");
+    EXPECT_EQ(state.working, saved);
+    EXPECT_EQ(state.read, saved);
+    EXPECT_EQ(state.grids[3].cells, saved[10]);
+    ASSERT_TRUE(SaveDataFile(state).ok);
+    EXPECT_EQ(fileBytes(), first);
+}
+
+// Pages with data in the file go onto the tabs in order; a model page without data keeps its tab empty.
+TEST_F(DataFileFixture, PagesAreLaidOntoTheTabsInOrder)
+{
+    struct Case { std::vector<int> filePages, tabs; int filledTab; };
+    for (const Case& c : {Case{{2}, {0, 2}, 1}, Case{{2}, {2}, 0}, Case{{0}, {0, 2}, 0}}) {
+        SCOPED_TRACE(c.filledTab);
+        state = DataState();
+        SetUp();
+        tabsOf(c.tabs);
+        writeFile(fileWithPages(c.filePages));
+        ASSERT_EQ(LoadDataFile(state).outcome, LoadResult::Outcome::Loaded);
+        const int p = c.filePages[0];
+        for (int t = 0; t < int(c.tabs.size()); ++t)
+            EXPECT_EQ(state.grids[size_t(t)].cells[0x41], t == c.filledTab ? byteEntry(p * 16 + 0x41) : "") << t;
+        EXPECT_EQ(state.working[size_t(p)][0x41], byteEntry(p * 16 + 0x41));
+    }
+}
+
+TEST_F(DataFileFixture, MorePagesThanTabsIsRefusedAndClearsEverything)
+{
+    tabsOf({0, 2});
+    state.working[5][1] = "77";
+    state.dataFileName = "OLD";
+    writeFile(fileWithPages({0, 1, 2}));
+    Recorder view;
+    const LoadResult r = LoadDataFile(state, &view);
+    EXPECT_EQ(r.outcome, LoadResult::Outcome::Refused);
+    for (int t = 0; t < 2; ++t)
+        for (const QString& cell : state.grids[size_t(t)].cells) ASSERT_EQ(cell, "");
+    for (const auto& page : state.working)
+        for (const QString& e : page) ASSERT_EQ(e, "");
+    EXPECT_EQ(state.dataFileName, "");
+    EXPECT_EQ(state.tabs.current, 0);
+    EXPECT_EQ(view.maximum, 16);
+}
+
+TEST_F(DataFileFixture, ForeignContentLoadsTheSoundPartAndSaysWhatWasWrong)
+{
+    tabsOf({0, 1});
+    QByteArray bytes = "ODD\r\n";
+    for (int a = 0xFF; a >= 0; --a) bytes += a == 0x80 ? "junk\r\n" : a == 0x7F ? "1ab\r\n" : "155\r\n";
+    bytes += "@\r\n";
+    for (int a = 0xFF; a >= 0xF0; --a) bytes += "166\r\n";   // a short block
+    bytes += "@\r\n";                                        // and only 2 of 16 blocks
+    writeFile(bytes);
+    const LoadResult r = LoadDataFile(state);
+    ASSERT_EQ(r.outcome, LoadResult::Outcome::Loaded);
+    EXPECT_EQ(state.working[0][0x81], "55");
+    EXPECT_EQ(state.working[0][0x80], "");
+    EXPECT_EQ(state.working[0][0x7F], "AB");
+    EXPECT_EQ(state.working[1][0xF0], "66");
+    EXPECT_EQ(state.grids[1].cells[0xF0], "66");
+    EXPECT_EQ(state.working[1][0xEF], "");
+    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems[0].startsWith("line 129: \"junk\"")) << r.problems[0].toStdString();
+    EXPECT_TRUE(r.problems[1].contains("page 1 ends after 16 of 256")) << r.problems[1].toStdString();
+    EXPECT_TRUE(r.problems[2].contains("2 of 16 page blocks")) << r.problems[2].toStdString();
+}
+
+TEST_F(DataFileFixture, LoadReplacesEarlierBytesOfPagesTheFileLeavesEmpty)
+{
+    tabsOf({0, 2});
+    state.working[0][3] = "99";
+    state.read[0][3] = "99";
+    writeFile(fileWithPages({2}));
+    ASSERT_EQ(LoadDataFile(state).outcome, LoadResult::Outcome::Loaded);
+    EXPECT_EQ(state.working[0][3], "");
+    EXPECT_EQ(state.read[0][3], "");
+}
+
+TEST_F(DataFileFixture, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    state.dataFileName = "SN1";
+    state.working[0][0] = "12";
+    ASSERT_TRUE(SaveDataFile(state).ok);
+    const QByteArray before = fileBytes();
+
+    state.working[0][0] = "1";   // not an entry: nothing is written
+    SaveResult r = SaveDataFile(state);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(fileBytes(), before);
+
+    state.working[0][0] = "13";
+    state.dataFilePath = dir.filePath("missing/SN1.dat");
+    r = SaveDataFile(state);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFile::exists(state.dataFilePath));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SN1.dat"});
+}
+
+TEST_F(DataFileFixture, UnreadableFileChangesNothing)
+{
+    tabsOf({0});
+    state.working[0][0] = "42";
+    state.dataFileName = "KEEP";
+    const LoadResult r = LoadDataFile(state);
+    EXPECT_EQ(r.outcome, LoadResult::Outcome::Unreadable);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(state.working[0][0], "42");
+    EXPECT_EQ(state.dataFileName, "KEEP");
+}

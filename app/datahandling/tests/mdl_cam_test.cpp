@@ -1,0 +1,274 @@
+// The memory access layer against the simulated camcorder of the demo model (pages 0, 1, 2, A;
+// write permission 1:2A=5C, 1:2B=A3).
+#include <gmock/gmock.h>
+
+#include "sim_home.h"
+#include "vireow/datahandling/mdl_cam.h"
+#include "vireow/datahandling/transfer_commands.h"
+#include "vireow/texts/catalogues.h"
+#include "vireow/texts/string_table.h"
+
+namespace vireow::datahandling {
+namespace {
+
+using testing::SimHome;
+
+struct RecordingView : TransferView {
+    std::vector<std::string> calls;
+    int maximum = 0, value = 0;
+    std::vector<int> values;
+    void setProgressMaximum(int m) override { maximum = m; calls.push_back("max " + std::to_string(m)); }
+    void setProgressValue(int v) override { value = v; values.push_back(v); }
+    void setStatusText(const QString& t) override { calls.push_back("label " + t.toStdString()); }
+    void selectTab(int t) override { calls.push_back("tab " + std::to_string(t)); }
+    void setPicture(Picture p) override { calls.push_back("picture " + std::to_string(int(p))); }
+};
+
+struct MdlCamTest : ::testing::Test {
+    SimHome home;
+    DataState state;
+    RecordingView view;
+    prompt::ScriptedPrompter prompter;
+
+    void SetUp() override { home.buildTabs(state); }
+    TransferRequest all() { return {TransferMode::AllPages, "0", "00", ""}; }
+    texts::Message commError() { return communicationError(home.app.language); }
+};
+
+TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
+{
+    sim::Unit* unit = home.connect();
+    ASSERT_NE(unit, nullptr);
+    unit->camcorder().setByte(0, 0x00, 0x0A);
+    unit->camcorder().setByte(10, 0xFF, 0xC3);
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    EXPECT_TRUE(prompter.asked().empty());
+    const std::vector<int> pages{0, 1, 2, 10};
+    ASSERT_EQ(state.tabs.pages, pages);
+    for (int t = 0; t < 4; ++t)
+        for (int a = 0; a < 256; ++a) {
+            const QString expected = byteEntry(unit->camcorder().byte(pages[size_t(t)], a));
+            ASSERT_EQ(state.grids[size_t(t)].cells[size_t(a)], expected) << t << " " << a;
+            ASSERT_EQ(state.working[size_t(pages[size_t(t)])][size_t(a)], expected);
+            ASSERT_EQ(state.read[size_t(pages[size_t(t)])][size_t(a)], expected);
+        }
+    EXPECT_EQ(state.working[0][0], "0A");
+    EXPECT_EQ(state.working[10][0xFF], "C3");
+    EXPECT_EQ(state.working[3][0], "");   // not a page of the model
+    EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "max 4", "label Read:0", "tab 0", "label Read:1",
+                                                   "tab 1", "label Read:2", "tab 2", "label Read:A", "tab 3",
+                                                   "picture 0"));
+    EXPECT_EQ(view.values, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermission)
+{
+    sim::Unit* unit = home.connect();
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    const std::uint8_t before = unit->camcorder().byte(2, 0x41);
+    const std::uint8_t edited = static_cast<std::uint8_t>(before ^ 0x5A);
+    state.tabs.current = 2;
+    state.grids[2].cells[0x41] = byteEntry(edited);
+    const std::uint8_t untouched = unit->camcorder().byte(0, 0x10);
+
+    TransferRequest page{TransferMode::CurrentPage, "2", "41", ""};
+    ASSERT_TRUE(writeCommand(state, view, page, home.app, prompter));
+    EXPECT_EQ(unit->camcorder().byte(2, 0x41), edited);
+    EXPECT_EQ(unit->camcorder().byte(0, 0x10), untouched);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "Write End.");
+    EXPECT_TRUE(unit->violations().empty());
+}
+
+TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
+{
+    sim::Unit* unit = home.connect();
+    const std::uint8_t before = unit->camcorder().byte(0, 0x20);
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "xx"}, home.app, prompter));
+    EXPECT_EQ(unit->camcorder().byte(0, 0x20), before);
+    EXPECT_EQ(prompter.messages().back().text, "Write End.");
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, prompter));
+    EXPECT_EQ(unit->camcorder().byte(0, 0x20), 0x6E);
+}
+
+TEST_F(MdlCamTest, CamcorderOffGivesTheCommunicationErrorAndTransfersNothing)
+{
+    home.connect("off");
+    state.working[0][0] = "55";
+    state.grids[0].cells[0] = "55";
+    EXPECT_FALSE(readCommand(state, view, all(), home.app, prompter));
+    EXPECT_FALSE(writeCommand(state, view, all(), home.app, prompter));
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    // The connection check's own wording of the communication error.
+    EXPECT_EQ(prompter.messages()[0].text, texts::text(5125));
+    EXPECT_EQ(prompter.messages()[1].text, texts::text(5125));
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(state.working[0][0], "55");
+    EXPECT_EQ(state.grids[0].cells[0], "55");
+}
+
+TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
+{
+    sim::Unit* unit = home.connect();
+    ASSERT_NE(unit, nullptr);
+    // The check and the permission bytes go first; then the camcorder falls silent during page 1.
+    unit->clearFrames();
+    const std::uint64_t start = unit->frameCount();
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    const std::uint64_t perFullRead = unit->frameCount() - start;
+    ASSERT_GT(perFullRead, 0u);
+
+    SimHome silentHome;
+    DataState silent;
+    silentHome.buildTabs(silent);
+    sim::Unit* s = silentHome.connect("silent-after=" + QString::number(start + perFullRead * 3 / 8));
+    ASSERT_TRUE(readCommand(silent, view, all(), silentHome.app, prompter));
+    EXPECT_TRUE(prompter.asked().empty());
+    const std::vector<int> pages{0, 1, 2, 10};
+    int read = 0, notRead = 0;
+    bool sawXx = false;
+    for (size_t t = 0; t < 4; ++t)
+        for (int a = 0; a < 256; ++a) {
+            const QString& cell = silent.grids[t].cells[size_t(a)];
+            if (cell == "xx") {
+                ++notRead;
+                sawXx = true;
+                EXPECT_EQ(silent.read[size_t(pages[t])][size_t(a)], "xx");
+            } else {
+                ++read;
+                ASSERT_FALSE(sawXx) << "a byte read after the camcorder fell silent, tab " << t << " " << a;
+                ASSERT_EQ(cell, byteEntry(s->camcorder().byte(pages[t], a)));
+            }
+        }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(notRead, 0);
+    EXPECT_EQ(read + notRead, 4 * 256);
+}
+
+TEST_F(MdlCamTest, ReadByteRetriesSevenTimesOnlyWhenRetryIsOn)
+{
+    sim::Unit* unit = home.connect();
+    ASSERT_NE(unit, nullptr);
+    home.app.readRetry = false;
+    ASSERT_EQ(Cam_ReadByte("0", "10", home.app, prompter), byteEntry(unit->camcorder().byte(0, 0x10)).mid(
+                                                                 unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
+    // From now on no answer arrives: the driver still holds page 0 as confirmed, so the read ends
+    // in a link error rather than an unconfirmed page.
+    unit->faults().add({sim::FaultKind::ReceiveNak, 0});
+    const auto before = unit->frameCount();
+    EXPECT_EQ(Cam_ReadByte("0", "10", home.app, prompter), "xx");
+    const auto framesPerCall = unit->frameCount() - before;
+    ASSERT_GT(framesPerCall, 0u);
+    EXPECT_TRUE(prompter.asked().empty());
+
+    home.app.readRetry = true;
+    const auto start = unit->frameCount();
+    const QString r = Cam_ReadByte("0", "10", home.app, prompter);
+    EXPECT_TRUE(r.startsWith('-') && r.toInt() < 0) << r.toStdString();
+    EXPECT_EQ(unit->frameCount() - start, 7 * framesPerCall);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0], commError());
+}
+
+// -2, -3 and -5 are the camcorder gone: a second message and the grid stays. Other link errors
+// leave an empty byte.
+TEST_F(MdlCamTest, OneByteReadEndingInALinkError)
+{
+    struct Case { sim::FaultKind fault; const char* code; size_t messages; const char* cell; };
+    for (const Case c : {Case{sim::FaultKind::NotReady, "-2", 2, "42"}, Case{sim::FaultKind::SendNak, "-3", 2, "42"},
+                         Case{sim::FaultKind::ReceiveNak, "-4", 1, ""}}) {
+        SCOPED_TRACE(c.code);
+        sim::Unit* unit = home.connect();
+        prompt::ScriptedPrompter p;
+        home.app.readRetry = true;
+        ASSERT_FALSE(Cam_ReadByte("0", "10", home.app, p).startsWith('-'));
+        unit->faults().add({c.fault, 0});
+        EXPECT_EQ(Cam_ReadByte("0", "10", home.app, p), c.code);
+        p = prompt::ScriptedPrompter();
+        state.tabs.current = 0;
+        state.grids[0].cells[0x10] = state.working[0][0x10] = "42";
+        view.calls.clear();
+        Cam_Read(state, view, {TransferMode::OneByte, "0", "10", ""}, home.app, p);
+        ASSERT_EQ(p.messages().size(), c.messages);
+        for (const auto& m : p.messages()) EXPECT_EQ(m, commError());
+        EXPECT_EQ(state.grids[0].cells[0x10], c.cell);
+        EXPECT_EQ(state.working[0][0x10], c.cell);
+        EXPECT_EQ(view.calls.back(), "picture 0");
+    }
+}
+
+TEST_F(MdlCamTest, ReadByteGivesHexWithoutLeadingZeroAndOneByteReadPadsIt)
+{
+    sim::Unit* unit = home.connect();
+    unit->camcorder().setByte(2, 0x05, 0x0A);
+    unit->camcorder().setByte(2, 0x06, 0x3F);
+    home.app.readRetry = true;
+    EXPECT_EQ(Cam_ReadByte("2", "05", home.app, prompter), "A");
+    EXPECT_EQ(Cam_ReadByte("2", "06", home.app, prompter), "3F");
+
+    state.tabs.current = 0;
+    state.grids[2].edited.set(0x05);
+    Cam_Read(state, view, {TransferMode::OneByte, "2", "05", ""}, home.app, prompter);
+    EXPECT_EQ(state.working[2][0x05], "0A");
+    EXPECT_EQ(state.read[2][0x05], "0A");
+    EXPECT_EQ(state.tabs.current, 2);
+    EXPECT_EQ(state.grids[2].cells[0x05], "0A");
+    EXPECT_EQ(state.grids[2].currentAddress, 0x05);
+    EXPECT_FALSE(state.grids[2].edited.test(0x05));
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
+{
+    sim::Unit* unit = home.connect();
+    const std::uint8_t before = unit->camcorder().byte(0, 0x33);
+    state.tabs.current = 0;
+    for (int a = 0; a < 256; ++a) state.grids[0].cells[size_t(a)] = a % 2 ? "xx" : "";
+    auto start = unit->frameCount();
+    SVelk_Set_Page(0);
+    const auto pageSelection = unit->frameCount() - start;
+    start = unit->frameCount();
+    Cam_WritePage(state, view, prompter, 0, 0);
+    EXPECT_EQ(unit->frameCount() - start, pageSelection);
+    EXPECT_EQ(unit->camcorder().byte(0, 0x33), before);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
+{
+    sim::Unit* unit = home.connect();
+    Cam_WritePermission(-1, home.app.selection.configFile);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x5C);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0xA3);
+    Cam_WritePermission(0, home.app.selection.configFile);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
+    EXPECT_EQ(CountCfgPages(home.app.selection.configFile), 4);
+    EXPECT_EQ(CountCfgPages(home.dir.filePath("none.cfg")), 0);
+}
+
+TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
+{
+    sim::Unit* unit = home.connect();
+    const auto frames = unit->frameCount();
+    Cam_Read(state, view, {TransferMode::None, "0", "00", ""}, home.app, prompter);
+    Cam_Write(state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
+    EXPECT_EQ(unit->frameCount(), frames);
+    EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "picture 0", "picture 2", "picture 0"));
+}
+
+TEST_F(MdlCamTest, ClearAllEmptiesEveryGridAndBothImages)
+{
+    state.grids[15].cells[1] = "01";
+    state.working[7][7] = "07";
+    state.read[7][7] = "07";
+    Cam_ClearAll(state);
+    EXPECT_EQ(state.grids[15].cells[1], "");
+    EXPECT_EQ(state.working[7][7], "");
+    EXPECT_EQ(state.read[7][7], "");
+}
+
+}  // namespace
+}  // namespace vireow::datahandling

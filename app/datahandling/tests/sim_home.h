@@ -1,0 +1,72 @@
+#pragma once
+// A copy of the demo home in a temporary folder with model VW-A10/NTSC/J selected, and the driver
+// on the simulated camcorder of the demo profile. Extra link options ("off", "silent-after=N") are
+// added to the link spec.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "vireow/datahandling/data_state.h"
+#include "vireow/datahandling/tabs.h"
+#include "vireow/driver_control.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/sim/unit.h"
+#include "vireow/state/app_state.h"
+#include "vireow/vireow.h"
+
+namespace vireow::datahandling::testing {
+
+inline bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target)) return false;
+        } else if (!QFile::copy(path, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SimHome {
+public:
+    SimHome() : app(dir.path())
+    {
+        EXPECT_TRUE(copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        app.selection.model = "VW-A10";
+        app.selection.system = "NTSC";
+        app.selection.destination = "J";
+        app.selection.port = "378";
+        app.selection.placeIn(app.layout);
+    }
+    ~SimHome() { Velk_Close(); }
+
+    // Selects the simulated link with `options` and opens the driver. The unit, or null.
+    sim::Unit* connect(const QString& options = {})
+    {
+        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
+        if (!options.isEmpty()) spec += "," + options;
+        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
+        Velk_Close();
+        Velk_Open(0x378);
+        return simulatedUnit();
+    }
+
+    // The tab set of the selected model, built as the screen builds it.
+    void buildTabs(DataState& state)
+    {
+        bool once = false;
+        ASSERT_EQ(BuildTabs(state, app.selection.configFile, app.language, once), BuildTabsResult::Built);
+    }
+
+    QTemporaryDir dir;
+    state::AppState app;
+};
+
+}  // namespace vireow::datahandling::testing
