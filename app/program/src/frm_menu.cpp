@@ -7,6 +7,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "vireow/datahandling/cyo_frm_dload.h"
+#include "vireow/datahandling/cyo_frm_dsave.h"
+#include "vireow/datahandling/screens/cyo_frm_main.h"
 #include "vireow/ops/program_rules.h"
 #include "vireow/program/frm_editor_menu.h"
 #include "vireow/program/frm_kisyu.h"
@@ -67,6 +70,7 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     setFixedSize(sizeHint().expandedTo(QSize(420, 460)));
 
     connect(entries_[0], &MenuLabel::clicked, this, &FrmMenu::modelSelection);
+    connect(entries_[1], &MenuLabel::clicked, this, &FrmMenu::dataHandling);
     connect(entries_[2], &MenuLabel::clicked, this, &FrmMenu::testMenu);
     connect(entries_[3], &MenuLabel::clicked, this, &FrmMenu::dataCreating);
     connect(entries_[5], &MenuLabel::clicked, this, &FrmMenu::quit);
@@ -79,7 +83,6 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     lblEditor_->setText("<a href=\"#\" style=\"color:black;text-decoration:none\">Editor Mode</a>");
 
     // Screens that come with later versions of the program are shown but cannot be opened yet.
-    entries_[1]->setEnabled(false);
     entries_[4]->setEnabled(false);
     entries_[6]->setEnabled(static_cast<bool>(services_.showPrinterSetting));
 }
@@ -115,6 +118,35 @@ void FrmMenu::modelSelection()
     FrmKisyu kisyu(state_, prompter_);
     kisyu.exec();
     CaptionsMenu();
+    show();
+}
+
+void FrmMenu::dataHandling()
+{
+    const int loaded = settings::LoadSettings(state_.layout, state_.selection);
+    if (loaded == 1)
+        state_.selection.placeIn(state_.layout);
+    if (const auto refused = ops::dataHandlingRefusal(state_.selection, loaded, state_.language)) {
+        prompter_.show(*refused);
+        return;
+    }
+    datahandling::DataScreenServices screens;
+    screens.loadDialog = [this](QWidget* parent, datahandling::DataState& data) {
+        datahandling::Cyo_FrmDload dialog(data, state_.layout, state_.selection, state_.language, prompter_, parent);
+        dialog.exec();
+    };
+    screens.saveDialog = [this](QWidget* parent, datahandling::DataState& data) {
+        datahandling::Cyo_FrmDsave dialog(data, state_.layout, state_.selection, state_.language, prompter_, parent);
+        dialog.exec();
+    };
+    screens.printerSetting = services_.showPrinterSetting;
+    screens.printers = services_.printers;
+    hide();
+    {
+        datahandling::Cyo_FrmMain screen(state_, data_, prompter_, screens);
+        connect(&screen, &datahandling::Cyo_FrmMain::closedToMenu, label3_, &QLabel::setText);
+        screen.exec();
+    }
     show();
 }
 

@@ -111,6 +111,7 @@ int runProgram(int argc, char** argv)
         screen.exec();
     };
     services.makeLauncher = [] { return std::make_unique<ShellLauncher>(); };
+    services.printers = &printers;
     FrmMenu menu(state, prompter, services);
     prompter.setParent(&menu);
     menu.setSimulated(ops::isSimulatedLink(link));

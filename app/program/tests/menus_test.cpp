@@ -33,6 +33,7 @@ TEST_F(MenusTest, MainMenuCaptionsAndTitle)
     EXPECT_EQ(menu.entry(0)->text(), "* Model selection");
     EXPECT_EQ(menu.entry(5)->text(), "* End");
     EXPECT_EQ(menu.entry(1)->text(), "* Data handling");
+    EXPECT_TRUE(menu.entry(1)->isEnabled());
     EXPECT_TRUE(menu.editorLabel()->isVisibleTo(&menu));
     EXPECT_EQ(state.selection.configFile, state.layout.configFile("VW-A10", "NTSC", "J"));
     menu.setSimulated(true);
@@ -56,6 +57,23 @@ TEST_F(MenusTest, EmptySettingsRefuseTheTestMenu)
     EXPECT_EQ(prompter.messages()[0].text, "Set the model from *Model selection menu.");
     EXPECT_EQ(prompter.messages()[0].icon, texts::MessageIcon::Exclamation);
     EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenusTest, DataHandlingRefusals)
+{
+    FrmMenu menu(state, prompter, {});
+    menu.load();
+    menu.show();
+    QFile::remove(state.layout.configFile("VW-A10", "NTSC", "J"));
+    emit menu.entry(1)->clicked();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "VW-A10-J.cfg does not exist.");
+    EXPECT_TRUE(menu.isVisible());
+
+    QFile::remove(state.layout.settingsFile());
+    emit menu.entry(1)->clicked();
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[1].text, "Set the model from *Model selection menu.");
 }
 
 TEST_F(MenusTest, LabelColoursUnderTheMouse)

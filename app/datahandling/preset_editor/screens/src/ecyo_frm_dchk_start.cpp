@@ -117,7 +117,7 @@ ECyo_FrmDchkStart::ECyo_FrmDchkStart(state::AppState& app, DataState& data, prom
 QTableView* ECyo_FrmDchkStart::makeGrid(int tab)
 {
     auto* view = new QTableView(this);
-    auto* model = new PageGridModel(editor_, tab, view);
+    auto* model = new PresetGridModel(editor_, tab, view);
     view->setModel(model);
     models_[static_cast<size_t>(tab)] = model;
     grids_[static_cast<size_t>(tab)] = view;
@@ -138,7 +138,7 @@ QTableView* ECyo_FrmDchkStart::makeGrid(int tab)
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, tab](const QModelIndex& current) {
                 if (!syncing_ && current.isValid())
-                    editor_.moveCurrentCell(tab, PageGridModel::addressOf(current));
+                    editor_.moveCurrentCell(tab, PresetGridModel::addressOf(current));
             });
     return view;
 }

@@ -37,6 +37,7 @@ protected:
 
 private:
     void modelSelection();
+    void dataHandling();
     void testMenu();
     void dataCreating();
     void quit();

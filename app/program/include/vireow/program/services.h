@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace vireow::printing {
+class PrinterSystem;
+}
+
 namespace vireow::program {
 
 // Starts the companion converter and asks it to close (ShellControl of the launcher library).
@@ -27,6 +31,7 @@ struct ProgramServices {
     std::function<bool(const QUrl&)> openUrl;                        // help pages
     std::function<void(QWidget* parent)> showPrinterSetting;         // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;
+    printing::PrinterSystem* printers = nullptr;                     // null: pages go to PDF files
     QString converterName = QStringLiteral("VireoW_excel");          // in the program folder
 };
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "vireow/datahandling/page_grid_model.h"
+#include "vireow/datahandling/preset_grid_model.h"
 #include "vireow/datahandling/preset_editor.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
@@ -28,7 +28,7 @@ public:
     PresetEditor& editor() { return editor_; }
     QTabWidget* SSTab1() const { return tabs_; }
     QTableView* MSFlexGrid1(int tab) const { return grids_[static_cast<size_t>(tab)]; }
-    PageGridModel* gridModel(int tab) const { return models_[static_cast<size_t>(tab)]; }
+    PresetGridModel* gridModel(int tab) const { return models_[static_cast<size_t>(tab)]; }
     QPushButton* CmdPageSet(int page) const { return pageButtons_[static_cast<size_t>(page)]; }
     QLineEdit* TxtTitle() const { return title_; }
     QPushButton* CmdLoad() const { return load_; }
@@ -53,7 +53,7 @@ private:
     PresetEditor editor_;
     QTabWidget* tabs_;
     std::array<QTableView*, kEditorTabs> grids_{};
-    std::array<PageGridModel*, kEditorTabs> models_{};
+    std::array<PresetGridModel*, kEditorTabs> models_{};
     std::array<QPushButton*, kEditorTabs> pageButtons_{};
     QLineEdit* title_;
     QPushButton* load_;

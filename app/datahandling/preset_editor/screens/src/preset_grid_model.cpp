@@ -1,4 +1,4 @@
-#include "vireow/datahandling/page_grid_model.h"
+#include "vireow/datahandling/preset_grid_model.h"
 
 #include <QBrush>
 #include <QColor>
@@ -10,18 +10,18 @@ constexpr int kSide = 16;
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
 }  // namespace
 
-PageGridModel::PageGridModel(const PresetEditor& editor, int tab, QObject* parent)
+PresetGridModel::PresetGridModel(const PresetEditor& editor, int tab, QObject* parent)
     : QAbstractTableModel(parent), editor_(editor), tab_(tab)
 {
-    connect(&editor, &PresetEditor::cellChanged, this, &PageGridModel::onCellChanged);
-    connect(&editor, &PresetEditor::gridReset, this, &PageGridModel::onGridReset);
+    connect(&editor, &PresetEditor::cellChanged, this, &PresetGridModel::onCellChanged);
+    connect(&editor, &PresetEditor::gridReset, this, &PresetGridModel::onGridReset);
 }
 
-int PageGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSide; }
+int PresetGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSide; }
 
-int PageGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSide; }
+int PresetGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSide; }
 
-QVariant PageGridModel::data(const QModelIndex& index, int role) const
+QVariant PresetGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.model() != this) return {};
     const int address = addressOf(index);
@@ -39,7 +39,7 @@ QVariant PageGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant PageGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant PresetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section < 0 || section >= kSide) return {};
     if (role == Qt::DisplayRole)
@@ -48,24 +48,24 @@ QVariant PageGridModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-Qt::ItemFlags PageGridModel::flags(const QModelIndex& index) const
+Qt::ItemFlags PresetGridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-QModelIndex PageGridModel::indexOfAddress(int address) const { return index(address / kSide, address % kSide); }
+QModelIndex PresetGridModel::indexOfAddress(int address) const { return index(address / kSide, address % kSide); }
 
-int PageGridModel::addressOf(const QModelIndex& index) { return index.row() * kSide + index.column(); }
+int PresetGridModel::addressOf(const QModelIndex& index) { return index.row() * kSide + index.column(); }
 
-void PageGridModel::onCellChanged(int tab, int address)
+void PresetGridModel::onCellChanged(int tab, int address)
 {
     if (tab != tab_) return;
     const QModelIndex cell = indexOfAddress(address);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::BackgroundRole});
 }
 
-void PageGridModel::onGridReset(int tab)
+void PresetGridModel::onGridReset(int tab)
 {
     if (tab != tab_) return;
     emit dataChanged(index(0, 0), index(kSide - 1, kSide - 1), {Qt::DisplayRole, Qt::BackgroundRole});

@@ -7,10 +7,10 @@
 
 namespace vireow::datahandling {
 
-class PageGridModel final : public QAbstractTableModel {
+class PresetGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    PageGridModel(const PresetEditor& editor, int tab, QObject* parent = nullptr);
+    PresetGridModel(const PresetEditor& editor, int tab, QObject* parent = nullptr);
 
     int tab() const { return tab_; }
 
