@@ -1,5 +1,7 @@
 #include "vireow/datahandling/screens/cyo_frm_main.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QFontMetrics>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
@@ -176,20 +180,32 @@ void Cyo_FrmMain::buildControls()
     }
 
     TabPage = new QTabWidget(body);
-    TabPage->setGeometry(8, 124, 424, 262);
-    // The grid layout: column 0 300 twips, the others 330, rows 240; font size 9.
+    // The designed cells (column 0 300 twips, the others 330, rows 240; font size 9) are too small
+    // for the same font here: cells grow to their text so that a whole page shows without scrolling.
+    QFont gridFont = font();
+    gridFont.setPointSize(9);
+    const QFontMetrics gm(gridFont);
+    const int firstColumn = std::max(px(300), gm.horizontalAdvance(QStringLiteral("F0")) + 8);
+    const int column = std::max(px(330), gm.horizontalAdvance(QStringLiteral("FF")) + 8);
+    const int row = std::max(px(240) - 2, gm.height() + 2);
+    const int tabBar = TabPage->tabBar()->sizeHint().height();
+    TabPage->setGeometry(8, 124, std::max(424, firstColumn + 16 * column + 8), tabBar + kGridSide * row + 36);
+    body->setFixedSize(px(9630), std::max(px(6300) - 30, TabPage->geometry().bottom() + 8));
     for (int t = 0; t < kTabSlots; ++t) {
         auto* view = new QTableView;
         models_[static_cast<size_t>(t)] = new PageGridModel(data_, t, view);
         view->setModel(models_[static_cast<size_t>(t)]);
         view->horizontalHeader()->hide();
         view->verticalHeader()->hide();
-        QFont f = view->font();
-        f.setPointSize(9);
-        view->setFont(f);
-        view->setColumnWidth(0, px(300));
-        for (int c = 1; c < kGridSide; ++c) view->setColumnWidth(c, px(330));
-        for (int r = 0; r < kGridSide; ++r) view->setRowHeight(r, px(240) - 2);
+        view->setFont(gridFont);
+        view->horizontalHeader()->setMinimumSectionSize(1);
+        view->verticalHeader()->setMinimumSectionSize(1);
+        view->setTextElideMode(Qt::ElideNone);
+        view->setColumnWidth(0, firstColumn);
+        for (int c = 1; c < kGridSide; ++c) view->setColumnWidth(c, column);
+        for (int r = 0; r < kGridSide; ++r) view->setRowHeight(r, row);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         MSFlexGrid1[static_cast<size_t>(t)] = view;
