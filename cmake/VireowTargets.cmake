@@ -12,3 +12,15 @@ function(vireow_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VIREOW_LINK=;VIREOW_TRACE=")
 endfunction()
+
+# A test executable of widgets: GoogleTest with one shared main that starts a QApplication on the
+# offscreen platform before any test runs.
+function(vireow_widget_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/widget_test_main.cpp ${T_SOURCES})
+  vireow_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIREOW_LINK=;VIREOW_TRACE=")
+endfunction()

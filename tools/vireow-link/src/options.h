@@ -37,7 +37,7 @@ struct ParseResult {
 // args excludes the program name.
 ParseResult parseOptions(std::span<const std::string> args);
 
-// The spec for Velk_Select_Link: --link, else the environment's link, else "ppdev"; --trace appended.
+// The link for Velk_Select_Link: --link, else the environment's link, else "ppdev"; --trace appended.
 std::string resolveLinkSpec(const Options& options, std::string_view environmentLink);
 
 extern const char* const kUsage;
