@@ -3,13 +3,13 @@
 // on the simulated camcorder of the demo profile. Extra link options ("off", "silent-after=N") are
 // added to the link spec.
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "vireow/datahandling/data_state.h"
+#include "vireow/testing/copy_tree.h"
 #include "vireow/datahandling/tabs.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
@@ -19,26 +19,11 @@
 
 namespace vireow::datahandling::testing {
 
-inline bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target)) return false;
-        } else if (!QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class SimHome {
 public:
     SimHome() : app(dir.path())
     {
-        EXPECT_TRUE(copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        EXPECT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
         app.selection.model = "VW-A10";
         app.selection.system = "NTSC";
         app.selection.destination = "J";

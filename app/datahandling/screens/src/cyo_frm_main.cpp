@@ -720,16 +720,19 @@ void Cyo_FrmMain::loadData()
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     if (services_.loadDialog) services_.loadDialog(this, data_);
-    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        transferring_ = true;   // tab changes while loading must not feed the boxes back into the image
-        const LoadResult result = LoadDataFile(data_, this);
-        transferring_ = false;
-        QApplication::restoreOverrideCursor();
-        showLoadResult(result);
-        if (data_.tabs.count() > 0) TabPage->setCurrentIndex(0);
-    }
+    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) loadFile();
     ProgressBar1->hide();
+}
+
+void Cyo_FrmMain::loadFile()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    transferring_ = true;   // tab changes while loading must not feed the boxes back into the image
+    const LoadResult result = LoadDataFile(data_, this);
+    transferring_ = false;
+    QApplication::restoreOverrideCursor();
+    showLoadResult(result);
+    if (data_.tabs.count() > 0) TabPage->setCurrentIndex(0);
 }
 
 void Cyo_FrmMain::saveData()
@@ -762,13 +765,7 @@ void Cyo_FrmMain::modelData()
     data_.dataFilePath = *chosen;
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    transferring_ = true;
-    const LoadResult result = LoadDataFile(data_, this);
-    transferring_ = false;
-    QApplication::restoreOverrideCursor();
-    showLoadResult(result);
-    if (data_.tabs.count() > 0) TabPage->setCurrentIndex(0);
+    loadFile();
     ProgressBar1->hide();
 }
 

@@ -156,6 +156,8 @@ private:
     void print();
     void askToClose();
     void showLoadResult(const struct LoadResult& result);
+    // Loads the data file path into grids and images, with the hourglass, and says what was wrong.
+    void loadFile();
     TransferRequest request() const;
     void refreshAllGrids();
 
