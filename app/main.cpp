@@ -1,6 +1,3 @@
 #include "vireow/program/run_program.h"
 
-int main(int argc, char** argv)
-{
-    return vireow::program::runProgram(argc, argv);
-}
+int main(int argc, char** argv) { return vireow::program::runProgram(argc, argv); }

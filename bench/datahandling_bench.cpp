@@ -74,7 +74,7 @@ void LayerReadAllPages(benchmark::State& state)
     for (auto _ : state) {
         datahandling::Cam_Read(data, view, all, app, prompter);
         pages += 16;
-        unit.clearFrames();   // the frame log is for tests; keep memory flat
+        unit.clearFrames();  // the frame log is for tests; keep memory flat
     }
     if (data.read[15][255] == datahandling::kNotRead || !prompter.asked().empty())
         state.SkipWithError("the read did not get every byte");

@@ -29,7 +29,7 @@ void AllPagesRead(benchmark::State& state)
             }
         }
         pages += 16;
-        unit.clearFrames();   // the log is for tests; keep the benchmark's memory flat
+        unit.clearFrames();  // the log is for tests; keep the benchmark's memory flat
     }
     const double accesses = static_cast<double>(unit.totalReads() - reads0 + unit.totalWrites() - writes0);
     const double frames = static_cast<double>(unit.frameCount() - frames0);
@@ -43,6 +43,6 @@ void AllPagesRead(benchmark::State& state)
 }
 BENCHMARK(AllPagesRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -27,7 +27,7 @@ void DriverState::release()
     traceFile_.reset();
     hardware_.reset();
     hardwareBase_.reset();
-    sim_.reset();   // saves the simulated memory when asked to
+    sim_.reset();  // saves the simulated memory when asked to
     reason_.clear();
 }
 
@@ -35,8 +35,7 @@ void DriverState::route(PortIo* port)
 {
     PortIo* target = port ? port : &dead_;
     if (traceFile_) {
-        if (!tracePort_)
-            tracePort_ = std::make_unique<TracePort>(*target, *traceFile_);
+        if (!tracePort_) tracePort_ = std::make_unique<TracePort>(*target, *traceFile_);
         tracePort_->setInner(*target);
         target = tracePort_.get();
     }
@@ -49,11 +48,9 @@ std::int16_t DriverState::select(const std::string& text)
     std::optional<LinkSpec> spec = parseLinkSpec(text, &error);
     std::unique_ptr<sim::SimulatedLink> sim;
     std::unique_ptr<TraceFile> trace;
-    if (spec && spec->kind == LinkSpec::Kind::Sim)
-        sim = sim::makeSimulatedLink(spec->options, &error);
+    if (spec && spec->kind == LinkSpec::Kind::Sim) sim = sim::makeSimulatedLink(spec->options, &error);
     if (spec && spec->trace.empty()) {
-        if (const char* env = std::getenv("VIREOW_TRACE"); env && *env)
-            spec->trace = env;
+        if (const char* env = std::getenv("VIREOW_TRACE"); env && *env) spec->trace = env;
     }
     if (spec && (spec->kind != LinkSpec::Kind::Sim || sim) && !spec->trace.empty())
         trace = TraceFile::create(spec->trace, &error);
@@ -73,8 +70,7 @@ std::int16_t DriverState::select(const std::string& text)
 
 void DriverState::ensureSelected()
 {
-    if (spec_)
-        return;
+    if (spec_) return;
     const char* env = std::getenv("VIREOW_LINK");
     const std::string text = env && *env ? env : "ppdev";
     // A bad $VIREOW_LINK leaves no link: frames fail as on an empty port, the reason says why.
@@ -84,55 +80,39 @@ void DriverState::ensureSelected()
 void DriverState::attach(std::uint16_t base)
 {
     ensureSelected();
-    if (!spec_)
-        return route(nullptr);
+    if (!spec_) return route(nullptr);
     if (spec_->kind == LinkSpec::Kind::Sim) {
         // A unit on another port is as good as nothing attached.
         route(sim_->unit().answersAt(base) ? &sim_->unit() : nullptr);
         return;
     }
-    if (hardware_ && hardwareBase_ == base)
-        return route(hardware_.get());
+    if (hardware_ && hardwareBase_ == base) return route(hardware_.get());
     hardware_.reset();
     hardwareBase_.reset();
-    PortOpenResult opened = spec_->kind == LinkSpec::Kind::Ppdev
-                                ? openPpdevPort(base, spec_->device, nullptr)
-                                : openDirectPort(base, nullptr);
+    PortOpenResult opened = spec_->kind == LinkSpec::Kind::Ppdev ? openPpdevPort(base, spec_->device, nullptr)
+                                                                 : openDirectPort(base, nullptr);
     hardware_ = std::move(opened.port);
     reason_ = hardware_ ? std::string() : opened.reason;
-    if (hardware_)
-        hardwareBase_ = base;
+    if (hardware_) hardwareBase_ = base;
     route(hardware_.get());
 }
 
 std::string DriverState::reason() const
 {
-    if (!reason_.empty())
-        return reason_;
-    if (const auto* ppdev = dynamic_cast<const PpdevPort*>(hardware_.get()))
-        return ppdev->lastError();
+    if (!reason_.empty()) return reason_;
+    if (const auto* ppdev = dynamic_cast<const PpdevPort*>(hardware_.get())) return ppdev->lastError();
     return {};
 }
 
 void DriverState::flushTrace()
 {
-    if (traceFile_)
-        traceFile_->flush();
+    if (traceFile_) traceFile_->flush();
 }
 
-sim::Unit* simulatedUnit()
-{
-    return DriverState::instance().simUnit();
-}
+sim::Unit* simulatedUnit() { return DriverState::instance().simUnit(); }
 
-std::string linkReason()
-{
-    return DriverState::instance().reason();
-}
+std::string linkReason() { return DriverState::instance().reason(); }
 
-void flushTrace()
-{
-    DriverState::instance().flushTrace();
-}
+void flushTrace() { DriverState::instance().flushTrace(); }
 
-} // namespace vireow
+}  // namespace vireow

@@ -53,4 +53,4 @@ private:
     std::string reason_;
 };
 
-} // namespace vireow
+}  // namespace vireow

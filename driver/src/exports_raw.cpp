@@ -11,9 +11,5 @@ int16_t Jtag_out(int16_t value)
     return 0;
 }
 
-int16_t Jtag_in(void)
-{
-    return static_cast<int16_t>(DriverState::instance().link.jtagIn());
-}
-
+int16_t Jtag_in(void) { return static_cast<int16_t>(DriverState::instance().link.jtagIn()); }
 }

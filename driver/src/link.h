@@ -46,7 +46,7 @@ inline constexpr std::int16_t kReceiveFailed = -4;
 inline constexpr std::int16_t kBusyStuck = -5;
 inline constexpr std::int16_t kCodeNotAcked = -6;
 inline constexpr std::int16_t kNeverBusy = -11;
-} // namespace link
+}  // namespace link
 
 using Bytes4 = std::array<std::uint8_t, 4>;
 using Bytes8 = std::array<std::uint8_t, 8>;
@@ -76,8 +76,8 @@ public:
     std::int16_t exchange(int code, const Bytes4& out, Bytes4& dest);
     std::int16_t sendShort(std::uint8_t value);
     std::int16_t readIdent(Bytes8& dest);
-    std::int16_t statusRequest(int number);   // answer into the reply record
-    std::int16_t statusMode(int flag);        // 1 on success
+    std::int16_t statusRequest(int number);  // answer into the reply record
+    std::int16_t statusMode(int flag);       // 1 on success
 
     // Raw lines, no handshake.
     void jtagOut(int value);
@@ -95,7 +95,7 @@ private:
     std::int16_t opening(int code);
     bool completionWait();
     void resetPulse();
-    std::int16_t fail(std::int16_t code);   // reset pulse, then the closing write
+    std::int16_t fail(std::int16_t code);  // reset pulse, then the closing write
 
     DeadPort dead_;
     PortIo* port_ = &dead_;
@@ -104,4 +104,4 @@ private:
     Bytes4 reply_{};
 };
 
-} // namespace vireow
+}  // namespace vireow

@@ -10,18 +10,16 @@ std::vector<std::string> splitCommas(std::string_view text)
     while (true) {
         const std::size_t comma = text.find(',', start);
         parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos)
-            return parts;
+        if (comma == std::string_view::npos) return parts;
         start = comma + 1;
     }
 }
-} // namespace
+}  // namespace
 
 std::optional<LinkSpec> parseLinkSpec(std::string_view text, std::string* error)
 {
     auto fail = [&](std::string why) -> std::optional<LinkSpec> {
-        if (error)
-            *error = "bad link \"" + std::string(text) + "\": " + why;
+        if (error) *error = "bad link \"" + std::string(text) + "\": " + why;
         return std::nullopt;
     };
     const std::vector<std::string> parts = splitCommas(text);
@@ -41,14 +39,12 @@ std::optional<LinkSpec> parseLinkSpec(std::string_view text, std::string* error)
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string& part = parts[i];
-        if (part.empty())
-            continue;
+        if (part.empty()) continue;
         const std::size_t eq = part.find('=');
         std::string key = part.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : part.substr(eq + 1);
         if (key == "trace") {
-            if (value.empty())
-                return fail("trace needs a file");
+            if (value.empty()) return fail("trace needs a file");
             spec.trace = value;
         } else if (spec.kind == LinkSpec::Kind::Sim) {
             spec.options.emplace_back(std::move(key), std::move(value));
@@ -59,4 +55,4 @@ std::optional<LinkSpec> parseLinkSpec(std::string_view text, std::string* error)
     return spec;
 }
 
-} // namespace vireow
+}  // namespace vireow

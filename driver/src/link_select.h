@@ -13,11 +13,11 @@ namespace vireow {
 struct LinkSpec {
     enum class Kind { Sim, Ppdev, Direct };
     Kind kind = Kind::Ppdev;
-    std::string device;   // ppdev only; empty = found by port base
-    std::vector<std::pair<std::string, std::string>> options;   // backend options, trace removed
+    std::string device;                                        // ppdev only; empty = found by port base
+    std::vector<std::pair<std::string, std::string>> options;  // backend options, trace removed
     std::string trace;
 };
 
 std::optional<LinkSpec> parseLinkSpec(std::string_view text, std::string* error);
 
-} // namespace vireow
+}  // namespace vireow

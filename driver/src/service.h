@@ -35,12 +35,12 @@ inline bool shows(const Link& l, int address, int data)
     return replyAddress(l) == (address & 0xFF) && replyData(l) == (data & 0xFF);
 }
 
-std::int16_t request(Link& link, std::uint8_t code, int p1, int p2);   // link code 3
-std::int16_t result(Link& link);                                       // link code 4
+std::int16_t request(Link& link, std::uint8_t code, int p1, int p2);  // link code 3
+std::int16_t result(Link& link);                                      // link code 4
 std::int16_t requestPair(Link& link, std::uint8_t code, int p1, int p2);
 // Up to 5 pairs selecting the page; the last pair's result. The reply tells whether it took.
 std::int16_t selectPageConfirmed(Link& link, int page);
 // One byte of a page: data, 1000, 1001 or a link error.
 std::int16_t readByte(Link& link, int page, int address);
 
-} // namespace vireow::service
+}  // namespace vireow::service

@@ -47,7 +47,7 @@ TEST_F(CommandChannel, StatusRequestFillsTheReplyRecord)
     EXPECT_EQ(NVelk_Get_Status(1), 0x02);
     EXPECT_EQ(NVelk_Get_Status(2), 0x03);
     EXPECT_EQ(NVelk_Get_Status(3), 0x04);
-    EXPECT_EQ(SVelk_Get_Page(), 8);   // the status answer is the reply record
+    EXPECT_EQ(SVelk_Get_Page(), 8);  // the status answer is the reply record
     EXPECT_EQ(NVelk_Get_Status(4), -7);
     EXPECT_EQ(NVelk_Get_Status(-1), -7);
 }
@@ -64,5 +64,5 @@ TEST_F(CommandChannel, StatusModeSendsOneForAnyNonZeroFlag)
     EXPECT_EQ(NVelk_StatusModeSet(1), 1);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

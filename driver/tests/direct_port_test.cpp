@@ -72,7 +72,7 @@ TEST(DirectPort, AccessesItsThreeRegistersWhileItHoldsPermission)
         EXPECT_EQ(result.port->read(Reg::Status), static_cast<std::uint8_t>(base + 1));
         EXPECT_EQ(result.port->read(Reg::Control), static_cast<std::uint8_t>(base + 2));
         result.port->write(Reg::Data, 0x55);
-        result.port->write(Reg::Control, 0x24);   // the direction bit goes straight to the hardware
+        result.port->write(Reg::Control, 0x24);  // the direction bit goes straight to the hardware
         result.port.reset();
 
         EXPECT_EQ(sys->log, (std::vector<std::string>{
@@ -87,5 +87,5 @@ TEST(DirectPort, AccessesItsThreeRegistersWhileItHoldsPermission)
     }
 }
 
-} // namespace
-} // namespace vireow
+}  // namespace
+}  // namespace vireow

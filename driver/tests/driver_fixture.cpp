@@ -7,10 +7,7 @@
 
 namespace vireow::test {
 
-void DriverTest::SetUp()
-{
-    useSim();
-}
+void DriverTest::SetUp() { useSim(); }
 
 void DriverTest::TearDown()
 {
@@ -37,10 +34,7 @@ sim::Unit& DriverTest::unit()
     return *u;
 }
 
-void DriverTest::mark()
-{
-    mark_ = unit().frames().size();
-}
+void DriverTest::mark() { mark_ = unit().frames().size(); }
 
 std::vector<sim::FrameLog> DriverTest::framesSinceMark()
 {
@@ -51,8 +45,7 @@ std::vector<sim::FrameLog> DriverTest::framesSinceMark()
 std::vector<int> DriverTest::codesSinceMark()
 {
     std::vector<int> codes;
-    for (const sim::FrameLog& f : framesSinceMark())
-        codes.push_back(f.code);
+    for (const sim::FrameLog& f : framesSinceMark()) codes.push_back(f.code);
     return codes;
 }
 
@@ -60,24 +53,21 @@ std::vector<int> DriverTest::serviceCodesSinceMark()
 {
     std::vector<int> codes;
     for (const sim::FrameLog& f : framesSinceMark()) {
-        if (f.code == 3 && f.fromPc.size() == 4)
-            codes.push_back(f.fromPc[1]);
+        if (f.code == 3 && f.fromPc.size() == 4) codes.push_back(f.fromPc[1]);
     }
     return codes;
 }
 
 void DriverTest::fillPage(int page, int seed)
 {
-    for (int a = 0; a < 256; ++a)
-        cam().setByte(page, a, static_cast<std::uint8_t>(a * 7 + seed));
+    for (int a = 0; a < 256; ++a) cam().setByte(page, a, static_cast<std::uint8_t>(a * 7 + seed));
 }
 
 std::vector<std::string> readLines(const std::string& path)
 {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -89,17 +79,11 @@ std::string tempPath(const std::string& name)
     return (dir / (std::string(info->test_suite_name()) + "." + info->name() + "." + name)).string();
 }
 
-} // namespace vireow::test
+}  // namespace vireow::test
 
 #include "driver_state.h"
 
 namespace vireow::test {
-std::uint32_t DriverTestAccess::shadow()
-{
-    return DriverState::instance().link.controlShadow();
-}
-std::uint16_t DriverTestAccess::base()
-{
-    return DriverState::instance().link.base();
-}
-} // namespace vireow::test
+std::uint32_t DriverTestAccess::shadow() { return DriverState::instance().link.controlShadow(); }
+std::uint16_t DriverTestAccess::base() { return DriverState::instance().link.base(); }
+}  // namespace vireow::test

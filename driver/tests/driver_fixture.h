@@ -39,7 +39,7 @@ private:
 std::vector<std::string> readLines(const std::string& path);
 std::string tempPath(const std::string& name);
 
-} // namespace vireow::test
+}  // namespace vireow::test
 
 namespace vireow::test {
 // A look at the driver-wide state that the exports do not show.
@@ -47,4 +47,4 @@ struct DriverTestAccess {
     static std::uint32_t shadow();
     static std::uint16_t base();
 };
-} // namespace vireow::test
+}  // namespace vireow::test

@@ -38,18 +38,16 @@ TEST_F(LinkFrames, CommandStartFrameOnTheWire)
     const std::string trace = tempPath("trace.txt");
     ASSERT_EQ(Velk_Select_Link(("sim,busy=1,trace=" + trace).c_str()), 0);
     ASSERT_EQ(Velk_Open(0), 0);
-    cam().service(sim::service::kSelectAddress, 0x5A, 0);   // something to answer with
+    cam().service(sim::service::kSelectAddress, 0x5A, 0);  // something to answer with
     const sim::Record answer = cam().record();
 
     ASSERT_EQ(NVelk_Cmd_Start(0x123, 0x45, 0, 0), 0);
     flushTrace();
 
     std::vector<std::string> want = {"W 2 22", "W 2 26", "W 2 27", "R 1 48", "W 2 07", "W 0 06", "W 2 05", "R 1 08"};
-    for (int b : {0x23, 0x45, 0x00, 0x00})
-        expectSend(want, b);
+    for (int b : {0x23, 0x45, 0x00, 0x00}) expectSend(want, b);
     want.push_back("W 2 25");
-    for (std::uint8_t b : answer)
-        expectReceive(want, b);
+    for (std::uint8_t b : answer) expectReceive(want, b);
     // Handshake back to rest, transaction off, busy then free, transaction off again.
     want.insert(want.end(), {"W 2 27", "W 2 26", "R 1 C8", "R 1 48", "W 2 26"});
     EXPECT_THAT(readLines(trace), ElementsAreArray(want));
@@ -67,7 +65,7 @@ TEST_F(LinkFrames, FailedFrameEndsWithTheResetPulse)
     const auto lines = readLines(trace);
     ASSERT_EQ(lines.size(), 2u + 1u + 2u * link::kAckPolls + 4u);
     EXPECT_EQ(lines[2], "W 2 27");
-    EXPECT_EQ(lines[3], "R 1 08");   // never ready
+    EXPECT_EQ(lines[3], "R 1 08");  // never ready
     // Initialise low, then 0x22, then 0x26; the frame's own closing write follows.
     EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
                 ElementsAre("W 2 23", "W 2 22", "W 2 26", "W 2 26"));
@@ -75,7 +73,7 @@ TEST_F(LinkFrames, FailedFrameEndsWithTheResetPulse)
 
 TEST_F(LinkFrames, ResultRequestHasNoCompletionWaitButServiceRequestHas)
 {
-    ASSERT_GE(SVelk_Direct_Page_Set(0), 0);   // a service request, then a result request
+    ASSERT_GE(SVelk_Direct_Page_Set(0), 0);  // a service request, then a result request
     const auto frames = framesSinceMark();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].code, 3);
@@ -114,7 +112,7 @@ TEST_P(StageFailures, ResultAndResetPulse)
 {
     const StageCase& c = GetParam();
     useSim(c.options);
-    const int resetsBefore = unit().resets();   // opening pulses the Initialise line too
+    const int resetsBefore = unit().resets();  // opening pulses the Initialise line too
     EXPECT_EQ(c.call(), c.result);
     EXPECT_EQ(unit().resets() - resetsBefore, c.pulse ? 1 : 0);
     // Whatever happened, the control register is back at rest or, without a pulse, not driving a frame.
@@ -122,31 +120,30 @@ TEST_P(StageFailures, ResultAndResetPulse)
 }
 
 int store() { return SVelk_Store(); }
-int addressAdd() { return SVelk_Address_Add(0, 0x10, 1); }   // four service frames, then the short frame
+int addressAdd() { return SVelk_Address_Add(0, 0x10, 1); }  // four service frames, then the short frame
 int status3() { return NVelk_Status(3); }
 int statusMode() { return NVelk_StatusModeSet(1); }
 int version() { return SVelk_Version(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Link, StageFailures,
-    ::testing::Values(
-        StageCase{"NotReady", "fault=not-ready", store, -2, true},
-        StageCase{"CodeNotAcked", "fault=code-nak", store, -6, true},
-        StageCase{"ByteNotAcked", "fault=send-nak", store, -3, true},
-        StageCase{"ByteNotDelivered", "fault=receive-nak", store, -4, true},
-        StageCase{"BusyStuck", "fault=stuck-busy", store, -5, true},
-        StageCase{"NeverBusyStillCompletes", "fault=never-busy", store, 0, false},
-        StageCase{"ShortFrameNeverBusy", "fault=never-busy@5", addressAdd, -11, true},
-        StageCase{"ShortFrameBusyStuck", "fault=stuck-busy@5", addressAdd, -5, true},
-        StageCase{"StatusRequestNotReady", "fault=not-ready@1", status3, -2, true},
-        StageCase{"StatusResultReadNotReadyHasNoPulse", "fault=not-ready@2", status3, -2, false},
-        StageCase{"StatusParameterNotAcked", "off", status3, -6, true},
-        StageCase{"StatusBusyStuck", "fault=stuck-busy@1", status3, -5, true},
-        StageCase{"StatusModeSucceedsWithOne", "", statusMode, 1, false},
-        StageCase{"StatusModeCodeNotAcked", "fault=code-nak", statusMode, -6, true},
-        StageCase{"IdentificationNotReadyHasNoPulse", "fault=not-ready", version, 0, false},
-        StageCase{"IdentificationNotDelivered", "fault=receive-nak", version, 0, true},
-        StageCase{"CamcorderOffFailsAtFirstByte", "off", store, -3, true}),
+    ::testing::Values(StageCase{"NotReady", "fault=not-ready", store, -2, true},
+                      StageCase{"CodeNotAcked", "fault=code-nak", store, -6, true},
+                      StageCase{"ByteNotAcked", "fault=send-nak", store, -3, true},
+                      StageCase{"ByteNotDelivered", "fault=receive-nak", store, -4, true},
+                      StageCase{"BusyStuck", "fault=stuck-busy", store, -5, true},
+                      StageCase{"NeverBusyStillCompletes", "fault=never-busy", store, 0, false},
+                      StageCase{"ShortFrameNeverBusy", "fault=never-busy@5", addressAdd, -11, true},
+                      StageCase{"ShortFrameBusyStuck", "fault=stuck-busy@5", addressAdd, -5, true},
+                      StageCase{"StatusRequestNotReady", "fault=not-ready@1", status3, -2, true},
+                      StageCase{"StatusResultReadNotReadyHasNoPulse", "fault=not-ready@2", status3, -2, false},
+                      StageCase{"StatusParameterNotAcked", "off", status3, -6, true},
+                      StageCase{"StatusBusyStuck", "fault=stuck-busy@1", status3, -5, true},
+                      StageCase{"StatusModeSucceedsWithOne", "", statusMode, 1, false},
+                      StageCase{"StatusModeCodeNotAcked", "fault=code-nak", statusMode, -6, true},
+                      StageCase{"IdentificationNotReadyHasNoPulse", "fault=not-ready", version, 0, false},
+                      StageCase{"IdentificationNotDelivered", "fault=receive-nak", version, 0, true},
+                      StageCase{"CamcorderOffFailsAtFirstByte", "off", store, -3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFrames, WaitsAreCountedReads)
@@ -177,5 +174,5 @@ TEST_F(LinkFrames, AckDelayIsPolledThrough)
     EXPECT_EQ(SVelk_Read(0, 0x42), 0x99);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

@@ -57,7 +57,7 @@ TEST(LinkSelect, BadSpecsAreRefusedWithAReason)
     EXPECT_THAT(linkReason(), HasSubstr("/nonexistent/p.ini"));
     char buf[8];
     EXPECT_GT(Velk_Link_Reason(buf, sizeof buf), 7);
-    EXPECT_EQ(std::string(buf).size(), 7u);   // cut, always terminated
+    EXPECT_EQ(std::string(buf).size(), 7u);  // cut, always terminated
 }
 
 TEST(LinkSelect, UnusableHardwareGivesAReasonAndFramesFail)
@@ -99,9 +99,8 @@ TEST(LinkSelect, TraceLinesAreExactlyOneAccessEach)
     const sim::Unit& u = *simulatedUnit();
     EXPECT_EQ(lines.size(), u.totalReads() + u.totalWrites());
     const std::regex line("[RW] [012] [0-9A-F]{2}");
-    for (const std::string& l : lines)
-        ASSERT_TRUE(std::regex_match(l, line)) << l;
+    for (const std::string& l : lines) ASSERT_TRUE(std::regex_match(l, line)) << l;
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

@@ -21,7 +21,7 @@ TEST_F(Opening, PortBaseAndRestingControl)
 TEST_F(Opening, UnitOnAnotherPortIsNotThere)
 {
     useSim("base=3BC", false);
-    ASSERT_EQ(Velk_Open(0x378), 0);   // opening never talks to the unit
+    ASSERT_EQ(Velk_Open(0x378), 0);  // opening never talks to the unit
     EXPECT_EQ(SVelk_Version(), 0);
     EXPECT_EQ(SVelk_Read(0, 0), -2);
     ASSERT_EQ(Velk_Open(0x3BC), 0);
@@ -35,8 +35,7 @@ TEST_F(Opening, ImageLifecycle)
     EXPECT_EQ(SVelk_Get_Data(3, 0x10), 0x55);
     ASSERT_EQ(Velk_Open(0), 0);
     for (int page = 0; page < 16; ++page)
-        for (int a = 0; a < 256; ++a)
-            ASSERT_EQ(SVelk_Get_Data(page, a), -1) << page << ":" << a;
+        for (int a = 0; a < 256; ++a) ASSERT_EQ(SVelk_Get_Data(page, a), -1) << page << ":" << a;
 
     // Closed: every image operation refuses with -7; a second close does nothing.
     Velk_Close();
@@ -65,12 +64,12 @@ TEST_F(Opening, OpenNewReadsPageZeroAddressZero)
 
     useSim("", false);
     cam().setPagePresent(0, false);
-    cam().service(sim::service::kSelectPage, 1, 0);   // the camcorder stands on page 1
+    cam().service(sim::service::kSelectPage, 1, 0);  // the camcorder stands on page 1
     EXPECT_EQ(Velk_Open_New(0), 1000);
 
     useSim("off", false);
     EXPECT_EQ(Velk_Open_New(0), -3);
-    EXPECT_EQ(SVelk_Get_Data(0, 0), -1);   // the image exists all the same
+    EXPECT_EQ(SVelk_Get_Data(0, 0), -1);  // the image exists all the same
 }
 
 TEST_F(Opening, Identification)
@@ -95,5 +94,5 @@ TEST_F(Opening, Identification)
     EXPECT_EQ(SVelk_Count_Read(), 0);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

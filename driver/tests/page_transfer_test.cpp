@@ -12,14 +12,12 @@ class PageTransfer : public DriverTest {
 protected:
     void expectImageMatches(int page)
     {
-        for (int a = 0; a < 256; ++a)
-            ASSERT_EQ(SVelk_Get_Data(page, a), cam().byte(page, a)) << page << ":" << a;
+        for (int a = 0; a < 256; ++a) ASSERT_EQ(SVelk_Get_Data(page, a), cam().byte(page, a)) << page << ":" << a;
     }
     int imageEntriesSet(int page)
     {
         int n = 0;
-        for (int a = 0; a < 256; ++a)
-            n += SVelk_Get_Data(page, a) != -1;
+        for (int a = 0; a < 256; ++a) n += SVelk_Get_Data(page, a) != -1;
         return n;
     }
 };
@@ -70,14 +68,12 @@ TEST_F(PageTransfer, ReadFailures)
     EXPECT_EQ(SVelk_Page_Read(2), -3);
     const int got = imageEntriesSet(2);
     EXPECT_EQ(got, 100 - 4);
-    for (int a = 0; a < got; ++a)
-        ASSERT_EQ(SVelk_Get_Data(2, a), cam().byte(2, a));
+    for (int a = 0; a < got; ++a) ASSERT_EQ(SVelk_Get_Data(2, a), cam().byte(2, a));
 }
 
 TEST_F(PageTransfer, AllPagesGoPastMissingPagesAndStopAtLinkErrors)
 {
-    for (int p = 0; p < 16; ++p)
-        fillPage(p, p);
+    for (int p = 0; p < 16; ++p) fillPage(p, p);
     cam().setPagePresent(4, false);
     ASSERT_EQ(SVelk_All_Page_Read(), 0);
     for (int p = 0; p < 16; ++p) {
@@ -109,8 +105,7 @@ TEST_F(PageTransfer, SetDataMasksItsArguments)
 
 TEST_F(PageTransfer, ProgramPageWriteSkipsEmptyEntriesAndPageZeroFF)
 {
-    for (int a : {0x00, 0x10, 0xFE, 0xFF})
-        SVelk_Set_Data(0, static_cast<int16_t>(a), 0x5A);
+    for (int a : {0x00, 0x10, 0xFE, 0xFF}) SVelk_Set_Data(0, static_cast<int16_t>(a), 0x5A);
     SVelk_Set_Data(0, 0x10, -1);
     ASSERT_EQ(SVelk_PWrite(0), 0);
     EXPECT_EQ(cam().byte(0, 0x00), 0x5A);
@@ -134,16 +129,14 @@ TEST_F(PageTransfer, ProgramPageWriteFallsBackToStagedData)
     ASSERT_EQ(SVelk_PWrite(2), 0);
     EXPECT_EQ(cam().byte(2, 0x20), 0x77);
     EXPECT_EQ(serviceCodesSinceMark(), (std::vector<int>{kSelectPage, kWriteData, kSetData, kWriteData}));
-    EXPECT_EQ(framesSinceMark()[5].fromPc[3], 0x00);   // the second write carries 0: the staged byte counts
+    EXPECT_EQ(framesSinceMark()[5].fromPc[3], 0x00);  // the second write carries 0: the staged byte counts
 }
 
 TEST_F(PageTransfer, ProgramPageWriteWithTheCamcorderGone)
 {
-    for (int a = 0; a < 256; ++a)
-        SVelk_Set_Data(3, static_cast<int16_t>(a), a);
+    for (int a = 0; a < 256; ++a) SVelk_Set_Data(3, static_cast<int16_t>(a), a);
     useSim("silent-after=40");
-    for (int a = 0; a < 256; ++a)
-        SVelk_Set_Data(3, static_cast<int16_t>(a), a);
+    for (int a = 0; a < 256; ++a) SVelk_Set_Data(3, static_cast<int16_t>(a), a);
     EXPECT_EQ(SVelk_PWrite(3), 1001);
     // Page pair, 19 confirmed addresses, then one try per address for the remaining 237.
     EXPECT_EQ(unit().frameCount(), 2u + 19u * 2u + 3u + 236u);
@@ -178,12 +171,10 @@ TEST_F(PageTransfer, VerifiedPageWrite)
 
 TEST_F(PageTransfer, AllPagesWrite)
 {
-    for (int p = 0; p < 16; ++p)
-        SVelk_Set_Data(static_cast<int16_t>(p), 0x42, static_cast<int16_t>(0x80 + p));
+    for (int p = 0; p < 16; ++p) SVelk_Set_Data(static_cast<int16_t>(p), 0x42, static_cast<int16_t>(0x80 + p));
     cam().setPagePresent(9, false);
     ASSERT_EQ(SVelk_All_Page_Write(), 0);
-    for (int p = 0; p < 16; ++p)
-        EXPECT_EQ(cam().byte(p, 0x42), p == 9 ? 0 : 0x80 + p) << p;
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(cam().byte(p, 0x42), p == 9 ? 0 : 0x80 + p) << p;
 
     // A read that fails with sensor mode 0 in the reply skips the page: page 0 is skipped, page 1
     // (its stale reply shows page 0, so the read says 1000) goes on to a page write that fails.
@@ -200,5 +191,5 @@ TEST_F(PageTransfer, AllPagesWrite)
     EXPECT_EQ(framesSinceMark().size(), 10u);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

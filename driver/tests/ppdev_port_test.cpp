@@ -32,8 +32,8 @@ std::string hex2(unsigned value)
 std::string ioctlName(unsigned long request)
 {
     static const std::map<unsigned long, std::string> names = {
-        {PPCLAIM, "PPCLAIM"},     {PPRELEASE, "PPRELEASE"},   {PPRDATA, "PPRDATA"},
-        {PPWDATA, "PPWDATA"},     {PPRSTATUS, "PPRSTATUS"},   {PPRCONTROL, "PPRCONTROL"},
+        {PPCLAIM, "PPCLAIM"},       {PPRELEASE, "PPRELEASE"}, {PPRDATA, "PPRDATA"},
+        {PPWDATA, "PPWDATA"},       {PPRSTATUS, "PPRSTATUS"}, {PPRCONTROL, "PPRCONTROL"},
         {PPWCONTROL, "PPWCONTROL"}, {PPDATADIR, "PPDATADIR"}, {PPSETMODE, "PPSETMODE"}};
     const auto it = names.find(request);
     return it != names.end() ? it->second : "ioctl " + std::to_string(request);
@@ -45,8 +45,8 @@ class FakeKernel final : public PpdevSys {
 public:
     std::map<std::string, std::vector<std::string>> dirs;
     std::map<std::string, std::string> files;
-    std::map<std::string, int> openErrors;    // path -> errno
-    std::map<std::string, int> ioctlErrors;   // ioctl name -> errno
+    std::map<std::string, int> openErrors;   // path -> errno
+    std::map<std::string, int> ioctlErrors;  // ioctl name -> errno
     std::uint8_t data = 0x5A, status = 0x78, control = 0x0C;
     bool reverse = false;
     bool claimed = false;
@@ -65,8 +65,7 @@ public:
     {
         opened.push_back(path);
         lastFlags = flags;
-        if (const auto it = openErrors.find(path); it != openErrors.end())
-            return -it->second;
+        if (const auto it = openErrors.find(path); it != openErrors.end()) return -it->second;
         openFds.insert(nextFd_);
         return nextFd_++;
     }
@@ -153,7 +152,7 @@ TEST(PpdevOpen, FindsTheDeviceByItsBaseAddress)
         // "default" is not a port, even though its number would match: only its name keeps it out.
         kernel->addProcEntry("default", "888\n");
         kernel->addProcEntry("parport12", "632\t0\n");
-        kernel->dirs["/proc/sys/dev/parport"].push_back("parport3");   // no base-addr to read
+        kernel->dirs["/proc/sys/dev/parport"].push_back("parport3");  // no base-addr to read
         kernel->addProcEntry("parport1", "956\n");
         kernel->addProcEntry("parport0", "888\t1912\n");
 
@@ -168,7 +167,7 @@ TEST(PpdevOpen, FindsTheDeviceByItsBaseAddress)
 TEST(PpdevOpen, NoPortAtTheBaseExplainsWhy)
 {
     auto kernel = std::make_shared<FakeKernel>();
-    const auto missingModule = openPpdevPort(0x278, "", kernel);   // no /proc/sys/dev/parport
+    const auto missingModule = openPpdevPort(0x278, "", kernel);  // no /proc/sys/dev/parport
     kernel->addProcEntry("parport0", "888\t1912\n");
     const auto otherBase = openPpdevPort(0x278, "", kernel);
 
@@ -182,7 +181,7 @@ TEST(PpdevOpen, NoPortAtTheBaseExplainsWhy)
 
 TEST(PpdevOpen, AGivenDeviceIsUsedWithoutLookingUpTheBase)
 {
-    auto kernel = std::make_shared<FakeKernel>();   // nothing in /proc at all
+    auto kernel = std::make_shared<FakeKernel>();  // nothing in /proc at all
     const auto result = openPpdevPort(0x378, "/dev/parport1", kernel);
     ASSERT_TRUE(result.port) << result.reason;
     EXPECT_EQ(kernel->opened, std::vector<std::string>{"/dev/parport1"});
@@ -216,12 +215,15 @@ TEST(PpdevOpen, AFailedClaimClosesTheDevice)
         const char* reason;
         Calls calls;
     } cases[] = {
-        {"PPCLAIM", EBUSY,
+        {"PPCLAIM",
+         EBUSY,
          "cannot claim /dev/parport0: Device or resource busy (another driver such as lp holds the port)",
          {"PPCLAIM failed"}},
         {"PPCLAIM", EINTR, "cannot claim /dev/parport0: Interrupted system call", {"PPCLAIM failed"}},
         // Claimed, but the registers to restore later cannot be read: let the port go again.
-        {"PPRCONTROL", EIO, "cannot read the registers of /dev/parport0: Input/output error",
+        {"PPRCONTROL",
+         EIO,
+         "cannot read the registers of /dev/parport0: Input/output error",
          {"PPCLAIM", "PPRDATA", "PPRCONTROL failed", "PPRELEASE"}},
     };
     for (const auto& c : cases) {
@@ -244,8 +246,7 @@ TEST_F(PpdevPortTest, EachReadIsOneIoctl)
         Reg reg;
         std::uint8_t value;
         const char* ioctl;
-    } cases[] = {{Reg::Data, 0x5A, "PPRDATA"}, {Reg::Status, 0x78, "PPRSTATUS"},
-                 {Reg::Control, 0x0C, "PPRCONTROL"}};
+    } cases[] = {{Reg::Data, 0x5A, "PPRDATA"}, {Reg::Status, 0x78, "PPRSTATUS"}, {Reg::Control, 0x0C, "PPRCONTROL"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ioctl);
         kernel->calls.clear();
@@ -275,13 +276,13 @@ TEST_F(PpdevPortTest, WritesSetTheDirectionOnlyWhenBit5Changes)
     runSteps(*port, *kernel,
              {
                  {Reg::Data, 0x11, {"PPWDATA 0x11"}},
-                 {Reg::Control, 0x04, {"PPDATADIR 0", "PPWCONTROL 0x04"}},   // first: always
+                 {Reg::Control, 0x04, {"PPDATADIR 0", "PPWCONTROL 0x04"}},  // first: always
                  {Reg::Control, 0x05, {"PPWCONTROL 0x05"}},
                  {Reg::Control, 0x24, {"PPDATADIR 1", "PPWCONTROL 0x04"}},
                  {Reg::Control, 0x2F, {"PPWCONTROL 0x0F"}},
                  {Reg::Data, 0x22, {"PPWDATA 0x22"}},
                  {Reg::Control, 0x0B, {"PPDATADIR 0", "PPWCONTROL 0x0B"}},
-                 {Reg::Status, 0xFF, {}},   // read-only: nothing to do
+                 {Reg::Status, 0xFF, {}},  // read-only: nothing to do
              });
 }
 
@@ -312,8 +313,7 @@ TEST(PpdevClose, RestoresTheClaimedStateThenReleases)
         auto result = openPpdevPort(0x378, "/dev/parport0", kernel);
         ASSERT_TRUE(result.port) << result.reason;
         result.port->write(Reg::Data, 0x99);
-        for (const auto value : c.controlWrites)
-            result.port->write(Reg::Control, value);
+        for (const auto value : c.controlWrites) result.port->write(Reg::Control, value);
         kernel->calls.clear();
 
         result.port.reset();
@@ -335,12 +335,11 @@ TEST_F(PpdevPortTest, FailingIoctlsReadAsNothingAttachedAndKeepTheFirstReason)
     EXPECT_EQ(port->lastError(), "cannot read the status register of /dev/parport0: No such device");
     EXPECT_EQ(port->read(Reg::Data), 0xFF);
     port->write(Reg::Data, 0x33);
-    EXPECT_EQ(port->read(Reg::Control), 0x0C);   // the others still work
+    EXPECT_EQ(port->read(Reg::Control), 0x0C);  // the others still work
     EXPECT_EQ(port->lastError(), "cannot read the status register of /dev/parport0: No such device");
-    EXPECT_EQ(kernel->calls,
-              (Calls{"PPRSTATUS failed", "PPRDATA failed", "PPWDATA failed", "PPRCONTROL"}));
+    EXPECT_EQ(kernel->calls, (Calls{"PPRSTATUS failed", "PPRDATA failed", "PPWDATA failed", "PPRCONTROL"}));
 
-    port.reset();   // still lets go of the port
+    port.reset();  // still lets go of the port
     EXPECT_FALSE(kernel->claimed);
     EXPECT_TRUE(kernel->openFds.empty());
 }
@@ -369,7 +368,7 @@ TEST(RealPpdevSys, ReportsErrnoListsFoldersAndReadsProcFiles)
     EXPECT_EQ(sys->open((dir / "missing").string(), O_RDWR), -ENOENT);
     EXPECT_EQ(sys->readTextFile((dir / "missing").string()), std::nullopt);
     EXPECT_EQ(sys->readTextFile((dir / "parport0" / "base-addr").string()), "888\t1912\n");
-    EXPECT_EQ(sys->readTextFile("/proc/sys/kernel/ostype"), "Linux\n");   // a size-0 file
+    EXPECT_EQ(sys->readTextFile("/proc/sys/kernel/ostype"), "Linux\n");  // a size-0 file
     auto names = sys->listDirectory(dir.string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"default", "parport0"}));
@@ -378,10 +377,10 @@ TEST(RealPpdevSys, ReportsErrnoListsFoldersAndReadsProcFiles)
     const int fd = sys->open((dir / "parport0" / "base-addr").string(), O_RDONLY);
     ASSERT_GE(fd, 0);
     unsigned char status = 0;
-    EXPECT_EQ(sys->ioctl(fd, PPRSTATUS, &status), ENOTTY);   // not a parallel port
+    EXPECT_EQ(sys->ioctl(fd, PPRSTATUS, &status), ENOTTY);  // not a parallel port
     sys->close(fd);
     fs::remove_all(dir);
 }
 
-} // namespace
-} // namespace vireow
+}  // namespace
+}  // namespace vireow

@@ -34,8 +34,8 @@ TEST_F(ServiceRead, ConfirmationFailures)
         std::size_t frames;
     };
     const Case cases[] = {
-        {"", 7, 1000, 10},                      // page missing: five pairs, then 1000
-        {"fault=wrong-address", 1, 1001, 12},   // every answer one address off
+        {"", 7, 1000, 10},                     // page missing: five pairs, then 1000
+        {"fault=wrong-address", 1, 1001, 12},  // every answer one address off
         {"fault=wrong-page", 1, 1000, 10},
         {"fault=wrong-address@4", 1, 0x11, 6},  // one bad answer is retried
         {"off", 0, 1001, 10},                   // each request fails; the stale reply decides
@@ -56,7 +56,7 @@ TEST_F(ServiceRead, ReadAddressAndPageSelection)
     EXPECT_EQ(SVelk_Read_Address(0x40), cam().byte(2, 0x40));
     cam().setPagePresent(9, false);
     EXPECT_EQ(SVelk_Set_Page(9), 1000);
-    EXPECT_EQ(SVelk_Direct_Page_Set(9), 2);   // one pair, the page the camcorder reports
+    EXPECT_EQ(SVelk_Direct_Page_Set(9), 2);  // one pair, the page the camcorder reports
     EXPECT_EQ(SVelk_Direct_Page_Set(4), 4);
 
     useSim("fault=wrong-address");
@@ -71,7 +71,7 @@ TEST_F(ServiceRead, SteppingReportsTheNewState)
     cam().setByte(3, 0xFF, 0x10);
     cam().setByte(3, 0x00, 0x20);
     ASSERT_EQ(SVelk_Read(3, 0xFF), 0x10);
-    EXPECT_EQ(SVelk_Page_Up(), 5);   // page 4 is skipped
+    EXPECT_EQ(SVelk_Page_Up(), 5);  // page 4 is skipped
     EXPECT_EQ(SVelk_Page_Down(), 3);
     EXPECT_EQ(SVelk_Address_Up(), 0x00);
     EXPECT_EQ(SVelk_Get_Byte(), 0x20);
@@ -84,5 +84,5 @@ TEST_F(ServiceRead, SteppingReportsTheNewState)
     EXPECT_EQ(SVelk_Address_Up(), -3);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

@@ -36,7 +36,7 @@ TEST_F(ServiceWrite, WriteStagesThenWrites)
 TEST_F(ServiceWrite, ValueAlreadyThereIsNotWritten)
 {
     cam().setByte(2, 0x40, 0x9C);
-    ASSERT_EQ(SVelk_Read(2, 0x40), 0x9C);   // the camcorder now stands on that address
+    ASSERT_EQ(SVelk_Read(2, 0x40), 0x9C);  // the camcorder now stands on that address
     mark();
     EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 0);
     EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectAddress));
@@ -50,17 +50,17 @@ TEST_F(ServiceWrite, WritePermissionGatesWrites)
     EXPECT_EQ(SVelk_Write(3, 0x10, 0x44), 0);
     EXPECT_EQ(cam().byte(3, 0x10), 0x00);
     EXPECT_EQ(cam().refusedWrites(), 1);
-    EXPECT_EQ(SVelk_Write_Address(0x10, 0x44), 1002);   // a request pair does see it
+    EXPECT_EQ(SVelk_Write_Address(0x10, 0x44), 1002);  // a request pair does see it
     EXPECT_EQ(SVelk_Write(1, 0x2A, 0x5C), 0);
     EXPECT_EQ(SVelk_Write(1, 0x2B, 0x00), 0);
     EXPECT_EQ(SVelk_Write(3, 0x10, 0x44), 0);
     EXPECT_EQ(cam().byte(3, 0x10), 0x44);
-    EXPECT_EQ(SVelk_Write_Address(0x11, 0x45), 0);   // on the current page
+    EXPECT_EQ(SVelk_Write_Address(0x11, 0x45), 0);  // on the current page
     EXPECT_EQ(cam().byte(3, 0x11), 0x45);
     // Withdrawn again: writes are refused.
     EXPECT_EQ(SVelk_Write(1, 0x2A, 0x00), 0);
     EXPECT_EQ(SVelk_Write_Address(0x12, 0x46), 1002);
-    EXPECT_EQ(SVelk_Write_Only(3, 0x12, 0x46), 0);   // no comparison: success as far as the link goes
+    EXPECT_EQ(SVelk_Write_Only(3, 0x12, 0x46), 0);  // no comparison: success as far as the link goes
     EXPECT_EQ(cam().byte(3, 0x12), 0x00);
 }
 
@@ -77,9 +77,9 @@ TEST_F(ServiceWrite, WriteToAPageThatDoesNotChangeLeavesMemoryAlone)
 TEST_F(ServiceWrite, LinkFailures)
 {
     useSim("off");
-    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 1000);   // nothing answered: the stale reply shows page 0
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 1000);  // nothing answered: the stale reply shows page 0
     useSim("off");
-    EXPECT_EQ(SVelk_Write(0, 0x00, 0x00), -3);   // the stale reply matches: the link error comes back
+    EXPECT_EQ(SVelk_Write(0, 0x00, 0x00), -3);  // the stale reply matches: the link error comes back
     useSim("off");
     EXPECT_EQ(SVelk_Write_Only(0, 0x00, 0x00), -3);
     EXPECT_EQ(SVelk_Store(), -3);
@@ -93,11 +93,7 @@ TEST_F(ServiceWrite, SetReportsWhatDidNotChange)
     };
     cam().setPagePresent(9, false);
     const Case cases[] = {
-        {"", 0},
-        {"fault=wrong-page@2", -8},
-        {"fault=wrong-address@4", -9},
-        {"fault=wrong-data@4", -10},
-        {"off", -3},
+        {"", 0}, {"fault=wrong-page@2", -8}, {"fault=wrong-address@4", -9}, {"fault=wrong-data@4", -10}, {"off", -3},
     };
     for (const Case& c : cases) {
         useSim(c.options);
@@ -123,9 +119,9 @@ TEST_F(ServiceWrite, StoreAndAddressAdd)
 
     cam().setPagePresent(7, false);
     mark();
-    EXPECT_EQ(SVelk_Address_Add(7, 0x30, 1), 1000);   // no short frame after a failed read
+    EXPECT_EQ(SVelk_Address_Add(7, 0x30, 1), 1000);  // no short frame after a failed read
     EXPECT_EQ(codesSinceMark().back(), 4);
 }
 
-} // namespace
-} // namespace vireow::test
+}  // namespace
+}  // namespace vireow::test

@@ -14,29 +14,30 @@ bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool isNotReadMark(std::string_view two) {
+bool isNotReadMark(std::string_view two)
+{
     return two.size() == 2 && (two[0] == 'x' || two[0] == 'X') && (two[1] == 'x' || two[1] == 'X');
 }
 
 // Exactly what the writer produces for one address.
-bool isCanonicalDataLine(std::string_view line) {
-    if (line == "0")
-        return true;
+bool isCanonicalDataLine(std::string_view line)
+{
+    if (line == "0") return true;
     return line.size() == 3 && line[0] == '1' && isValidEntry(line.substr(1));
 }
 
-std::string where(int page, int address) {
+std::string where(int page, int address)
+{
     return "page " + std::to_string(page) + " address " + text::hexByte(static_cast<unsigned>(address));
 }
 
 // The writer always puts the name first, so page 0 starting right at line 1 means the name was lost:
 // either line 1 is "@" (empty page 0), or it is a data line and exactly 256 lines come before the
 // first "@" (a file with its name has 1 or 257 there).
-bool nameIsMissing(const std::vector<std::string_view>& lines) {
-    if (lines.front() == kPageEnd)
-        return true;
-    if (!isCanonicalDataLine(lines.front()))
-        return false;
+bool nameIsMissing(const std::vector<std::string_view>& lines)
+{
+    if (lines.front() == kPageEnd) return true;
+    if (!isCanonicalDataLine(lines.front())) return false;
     const auto end = std::find(lines.begin(), lines.end(), kPageEnd);
     return end != lines.end() && end - lines.begin() == kPageSize;
 }
@@ -56,7 +57,8 @@ private:
     int position_ = 0;  // data lines seen in the current block
 };
 
-ParseResult Parser::run(std::string_view bytes) {
+ParseResult Parser::run(std::string_view bytes)
+{
     const std::vector<std::string_view> lines = text::splitLines(bytes);
     if (lines.empty()) {
         problem(0, "the file is empty: no name line and no page blocks");
@@ -76,8 +78,7 @@ ParseResult Parser::run(std::string_view bytes) {
             // Blank lines at the very end are harmless; anything else is reported once.
             const bool onlyBlankLinesLeft = std::all_of(lines.begin() + static_cast<long>(i), lines.end(),
                                                         [](std::string_view l) { return l.empty(); });
-            if (!onlyBlankLinesLeft)
-                problem(lineNumber, "text after the block of page 15 is ignored");
+            if (!onlyBlankLinesLeft) problem(lineNumber, "text after the block of page 15 is ignored");
             return std::move(result_);
         }
         if (lines[i] == kPageEnd)
@@ -89,7 +90,8 @@ ParseResult Parser::run(std::string_view bytes) {
     return std::move(result_);
 }
 
-void Parser::pageEnd(int line) {
+void Parser::pageEnd(int line)
+{
     if (position_ > 0 && position_ < kPageSize)
         problem(line, "page " + std::to_string(page_) + " ends after " + std::to_string(position_) +
                           " of 256 data lines; its remaining addresses are left empty");
@@ -100,7 +102,8 @@ void Parser::pageEnd(int line) {
 // Every line other than "@" takes one address, even one that is not a data line: the writer emits
 // exactly one line per address, so a damaged line most likely stands in for one, and the lines after
 // it keep their addresses.
-void Parser::dataLine(int line, std::string_view text) {
+void Parser::dataLine(int line, std::string_view text)
+{
     if (position_ >= kPageSize) {
         if (position_ == kPageSize)
             problem(line, "page " + std::to_string(page_) +
@@ -110,8 +113,7 @@ void Parser::dataLine(int line, std::string_view text) {
     }
     const int address = kPageSize - 1 - position_;
     ++position_;
-    std::string& entry =
-        result_.image.entries[static_cast<std::size_t>(page_)][static_cast<std::size_t>(address)];
+    std::string& entry = result_.image.entries[static_cast<std::size_t>(page_)][static_cast<std::size_t>(address)];
 
     if (text.empty()) {
         problem(line, "empty line at " + where(page_, address) + "; the entry is left empty");
@@ -119,13 +121,13 @@ void Parser::dataLine(int line, std::string_view text) {
     }
     if (text.front() == '0') {
         if (text.size() > 1)
-            problem(line, "unexpected text after \"0\" in " + text::quoted(text) + " at " +
-                              where(page_, address) + "; the entry is left empty");
+            problem(line, "unexpected text after \"0\" in " + text::quoted(text) + " at " + where(page_, address) +
+                              "; the entry is left empty");
         return;
     }
     if (text.front() != '1') {
-        problem(line, text::quoted(text) + " is not a data line (" + where(page_, address) +
-                          "); the entry is left empty");
+        problem(line,
+                text::quoted(text) + " is not a data line (" + where(page_, address) + "); the entry is left empty");
         return;
     }
     // The entry is the last two characters of the line.
@@ -140,9 +142,9 @@ void Parser::dataLine(int line, std::string_view text) {
     }
 }
 
-void Parser::endOfFile() {
-    if (page_ >= kPageCount)
-        return;
+void Parser::endOfFile()
+{
+    if (page_ >= kPageCount) return;
     int firstMissing = page_;
     if (position_ > 0) {
         problem(0, "the file ends inside the block of page " + std::to_string(page_) + " after " +
@@ -156,25 +158,26 @@ void Parser::endOfFile() {
 
 }  // namespace
 
-bool AdjustmentImage::pageHasData(int page) const {
-    if (page < 0 || page >= kPageCount)
-        return false;
+bool AdjustmentImage::pageHasData(int page) const
+{
+    if (page < 0 || page >= kPageCount) return false;
     const auto& row = entries[static_cast<std::size_t>(page)];
     return std::any_of(row.begin(), row.end(), [](const std::string& e) { return !e.empty(); });
 }
 
-std::optional<std::uint8_t> AdjustmentImage::byteAt(int page, int address) const {
-    if (page < 0 || page >= kPageCount || address < 0 || address >= kPageSize)
-        return std::nullopt;
+std::optional<std::uint8_t> AdjustmentImage::byteAt(int page, int address) const
+{
+    if (page < 0 || page >= kPageCount || address < 0 || address >= kPageSize) return std::nullopt;
     return text::hexByteValue(entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)]);
 }
 
-bool isValidEntry(std::string_view entry) {
-    return entry.empty() || entry == kNotRead ||
-           (entry.size() == 2 && isUpperHex(entry[0]) && isUpperHex(entry[1]));
+bool isValidEntry(std::string_view entry)
+{
+    return entry.empty() || entry == kNotRead || (entry.size() == 2 && isUpperHex(entry[0]) && isUpperHex(entry[1]));
 }
 
-std::string formatAdjustmentData(const AdjustmentImage& image) {
+std::string formatAdjustmentData(const AdjustmentImage& image)
+{
     std::string out;
     out.reserve(image.name.size() + kPageCount * (kPageSize * 5 + 3) + 2);
     out.append(image.name).append(text::kLineEnd);
@@ -195,16 +198,14 @@ std::string formatAdjustmentData(const AdjustmentImage& image) {
     return out;
 }
 
-std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image) {
+std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image)
+{
     std::vector<std::string> issues;
-    if (text::hasLineEnd(image.name))
-        issues.push_back("the name " + text::quoted(image.name) + " contains a line end");
-    if (image.name == kPageEnd)
-        issues.push_back("the name \"@\" would read back as the end of page 0");
+    if (text::hasLineEnd(image.name)) issues.push_back("the name " + text::quoted(image.name) + " contains a line end");
+    if (image.name == kPageEnd) issues.push_back("the name \"@\" would read back as the end of page 0");
     for (int page = 0; page < kPageCount; ++page)
         for (int address = 0; address < kPageSize; ++address) {
-            const std::string& e =
-                image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)];
+            const std::string& e = image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)];
             if (!isValidEntry(e))
                 issues.push_back(where(page, address) + ": entry " + text::quoted(e) +
                                  " is neither two upper-case hex digits nor \"xx\"");
@@ -212,24 +213,23 @@ std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image) {
     return issues;
 }
 
-bool writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image,
-                         std::string* error) {
+bool writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image, std::string* error)
+{
     const std::vector<std::string> issues = checkAdjustmentImage(image);
     if (!issues.empty()) {
         if (error) {
             *error = "cannot write " + path.string() + ": " + issues.front();
-            if (issues.size() > 1)
-                *error += " (and " + std::to_string(issues.size() - 1) + " more)";
+            if (issues.size() > 1) *error += " (and " + std::to_string(issues.size() - 1) + " more)";
         }
         return false;
     }
     return writeFileAtomically(path, formatAdjustmentData(image), error);
 }
 
-std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error) {
+std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error)
+{
     std::optional<std::string> bytes = readWholeFile(path, error);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     return parseAdjustmentData(*bytes);
 }
 

@@ -15,29 +15,31 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string crlf(const Lines& lines) {
+std::string crlf(const Lines& lines)
+{
     std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
+    for (const std::string& l : lines) out += l + "\r\n";
     return out;
 }
 
 Lines repeat(const std::string& line, int n) { return Lines(static_cast<std::size_t>(n), line); }
 
-Lines operator+(Lines a, const Lines& b) {
+Lines operator+(Lines a, const Lines& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::vector<int> problemLines(const ParseResult& r) {
+std::vector<int> problemLines(const ParseResult& r)
+{
     std::vector<int> lines;
-    for (const Problem& p : r.problems)
-        lines.push_back(p.line);
+    for (const Problem& p : r.problems) lines.push_back(p.line);
     return lines;
 }
 
 // Page 5: FF = 3F, 00 = 0A; page 2: 80 not read; everything else empty.
-AdjustmentImage sampleImage() {
+AdjustmentImage sampleImage()
+{
     AdjustmentImage img;
     img.name = "DCR-SAMPLE  v2";
     img.entries[5][0xFF] = "3F";
@@ -46,7 +48,8 @@ AdjustmentImage sampleImage() {
     return img;
 }
 
-TEST(AdjustmentFormat, WritesTheDocumentedLayoutByteForByte) {
+TEST(AdjustmentFormat, WritesTheDocumentedLayoutByteForByte)
+{
     const Lines page5 = Lines{"13F"} + repeat("0", 254) + Lines{"10A", "@"};
     const Lines page2 = repeat("0", 127) + Lines{"1xx"} + repeat("0", 128) + Lines{"@"};
     const std::string expected =
@@ -54,7 +57,8 @@ TEST(AdjustmentFormat, WritesTheDocumentedLayoutByteForByte) {
     EXPECT_EQ(formatAdjustmentData(sampleImage()), expected);
 }
 
-TEST(AdjustmentFormat, ImageWithOnlyPage2Has273Lines) {
+TEST(AdjustmentFormat, ImageWithOnlyPage2Has273Lines)
+{
     AdjustmentImage img;
     img.name = "N";
     img.entries[2][0x10] = "7E";
@@ -65,7 +69,8 @@ TEST(AdjustmentFormat, ImageWithOnlyPage2Has273Lines) {
     EXPECT_EQ(bytes, crlf(expected));
 }
 
-TEST(AdjustmentImage, ByteAccessAndPagePresence) {
+TEST(AdjustmentImage, ByteAccessAndPagePresence)
+{
     const AdjustmentImage img = sampleImage();
     EXPECT_EQ(img.byteAt(5, 0xFF), std::optional<std::uint8_t>(0x3F));
     EXPECT_EQ(img.byteAt(5, 0x00), std::optional<std::uint8_t>(0x0A));
@@ -79,15 +84,16 @@ TEST(AdjustmentImage, ByteAccessAndPagePresence) {
     EXPECT_FALSE(img.pageHasData(16));
 }
 
-TEST(AdjustmentParse, RoundTripsWithCrLfAndLf) {
+TEST(AdjustmentParse, RoundTripsWithCrLfAndLf)
+{
     AdjustmentImage img;
     img.name = "full, with commas & 1 @ sign";
     for (int page : {0, 7, 15})
         for (int a = 0; a < kPageSize; ++a)
-            img.entries[page][a] = (a % 17 == 0)   ? ""
-                                   : (a % 13 == 0) ? "xx"
-                                                   : std::string{"0123456789ABCDEF"[(a * page) % 16],
-                                                                 "0123456789ABCDEF"[a % 16]};
+            img.entries[page][a] = (a % 17 == 0) ? ""
+                                   : (a % 13 == 0)
+                                       ? "xx"
+                                       : std::string{"0123456789ABCDEF"[(a * page) % 16], "0123456789ABCDEF"[a % 16]};
     std::string bytes = formatAdjustmentData(img);
     ParseResult r = parseAdjustmentData(bytes);
     EXPECT_TRUE(r.ok()) << describe(r.problems);
@@ -96,8 +102,7 @@ TEST(AdjustmentParse, RoundTripsWithCrLfAndLf) {
 
     std::string lf;
     for (char c : bytes)
-        if (c != '\r')
-            lf += c;
+        if (c != '\r') lf += c;
     r = parseAdjustmentData(lf);
     EXPECT_TRUE(r.ok()) << describe(r.problems);
     EXPECT_EQ(r.image.entries, img.entries);
@@ -114,7 +119,8 @@ struct BlockCase {
 
 class ForeignContent : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(ForeignContent, KeepsWhatIsSoundAndReportsTheRest) {
+TEST_P(ForeignContent, KeepsWhatIsSoundAndReportsTheRest)
+{
     const BlockCase& c = GetParam();
     const Lines page1 = Lines{"155"} + repeat("0", 255) + Lines{"@"};
     const ParseResult r = parseAdjustmentData(crlf(Lines{"NAME"} + c.block + page1 + repeat("@", 14)));
@@ -128,10 +134,10 @@ TEST_P(ForeignContent, KeepsWhatIsSoundAndReportsTheRest) {
     EXPECT_EQ(r.image.name, "NAME");
 }
 
-Lines withLines(std::map<int, std::string> at, int count = 256) {
+Lines withLines(std::map<int, std::string> at, int count = 256)
+{
     Lines lines = repeat("0", count);
-    for (const auto& [pos, text] : at)
-        lines[static_cast<std::size_t>(pos)] = text;
+    for (const auto& [pos, text] : at) lines[static_cast<std::size_t>(pos)] = text;
     lines.push_back("@");
     return lines;
 }
@@ -148,31 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
                   withLines({{0, "1G5"}, {1, "1A5"}}),
                   {{0xFE, "A5"}},
                   {2}},
-        BlockCase{
-            "trailing blank spoils the entry", withLines({{3, "13F "}, {4, "140"}}), {{0xFB, "40"}}, {5}},
+        BlockCase{"trailing blank spoils the entry", withLines({{3, "13F "}, {4, "140"}}), {{0xFB, "40"}}, {5}},
         BlockCase{"too short entries", withLines({{0, "1"}, {1, "1A"}, {2, "122"}}), {{0xFD, "22"}}, {2, 3}},
         BlockCase{"empty line takes one address", withLines({{0, ""}, {1, "177"}}), {{0xFE, "77"}}, {2}},
-        BlockCase{"foreign first character takes one address",
-                  withLines({{0, "Z3F"}, {255, "101"}}),
-                  {{0x00, "01"}},
-                  {2}},
+        BlockCase{
+            "foreign first character takes one address", withLines({{0, "Z3F"}, {255, "101"}}), {{0x00, "01"}}, {2}},
         BlockCase{"text after 0", withLines({{0, "0x"}, {1, "111"}}), {{0xFE, "11"}}, {2}},
-        BlockCase{"block cut short by @",
-                  withLines({{0, "1AA"}, {9, "1BB"}}, 10),
-                  {{0xFF, "AA"}, {0xF6, "BB"}},
-                  {12}},
+        BlockCase{"block cut short by @", withLines({{0, "1AA"}, {9, "1BB"}}, 10), {{0xFF, "AA"}, {0xF6, "BB"}}, {12}},
         BlockCase{"more than 256 data lines",
                   withLines({{0, "1AA"}, {255, "1BB"}, {256, "1CC"}}, 258),
                   {{0xFF, "AA"}, {0x00, "BB"}},
                   {258}}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
-TEST(AdjustmentParse, StructuralDamage) {
+TEST(AdjustmentParse, StructuralDamage)
+{
     const Lines page0 = Lines{"1AB"} + repeat("0", 255) + Lines{"@"};
     struct Case {
         const char* what;
@@ -190,11 +190,7 @@ TEST(AdjustmentParse, StructuralDamage) {
          "0",
          "AB",
          {}},
-        {"a name that looks like a data line, page 0 empty",
-         crlf(Lines{"1AB"} + repeat("@", 16)),
-         "1AB",
-         "",
-         {}},
+        {"a name that looks like a data line, page 0 empty", crlf(Lines{"1AB"} + repeat("@", 16)), "1AB", "", {}},
         {"more than 16 blocks", crlf(Lines{"N"} + page0 + repeat("@", 16) + Lines{"13F"}), "N", "AB", {274}},
         {"blank lines after the last block are harmless",
          crlf(Lines{"N"} + page0 + repeat("@", 15) + repeat("", 3)),
@@ -212,12 +208,12 @@ TEST(AdjustmentParse, StructuralDamage) {
         EXPECT_EQ(r.image.name, c.name);
         EXPECT_EQ(r.image.entries[0][0xFF], c.page0FF);
         EXPECT_EQ(problemLines(r), c.problemLines) << describe(r.problems);
-        for (const Problem& p : r.problems)
-            EXPECT_FALSE(p.text.empty());
+        for (const Problem& p : r.problems) EXPECT_FALSE(p.text.empty());
     }
 }
 
-TEST(AdjustmentParse, EveryTruncationOfAFileIsReadWithoutFault) {
+TEST(AdjustmentParse, EveryTruncationOfAFileIsReadWithoutFault)
+{
     const std::string whole = formatAdjustmentData(sampleImage());
     // Dropping only the final line end still leaves a complete file.
     for (std::size_t cut = 0; cut < whole.size() - 2; cut += 3) {
@@ -228,7 +224,8 @@ TEST(AdjustmentParse, EveryTruncationOfAFileIsReadWithoutFault) {
 
 class AdjustmentFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::path(::testing::TempDir()) / "vireow_adj_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -237,7 +234,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(AdjustmentFile, WritesAndReadsBack) {
+TEST_F(AdjustmentFile, WritesAndReadsBack)
+{
     std::string error;
     ASSERT_TRUE(writeAdjustmentData(dir_ / "a.dat", sampleImage(), &error)) << error;
     const std::optional<ParseResult> r = readAdjustmentData(dir_ / "a.dat", &error);
@@ -250,7 +248,8 @@ TEST_F(AdjustmentFile, WritesAndReadsBack) {
     EXPECT_NE(error.find("missing.dat"), std::string::npos);
 }
 
-TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile) {
+TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile)
+{
     ASSERT_TRUE(writeFileAtomically(dir_ / "a.dat", "old", nullptr));
     const auto broken = [](auto change) {
         AdjustmentImage img = sampleImage();

@@ -11,17 +11,18 @@ using namespace vireow::formats;
 
 namespace {
 
-std::string crlf(const std::vector<std::string>& lines) {
+std::string crlf(const std::vector<std::string>& lines)
+{
     std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
+    for (const std::string& l : lines) out += l + "\r\n";
     return out;
 }
 
 const std::vector<std::string> kExample = {"No1,NAME", "No2,0.1", "0:00-FF", "1:00-FF", "No3,A",
                                            "A:00-FF",  "No4,2",   "1:2A:5C", "1:2B:00", "No10,3.5A.2"};
 
-ModelConfig exampleConfig() {
+ModelConfig exampleConfig()
+{
     ModelConfig c;
     c.modelName = "NAME";
     c.digitPages = {'0', '1'};
@@ -34,24 +35,24 @@ ModelConfig exampleConfig() {
 }
 
 // Everything a parse produced, in one comparable line.
-std::string summary(const ModelConfig& c) {
+std::string summary(const ModelConfig& c)
+{
     std::string s = c.modelName + "|tabs=";
-    for (int page : c.tabPages())
-        s += std::to_string(page) + ",";
+    for (int page : c.tabPages()) s += std::to_string(page) + ",";
     s += "|perm=";
-    for (const PermissionEntry& e : c.permissions)
-        s += e.page + ":" + e.address + ":" + e.data + ",";
+    for (const PermissionEntry& e : c.permissions) s += e.page + ":" + e.address + ":" + e.data + ",";
     return s + "|flag=" + c.flagPage + "." + c.flagAddress + "." + c.flagBit;
 }
 
-std::vector<int> problemLines(const ConfigParseResult& r) {
+std::vector<int> problemLines(const ConfigParseResult& r)
+{
     std::vector<int> lines;
-    for (const Problem& p : r.problems)
-        lines.push_back(p.line);
+    for (const Problem& p : r.problems) lines.push_back(p.line);
     return lines;
 }
 
-TEST(ModelConfigFormat, ExactLayout) {
+TEST(ModelConfigFormat, ExactLayout)
+{
     struct Case {
         const char* what;
         ModelConfig config;
@@ -74,9 +75,7 @@ TEST(ModelConfigFormat, ExactLayout) {
 
     const std::vector<Case> cases = {
         {"example", exampleConfig(), kExample},
-        {"only letter pages, no flag",
-         onlyLetters,
-         {"No1,CAM", "No3,B.A", "B:00-FF", "A:00-FF", "No4,0", "No10,.."}},
+        {"only letter pages, no flag", onlyLetters, {"No1,CAM", "No3,B.A", "B:00-FF", "A:00-FF", "No4,0", "No10,.."}},
         {"only digit pages", onlyDigits, {"No1,CAM", "No2,7", "7:00-FF", "No4,1", "7:00:FF", "No10,7.01.0"}},
         {"outer blanks of each line removed", blanks, {"No1,  CAM X", "No4,1", "1:2A:5C", "No10,.."}},
     };
@@ -86,7 +85,8 @@ TEST(ModelConfigFormat, ExactLayout) {
     }
 }
 
-TEST(ModelConfigParse, ExampleReadsBackAndRoundTrips) {
+TEST(ModelConfigParse, ExampleReadsBackAndRoundTrips)
+{
     const ConfigParseResult r = parseModelConfig(crlf(kExample));
     EXPECT_TRUE(r.ok()) << describe(r.problems);
     EXPECT_EQ(summary(r.config), "NAME|tabs=0,1,10,|perm=1:2A:5C,1:2B:00,|flag=3.5A.2");
@@ -101,8 +101,7 @@ TEST(ModelConfigParse, ExampleReadsBackAndRoundTrips) {
     EXPECT_EQ(r.config.flagBitValue(), 2);
 
     std::string lf;
-    for (const std::string& l : kExample)
-        lf += l + "\n";
+    for (const std::string& l : kExample) lf += l + "\n";
     const ConfigParseResult fromLf = parseModelConfig(lf);
     EXPECT_TRUE(fromLf.ok()) << describe(fromLf.problems);
     EXPECT_EQ(summary(fromLf.config), summary(r.config));
@@ -118,7 +117,8 @@ struct ParseCase {
 
 class ConfigCases : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ConfigCases, ReadsWhatIsSoundAndReportsTheRest) {
+TEST_P(ConfigCases, ReadsWhatIsSoundAndReportsTheRest)
+{
     const ParseCase& c = GetParam();
     const ConfigParseResult r = parseModelConfig(crlf(c.lines));
     EXPECT_EQ(summary(r.config), c.summary);
@@ -132,12 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"No1,CAM", "No3,A.C", "A:00-FF", "C:00-FF", "No4,0", "No10,.."},
                   "CAM|tabs=10,12,|perm=|flag=..",
                   {}},
-        ParseCase{"only digit pages",
-                  {"No1,CAM", "No2,3", "3:00-FF", "No4,0", "No10,.."},
-                  "CAM|tabs=3,|perm=|flag=..",
-                  {}},
         ParseCase{
-            "commas stay in the model name", {"No1,A,B", "No4,0", "No10,.."}, "A,B|tabs=|perm=|flag=..", {}},
+            "only digit pages", {"No1,CAM", "No2,3", "3:00-FF", "No4,0", "No10,.."}, "CAM|tabs=3,|perm=|flag=..", {}},
+        ParseCase{"commas stay in the model name", {"No1,A,B", "No4,0", "No10,.."}, "A,B|tabs=|perm=|flag=..", {}},
         ParseCase{"blank instead of the second colon",
                   {"No1,X", "No4,1", "1:2A 5C", "No10,.."},
                   "X|tabs=|perm=1:2A:5C,|flag=..",
@@ -150,10 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"No1,X", "No2,0,0:00-FF,No4,1,1:2A:5C,No10,3.5A.2"},
                   "X|tabs=0,|perm=1:2A:5C,|flag=3.5A.2",
                   {}},
-        ParseCase{"No4 without count",
-                  {"No1,X", "No4", "1:2A:5C", "No10,.."},
-                  "X|tabs=|perm=1:2A:5C,|flag=..",
-                  {2}},
+        ParseCase{"No4 without count", {"No1,X", "No4", "1:2A:5C", "No10,.."}, "X|tabs=|perm=1:2A:5C,|flag=..", {2}},
         ParseCase{"count not a number",
                   {"No1,X", "No4,two", "1:2A:5C", "1:2B:00", "No10,.."},
                   "X|tabs=|perm=1:2A:5C,1:2B:00,|flag=..",
@@ -183,10 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"No1,X", "No3,A.5", "A:00-FF", "5:00-FF", "No4,0", "No10,.."},
                   "X|tabs=10,|perm=|flag=..",
                   {2}},
-        ParseCase{"missing separator",
-                  {"No1,X", "No2,01", "0:00-FF", "No4,0", "No10,.."},
-                  "X|tabs=0,|perm=|flag=..",
-                  {2}},
+        ParseCase{
+            "missing separator", {"No1,X", "No2,01", "0:00-FF", "No4,0", "No10,.."}, "X|tabs=0,|perm=|flag=..", {2}},
         ParseCase{"page listed twice",
                   {"No1,X", "No2,1.1", "1:00-FF", "1:00-FF", "No4,0", "No10,.."},
                   "X|tabs=1,|perm=|flag=..",
@@ -196,10 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "X|tabs=0,1,|perm=|flag=..",
                   {2}},
         ParseCase{"flag too short", {"No1,X", "No4,0", "No10,3.5"}, "X|tabs=|perm=|flag=..", {3}},
-        ParseCase{"flag with bad fields",
-                  {"No1,X", "No4,0", "No10,G.5Z.9"},
-                  "X|tabs=|perm=|flag=G.5Z.9",
-                  {3, 3, 3}},
+        ParseCase{"flag with bad fields", {"No1,X", "No4,0", "No10,G.5Z.9"}, "X|tabs=|perm=|flag=G.5Z.9", {3, 3, 3}},
         ParseCase{"flag item missing", {"No1,X", "No4,0", "No10"}, "X|tabs=|perm=|flag=..", {3}},
         ParseCase{"a repeated section replaces the first",
                   {"No1,X", "No1,Y", "No4,0", "No10,.."},
@@ -210,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty file", {}, "|tabs=|perm=|flag=..", {0, 0, 0}}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
-TEST(ModelConfigParse, EveryTruncationIsReportedWithoutFault) {
+TEST(ModelConfigParse, EveryTruncationIsReportedWithoutFault)
+{
     const std::string whole = crlf(kExample);
     for (std::size_t cut = 0; cut < whole.size() - 2; ++cut)
         EXPECT_FALSE(parseModelConfig(whole.substr(0, cut)).ok()) << "cut at " << cut;
@@ -223,7 +212,8 @@ TEST(ModelConfigParse, EveryTruncationIsReportedWithoutFault) {
 
 class ModelConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::path(::testing::TempDir()) / "vireow_cfg_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -232,7 +222,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ModelConfigFile, WritesAndReadsBack) {
+TEST_F(ModelConfigFile, WritesAndReadsBack)
+{
     std::string error;
     ASSERT_TRUE(writeModelConfig(dir_ / "m.cfg", exampleConfig(), &error)) << error;
     EXPECT_EQ(readWholeFile(dir_ / "m.cfg", nullptr), crlf(kExample));
@@ -242,7 +233,8 @@ TEST_F(ModelConfigFile, WritesAndReadsBack) {
     EXPECT_EQ(summary(r->config), summary(exampleConfig()));
 }
 
-TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldFile) {
+TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldFile)
+{
     ASSERT_TRUE(writeFileAtomically(dir_ / "m.cfg", "old", nullptr));
     const auto broken = [](auto change) {
         ModelConfig c = exampleConfig();

@@ -11,8 +11,7 @@ constexpr qsizetype kTitleMax = 255;
 
 QString cutTitle(const QString& title)
 {
-    if (title.size() <= kTitleMax)
-        return title;
+    if (title.size() <= kTitleMax) return title;
     QString cut = title.left(kTitleMax);
     if (cut.back().isHighSurrogate())  // never leave half a character behind
         cut.chop(1);
@@ -21,13 +20,9 @@ QString cutTitle(const QString& title)
 
 }  // namespace
 
-ShellControl::ShellControl(QObject* parent)
-    : ShellControl(makeX11WindowSystem(), startProgram, parent)
-{
-}
+ShellControl::ShellControl(QObject* parent) : ShellControl(makeX11WindowSystem(), startProgram, parent) {}
 
-ShellControl::ShellControl(std::unique_ptr<WindowSystem> windows, ProgramStarter starter,
-                           QObject* parent)
+ShellControl::ShellControl(std::unique_ptr<WindowSystem> windows, ProgramStarter starter, QObject* parent)
     : QObject(parent), windows_(std::move(windows)), starter_(std::move(starter))
 {
 }
@@ -36,11 +31,9 @@ ShellControl::~ShellControl() = default;
 
 ShellResult ShellControl::ShellOpen()
 {
-    if (exeName_.trimmed().isEmpty())
-        return {ShellError::NoProgram, QStringLiteral("No program to start was given.")};
+    if (exeName_.trimmed().isEmpty()) return {ShellError::NoProgram, QStringLiteral("No program to start was given.")};
     const ProgramStart started = starter_(exeName_);
-    if (!started.result.ok())
-        return started.result;
+    if (!started.result.ok()) return started.result;
     pid_ = started.pid;
     FindWindow();
     return {};
@@ -52,8 +45,7 @@ void ShellControl::FindWindow()
     windowProblem_ = listing.problem;
     hwnd_ = 0;
     title_.clear();
-    if (pid_ == 0)
-        return;
+    if (pid_ == 0) return;
     for (const TopLevelWindow& w : listing.windows) {
         if (w.pid == pid_ && !w.title.isEmpty()) {
             hwnd_ = w.id;
@@ -65,11 +57,9 @@ void ShellControl::FindWindow()
 
 ShellResult ShellControl::ShellClose()
 {
-    if (hwnd_ == 0)
-        return {};
+    if (hwnd_ == 0) return {};
     const QString failure = windows_->requestClose(hwnd_);
-    if (!failure.isEmpty())
-        return {ShellError::CloseFailed, failure};
+    if (!failure.isEmpty()) return {ShellError::CloseFailed, failure};
     return {};
 }
 

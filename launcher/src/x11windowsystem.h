@@ -22,8 +22,7 @@ public:
 
 private:
     struct Atoms {
-        xcb_atom_t netClientList, netSupportingWmCheck, netWmPid, netWmName, utf8String,
-            wmProtocols, wmDeleteWindow;
+        xcb_atom_t netClientList, netSupportingWmCheck, netWmPid, netWmName, utf8String, wmProtocols, wmDeleteWindow;
     };
 
     // Empty when connected, otherwise why not.

@@ -19,8 +19,7 @@ public:
     WindowListing topLevelWindows() override { return desktop_->listing; }
     QString requestClose(WindowId window) override
     {
-        if (!desktop_->closeFailure.isEmpty())
-            return desktop_->closeFailure;
+        if (!desktop_->closeFailure.isEmpty()) return desktop_->closeFailure;
         desktop_->closeRequests.push_back(window);
         return {};
     }

@@ -21,12 +21,10 @@ using ::testing::IsEmpty;
 QString makeFile(const QString& path, const QByteArray& content, bool executable)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
+    if (!f.open(QIODevice::WriteOnly)) return {};
     f.write(content);
     f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner);
     return path;
 }
 
@@ -35,16 +33,14 @@ TEST(SplitCommandLine, ExistingFileWithSpacesIsOneProgramOtherwiseSplitAtSpacesO
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Program Files")));
-    const QString spaced =
-        makeFile(dir.filePath(QStringLiteral("Program Files/Data Converter")), "", true);
+    const QString spaced = makeFile(dir.filePath(QStringLiteral("Program Files/Data Converter")), "", true);
     ASSERT_FALSE(spaced.isEmpty());
 
     const CommandLine whole = splitCommandLine(QStringLiteral("  ") + spaced + QStringLiteral(" "));
     EXPECT_EQ(whole.program, spaced);
     EXPECT_THAT(whole.arguments, IsEmpty());
 
-    const CommandLine split =
-        splitCommandLine(QStringLiteral("conv -o \"out dir/a.csv\"  'x last"));
+    const CommandLine split = splitCommandLine(QStringLiteral("conv -o \"out dir/a.csv\"  'x last"));
     EXPECT_EQ(split.program, QStringLiteral("conv"));
     EXPECT_THAT(split.arguments, ElementsAre(QStringLiteral("-o"), QStringLiteral("out dir/a.csv"),
                                              QStringLiteral("'x"), QStringLiteral("last")));
@@ -93,8 +89,7 @@ TEST(StartProgram, PidIsThatOfTheStartedProgramAndArgumentsArrive)
                                     true);
     ASSERT_FALSE(script.isEmpty());
 
-    const ProgramStart s =
-        startProgram(QLatin1Char('"') + script + "\" \"two words\" \"" + out + '"');
+    const ProgramStart s = startProgram(QLatin1Char('"') + script + "\" \"two words\" \"" + out + '"');
     ASSERT_TRUE(s.result.ok()) << s.result.message.toStdString();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -102,8 +97,7 @@ TEST(StartProgram, PidIsThatOfTheStartedProgramAndArgumentsArrive)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the program did not run within 5 s";
-    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(),
-              QStringLiteral("%1|two words").arg(s.pid));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), QStringLiteral("%1|two words").arg(s.pid));
 }
 
 }  // namespace

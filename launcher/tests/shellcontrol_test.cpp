@@ -12,9 +12,9 @@ namespace vireow::launcher {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::FakeDesktop;
 using testing::FakeWindowSystem;
+using ::testing::IsEmpty;
 
 constexpr qint64 kPid = 4242;
 
@@ -23,11 +23,9 @@ struct Bench {
     std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
     std::vector<QString> started;
     ShellResult startResult;
-    ShellControl control{std::make_unique<FakeWindowSystem>(desktop),
-                         [this](const QString& cmd) {
+    ShellControl control{std::make_unique<FakeWindowSystem>(desktop), [this](const QString& cmd) {
                              started.push_back(cmd);
-                             return startResult.ok() ? ProgramStart{kPid, {}}
-                                                     : ProgramStart{0, startResult};
+                             return startResult.ok() ? ProgramStart{kPid, {}} : ProgramStart{0, startResult};
                          }};
 };
 
@@ -60,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, ShellOpenFinds,
     ::testing::Values(
         FindCase{"OwnTitledAmongOthers",
-                 {{10, 77, "Other program"}, {20, kPid, ""}, {30, kPid, "Converter"},
-                  {40, kPid, "Second window"}},
-                 30, "Converter"},
+                 {{10, 77, "Other program"}, {20, kPid, ""}, {30, kPid, "Converter"}, {40, kPid, "Second window"}},
+                 30,
+                 "Converter"},
         FindCase{"NoWindowYet", {{10, 77, "Other program"}}, 0, ""},
         FindCase{"OnlyUntitledWindows", {{20, kPid, ""}, {21, kPid, ""}}, 0, ""},
         FindCase{"WindowWithoutOwnerIsNotOurs", {{50, 0, "Unknown owner"}}, 0, ""},
-        FindCase{"NonAsciiTitleKept", {{60, kPid, QString::fromUtf8("データ変換")}}, 60,
-                 QString::fromUtf8("データ変換")},
+        FindCase{
+            "NonAsciiTitleKept", {{60, kPid, QString::fromUtf8("データ変換")}}, 60, QString::fromUtf8("データ変換")},
         FindCase{"EmptyDesktop", {}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,8 +27,7 @@ using Clock = std::chrono::steady_clock;
 class RawClient {
 public:
     explicit RawClient(const QByteArray& display)
-        : c_(xcb_connect(display.constData(), nullptr)),
-          root_(xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root)
+        : c_(xcb_connect(display.constData(), nullptr)), root_(xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root)
     {
     }
     ~RawClient() { xcb_disconnect(c_); }
@@ -37,10 +36,9 @@ public:
     xcb_window_t window(bool mapped)
     {
         const xcb_window_t w = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        if (mapped)
-            xcb_map_window(c_, w);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        if (mapped) xcb_map_window(c_, w);
         return w;
     }
     void toBottom(xcb_window_t w)
@@ -55,8 +53,7 @@ public:
     }
     void setPid(xcb_window_t w, uint32_t pid)
     {
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                            32, 1, &pid);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
     void setLatin1Name(xcb_window_t w, const QString& name)
     {
@@ -72,8 +69,7 @@ public:
 private:
     xcb_atom_t atom(const char* name)
     {
-        auto* r = xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
         free(r);
         return a;
@@ -113,8 +109,8 @@ protected:
     // Starts the window program through the control and waits until its window shows.
     void openAndFind(ShellControl& control, const QString& markerFile)
     {
-        control.setExeName(QStringLiteral("\"%1\" \"%2\" \"%3\"")
-                               .arg(QStringLiteral(LAUNCHER_TITLED_WINDOW), markerFile, kTitle));
+        control.setExeName(
+            QStringLiteral("\"%1\" \"%2\" \"%3\"").arg(QStringLiteral(LAUNCHER_TITLED_WINDOW), markerFile, kTitle));
         const ShellResult r = control.ShellOpen();
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         ASSERT_GT(control.processId(), 0);
@@ -124,8 +120,7 @@ protected:
             std::this_thread::sleep_for(50ms);
             control.FindWindow();
         }
-        ASSERT_NE(control.hwnd(), 0u) << "no window within 10 s; "
-                                      << control.windowSystemProblem().toStdString();
+        ASSERT_NE(control.hwnd(), 0u) << "no window within 10 s; " << control.windowSystemProblem().toStdString();
     }
 
     // Exit status once the program has ended, nothing when it still runs after the wait.

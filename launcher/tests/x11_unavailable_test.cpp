@@ -59,8 +59,7 @@ TEST_F(Session, DisplayWithoutServerFindsNothingAndSaysWhy)
     const auto ws = makeX11WindowSystem();
     const WindowListing l = ws->topLevelWindows();
     EXPECT_TRUE(l.windows.empty());
-    EXPECT_EQ(l.problem,
-              QStringLiteral("Cannot connect to X display \":59321\": no X server answers there."));
+    EXPECT_EQ(l.problem, QStringLiteral("Cannot connect to X display \":59321\": no X server answers there."));
     EXPECT_EQ(ws->requestClose(0x200001), l.problem);
 }
 

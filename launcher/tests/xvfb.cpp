@@ -23,17 +23,14 @@ QString Xvfb::start()
                               "of the launcher need it to run a private X server.");
 
     int fds[2];
-    if (pipe(fds) != 0)
-        return QStringLiteral("pipe failed");
+    if (pipe(fds) != 0) return QStringLiteral("pipe failed");
     // Xvfb takes the first free display and writes its number to this descriptor.
     const std::string exe = program.toStdString();
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {exe,  "-displayfd", fd,          "-nolisten",
-                                      "tcp", "-screen",    "0",         "640x480x24",
-                                      "-noreset"};
+    std::vector<std::string> args = {exe,       "-displayfd", fd,           "-nolisten", "tcp",
+                                     "-screen", "0",          "640x480x24", "-noreset"};
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -53,13 +50,11 @@ QString Xvfb::start()
     while (!number.endsWith('\n') && poll(&p, 1, 10000) > 0) {
         char buf[16];
         const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         number.append(buf, n);
     }
     close(fds[0]);
-    if (!number.endsWith('\n'))
-        return QStringLiteral("Xvfb did not report a display within 10 s.");
+    if (!number.endsWith('\n')) return QStringLiteral("Xvfb did not report a display within 10 s.");
     display_ = ':' + number.trimmed();
     return {};
 }

@@ -2,28 +2,22 @@
 
 namespace vireow::sim {
 
-Camcorder::Camcorder()
-{
-    present_.fill(true);
-}
+Camcorder::Camcorder() { present_.fill(true); }
 
 bool Camcorder::writeAllowed(int page, int address) const
 {
     bool allHeld = true;
     for (const PermissionEntry& e : permissions_) {
         // The permission bytes themselves can always be written, or writing could never start.
-        if (e.page == page && e.address == address)
-            return true;
-        if (memory_[e.page][e.address] != e.data)
-            allHeld = false;
+        if (e.page == page && e.address == address) return true;
+        if (memory_[e.page][e.address] != e.data) allHeld = false;
     }
     return allHeld;
 }
 
 Record Camcorder::record() const
 {
-    return {static_cast<std::uint8_t>((page_ << 4) | sensorMode_), 0,
-            static_cast<std::uint8_t>(address_), shown_};
+    return {static_cast<std::uint8_t>((page_ << 4) | sensorMode_), 0, static_cast<std::uint8_t>(address_), shown_};
 }
 
 void Camcorder::writeByte(int address, std::uint8_t value)
@@ -40,8 +34,7 @@ void Camcorder::service(std::uint8_t code, std::uint8_t p1, std::uint8_t p2)
     switch (code) {
     case kSelectPage:
         // A page the model lacks is not selected: the reply keeps showing the old page.
-        if (hasPage(p1))
-            page_ = p1;
+        if (hasPage(p1)) page_ = p1;
         show();
         break;
     case kSelectAddress:
@@ -56,17 +49,14 @@ void Camcorder::service(std::uint8_t code, std::uint8_t p1, std::uint8_t p2)
     case kWriteData: {
         // Data staged for this address by a set-data command wins over the parameter.
         std::uint8_t value = p2;
-        if (staged_ && staged_->first == p1)
-            value = staged_->second;
+        if (staged_ && staged_->first == p1) value = staged_->second;
         staged_.reset();
         address_ = p1;
         writeByte(p1, value);
         show();
         break;
     }
-    case kStore:
-        ++stores_;
-        break;
+    case kStore: ++stores_; break;
     case kPageUp:
     case kPageDown: {
         const int step = code == kPageUp ? 1 : -1;
@@ -92,8 +82,7 @@ void Camcorder::service(std::uint8_t code, std::uint8_t p1, std::uint8_t p2)
         writeByte(address_, static_cast<std::uint8_t>(memory_[page_][address_] + (code == kDataUp ? 1 : 255)));
         show();
         break;
-    default:
-        break;   // unknown codes leave the camcorder as it is
+    default: break;  // unknown codes leave the camcorder as it is
     }
 }
 
@@ -115,8 +104,7 @@ void Camcorder::command(int linkCode, const std::array<std::uint8_t, 4>& bytes)
 bool Camcorder::pressKey(const std::string& name)
 {
     const auto it = keys_.find(name);
-    if (it == keys_.end())
-        return false;
+    if (it == keys_.end()) return false;
     memory_[it->second.page][it->second.address] = it->second.pressed;
     return true;
 }
@@ -124,10 +112,9 @@ bool Camcorder::pressKey(const std::string& name)
 bool Camcorder::releaseKey(const std::string& name)
 {
     const auto it = keys_.find(name);
-    if (it == keys_.end())
-        return false;
+    if (it == keys_.end()) return false;
     memory_[it->second.page][it->second.address] = it->second.released;
     return true;
 }
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

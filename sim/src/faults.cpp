@@ -17,13 +17,12 @@ constexpr std::array<std::pair<FaultKind, const char*>, 9> kNames{{
     {FaultKind::WrongAddress, "wrong-address"},
     {FaultKind::WrongData, "wrong-data"},
 }};
-} // namespace
+}  // namespace
 
 std::optional<FaultKind> faultKindFromName(const std::string& name)
 {
     for (const auto& [kind, text] : kNames) {
-        if (name == text)
-            return kind;
+        if (name == text) return kind;
     }
     return std::nullopt;
 }
@@ -31,8 +30,7 @@ std::optional<FaultKind> faultKindFromName(const std::string& name)
 const char* faultKindName(FaultKind kind)
 {
     for (const auto& [k, text] : kNames) {
-        if (k == kind)
-            return text;
+        if (k == kind) return text;
     }
     return "?";
 }
@@ -40,10 +38,9 @@ const char* faultKindName(FaultKind kind)
 bool Faults::active(FaultKind kind, std::uint64_t frame) const
 {
     for (const Fault& f : faults_) {
-        if (f.kind == kind && (f.frame == 0 || f.frame == frame))
-            return true;
+        if (f.kind == kind && (f.frame == 0 || f.frame == frame)) return true;
     }
     return false;
 }
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

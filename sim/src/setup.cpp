@@ -14,8 +14,7 @@ namespace {
 std::string trim(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
+    if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
@@ -31,8 +30,7 @@ bool parseNumber(const std::string& text, int base, T& out)
 bool parseHexByte(const std::string& text, std::uint8_t& out)
 {
     unsigned v = 0;
-    if (text.size() > 2 || !parseNumber(text, 16, v))
-        return false;
+    if (text.size() > 2 || !parseNumber(text, 16, v)) return false;
     out = static_cast<std::uint8_t>(v);
     return true;
 }
@@ -42,8 +40,7 @@ std::vector<std::string> split(const std::string& text, char sep)
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        parts.push_back(trim(part));
+    while (std::getline(in, part, sep)) parts.push_back(trim(part));
     return parts;
 }
 
@@ -57,17 +54,14 @@ bool parsePageAddress(const std::string& text, std::size_t bytes, int& page, int
                       std::vector<std::uint8_t>& values)
 {
     const std::vector<std::string> parts = split(text, ':');
-    if (parts.size() != 2 + bytes || !parsePage(parts[0], page))
-        return false;
+    if (parts.size() != 2 + bytes || !parsePage(parts[0], page)) return false;
     std::uint8_t a = 0;
-    if (parts[1].size() != 2 || !parseHexByte(parts[1], a))
-        return false;
+    if (parts[1].size() != 2 || !parseHexByte(parts[1], a)) return false;
     address = a;
     values.clear();
     for (std::size_t i = 2; i < parts.size(); ++i) {
         std::uint8_t v = 0;
-        if (!parseHexByte(parts[i], v))
-            return false;
+        if (!parseHexByte(parts[i], v)) return false;
         values.push_back(v);
     }
     return true;
@@ -75,8 +69,7 @@ bool parsePageAddress(const std::string& text, std::size_t bytes, int& page, int
 
 bool setError(std::string* error, std::string text)
 {
-    if (error)
-        *error = std::move(text);
+    if (error) *error = std::move(text);
     return false;
 }
 
@@ -86,16 +79,12 @@ bool applyUnitKey(UnitConfig& cfg, const std::string& key, const std::string& va
         cfg.version = value;
         return value.size() >= 4;
     }
-    if (key == "count")
-        return parseNumber(value, 10, cfg.count);
-    if (key == "busy")
-        return parseNumber(value, 10, cfg.busyReads) && cfg.busyReads >= 0;
-    if (key == "ack-delay")
-        return parseNumber(value, 10, cfg.ackDelay) && cfg.ackDelay >= 0;
+    if (key == "count") return parseNumber(value, 10, cfg.count);
+    if (key == "busy") return parseNumber(value, 10, cfg.busyReads) && cfg.busyReads >= 0;
+    if (key == "ack-delay") return parseNumber(value, 10, cfg.ackDelay) && cfg.ackDelay >= 0;
     if (key == "base") {
         std::uint16_t b = 0;
-        if (!parseNumber(value, 16, b))
-            return false;
+        if (!parseNumber(value, 16, b)) return false;
         cfg.base = b;
         return true;
     }
@@ -103,59 +92,47 @@ bool applyUnitKey(UnitConfig& cfg, const std::string& key, const std::string& va
 }
 
 bool applyCamcorderKey(Camcorder& cam, const std::filesystem::path& folder, const std::string& key,
-                       const std::string& value, std::vector<PermissionEntry>& permissions,
-                       std::string* error)
+                       const std::string& value, std::vector<PermissionEntry>& permissions, std::string* error)
 {
     if (key == "pages") {
-        for (int p = 0; p < 16; ++p)
-            cam.setPagePresent(p, false);
+        for (int p = 0; p < 16; ++p) cam.setPagePresent(p, false);
         for (const std::string& item : split(value, ' ')) {
             int p = 0;
-            if (item.empty())
-                continue;
-            if (!parsePage(item, p))
-                return false;
+            if (item.empty()) continue;
+            if (!parsePage(item, p)) return false;
             cam.setPagePresent(p, true);
         }
         return true;
     }
     if (key == "sensor-mode") {
         unsigned m = 0;
-        if (!parseNumber(value, 10, m) || m > 15)
-            return false;
+        if (!parseNumber(value, 10, m) || m > 15) return false;
         cam.setSensorMode(static_cast<std::uint8_t>(m));
         return true;
     }
     if (key == "fill") {
         std::uint8_t v = 0;
-        if (!parseHexByte(value, v))
-            return false;
+        if (!parseHexByte(value, v)) return false;
         for (int p = 0; p < 16; ++p)
-            for (int a = 0; a < 256; ++a)
-                cam.setByte(p, a, v);
+            for (int a = 0; a < 256; ++a) cam.setByte(p, a, v);
         return true;
     }
-    if (key == "memory")
-        return loadMemory(folder / value, cam, error);
+    if (key == "memory") return loadMemory(folder / value, cam, error);
     if (key == "permission") {
         int page = 0, address = 0;
         std::vector<std::uint8_t> v;
-        if (!parsePageAddress(value, 1, page, address, v))
-            return false;
+        if (!parsePageAddress(value, 1, page, address, v)) return false;
         permissions.push_back({page, address, v[0]});
         return true;
     }
     if (key.rfind("status.", 0) == 0) {
         int n = 0;
-        if (!parseNumber(key.substr(7), 10, n) || n < 0 || n > 15)
-            return false;
+        if (!parseNumber(key.substr(7), 10, n) || n < 0 || n > 15) return false;
         const std::vector<std::string> parts = split(value, ' ');
         Record r{};
-        if (parts.size() != 4)
-            return false;
+        if (parts.size() != 4) return false;
         for (std::size_t i = 0; i < 4; ++i) {
-            if (!parseHexByte(parts[i], r[i]))
-                return false;
+            if (!parseHexByte(parts[i], r[i])) return false;
         }
         cam.setStatus(n, r);
         return true;
@@ -163,8 +140,7 @@ bool applyCamcorderKey(Camcorder& cam, const std::filesystem::path& folder, cons
     if (key.rfind("key.", 0) == 0 && key.size() > 4) {
         int page = 0, address = 0;
         std::vector<std::uint8_t> v;
-        if (!parsePageAddress(value, 2, page, address, v))
-            return false;
+        if (!parsePageAddress(value, 2, page, address, v)) return false;
         cam.defineKey(key.substr(4), {page, address, v[0], v[1]});
         cam.setByte(page, address, v[1]);
         return true;
@@ -172,22 +148,18 @@ bool applyCamcorderKey(Camcorder& cam, const std::filesystem::path& folder, cons
     return false;
 }
 
-} // namespace
+}  // namespace
 
 SimulatedLink::SimulatedLink(std::unique_ptr<Unit> unit, std::filesystem::path savePath)
     : unit_(std::move(unit)), savePath_(std::move(savePath))
 {
 }
 
-SimulatedLink::~SimulatedLink()
-{
-    save();
-}
+SimulatedLink::~SimulatedLink() { save(); }
 
 bool SimulatedLink::save(std::string* error)
 {
-    if (savePath_.empty())
-        return true;
+    if (savePath_.empty()) return true;
     return saveMemory(savePath_, unit_->camcorder(), error);
 }
 
@@ -195,14 +167,11 @@ bool loadMemory(const std::filesystem::path& path, Camcorder& camcorder, std::st
 {
     std::string why;
     const std::optional<formats::ParseResult> parsed = formats::readAdjustmentData(path, &why);
-    if (!parsed)
-        return setError(error, why);
-    if (!parsed->ok())
-        return setError(error, path.string() + ": " + formats::describe(parsed->problems.front()));
+    if (!parsed) return setError(error, why);
+    if (!parsed->ok()) return setError(error, path.string() + ": " + formats::describe(parsed->problems.front()));
     for (int p = 0; p < 16; ++p) {
         for (int a = 0; a < 256; ++a) {
-            if (const auto b = parsed->image.byteAt(p, a))
-                camcorder.setByte(p, a, *b);
+            if (const auto b = parsed->image.byteAt(p, a)) camcorder.setByte(p, a, *b);
         }
     }
     return true;
@@ -214,8 +183,7 @@ bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, s
     image.name = path.stem().string();
     static const char* digits = "0123456789ABCDEF";
     for (int p = 0; p < 16; ++p) {
-        if (!camcorder.hasPage(p))
-            continue;
+        if (!camcorder.hasPage(p)) continue;
         for (int a = 0; a < 256; ++a) {
             const std::uint8_t b = camcorder.byte(p, a);
             image.entries[p][a] = {digits[b >> 4], digits[b & 0x0F]};
@@ -227,8 +195,7 @@ bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, s
 bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* error)
 {
     std::ifstream in(path);
-    if (!in)
-        return setError(error, "cannot open simulator profile " + path.string());
+    if (!in) return setError(error, "cannot open simulator profile " + path.string());
     std::string section;
     std::string line;
     std::vector<PermissionEntry> permissions;
@@ -236,8 +203,7 @@ bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* err
     while (std::getline(in, line)) {
         ++lineNo;
         line = trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         const std::string where = path.string() + " line " + std::to_string(lineNo) + ": ";
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
@@ -246,8 +212,7 @@ bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* err
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            return setError(error, where + "expected key = value");
+        if (eq == std::string::npos) return setError(error, where + "expected key = value");
         const std::string key = trim(line.substr(0, eq));
         const std::string value = trim(line.substr(eq + 1));
         std::string why;
@@ -256,8 +221,7 @@ bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* err
             ok = applyUnitKey(unit.config(), key, value);
         else if (section == "camcorder")
             ok = applyCamcorderKey(unit.camcorder(), path.parent_path(), key, value, permissions, &why);
-        if (!ok)
-            return setError(error, where + (why.empty() ? "bad value for " + key : why));
+        if (!ok) return setError(error, where + (why.empty() ? "bad value for " + key : why));
     }
     unit.camcorder().setPermissions(std::move(permissions));
     return true;
@@ -269,8 +233,7 @@ std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& opti
     std::filesystem::path savePath;
     // The profile first, so that the other options override it whatever their order.
     for (const auto& [key, value] : options) {
-        if (key == "profile" && !loadProfile(value, *unit, error))
-            return nullptr;
+        if (key == "profile" && !loadProfile(value, *unit, error)) return nullptr;
     }
     for (const auto& [key, value] : options) {
         UnitConfig& cfg = unit->config();
@@ -278,8 +241,7 @@ std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& opti
         if (key == "profile") {
         } else if (key == "memory") {
             ok = loadMemory(value, unit->camcorder(), error);
-            if (!ok)
-                return nullptr;
+            if (!ok) return nullptr;
         } else if (key == "save") {
             savePath = value;
         } else if (key == "busy" || key == "ack-delay" || key == "base") {
@@ -297,15 +259,13 @@ std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& opti
             const auto kind = faultKindFromName(value.substr(0, at));
             std::uint64_t frame = 0;
             ok = kind && (at == std::string::npos || (parseNumber(value.substr(at + 1), 10, frame) && frame > 0));
-            if (ok)
-                unit->faults().add({*kind, frame});
+            if (ok) unit->faults().add({*kind, frame});
         } else {
             return setError(error, "unknown simulator option: " + key), nullptr;
         }
-        if (!ok)
-            return setError(error, "bad simulator option: " + key + (value.empty() ? "" : "=" + value)), nullptr;
+        if (!ok) return setError(error, "bad simulator option: " + key + (value.empty() ? "" : "=" + value)), nullptr;
     }
     return std::make_unique<SimulatedLink>(std::move(unit), std::move(savePath));
 }
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

@@ -18,24 +18,27 @@ std::string hex2(unsigned v)
     std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
     return buf;
 }
-} // namespace
+}  // namespace
 
 Unit::Unit(UnitConfig config) : config_(std::move(config)) {}
 
 bool Unit::silent() const
 {
-    if (!config_.camcorderOn)
-        return true;
+    if (!config_.camcorderOn) return true;
     return config_.silentAfter && frameNo_ > *config_.silentAfter;
 }
 
 bool Unit::camcorderFrame() const
 {
     switch (code_) {
-    case 0: case 3: case 4: case 5: case 6: case 7: case 8:
-        return true;
-    default:
-        return false;
+    case 0:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: return true;
+    default: return false;
     }
 }
 
@@ -48,27 +51,21 @@ void Unit::setAck(bool level)
 {
     ackTarget_ = level;
     ackWait_ = config_.ackDelay;
-    if (ackWait_ == 0)
-        ackShown_ = level;
+    if (ackWait_ == 0) ackShown_ = level;
 }
 
 std::uint8_t Unit::read(Reg reg)
 {
     ++reads_;
-    if (FrameLog* f = current())
-        ++f->reads;
-    if (!config_.present)
-        return reg == Reg::Data ? 0xFF : 0x00;
+    if (FrameLog* f = current()) ++f->reads;
+    if (!config_.present) return reg == Reg::Data ? 0xFF : 0x00;
 
     switch (reg) {
     case Reg::Status: {
-        if (ackWait_ > 0 && --ackWait_ == 0)
-            ackShown_ = ackTarget_;
-        std::uint8_t s = 0x08;   // no error
-        if (ackShown_)
-            s |= 0x40;
-        if (select_)
-            s |= 0x10;
+        if (ackWait_ > 0 && --ackWait_ == 0) ackShown_ = ackTarget_;
+        std::uint8_t s = 0x08;  // no error
+        if (ackShown_) s |= 0x40;
+        if (select_) s |= 0x10;
         if (busyStuck_) {
             s |= 0x80;
         } else if (busyLeft_ > 0) {
@@ -86,10 +83,8 @@ std::uint8_t Unit::read(Reg reg)
             violation("data register read with no nibble placed by the unit");
             return 0xFF;
         }
-        return static_cast<std::uint8_t>(0xF0 | *placed_);   // the upper lines float
-    case Reg::Control:
-        violation("control register read back");
-        return control_;
+        return static_cast<std::uint8_t>(0xF0 | *placed_);  // the upper lines float
+    case Reg::Control: violation("control register read back"); return control_;
     }
     return 0xFF;
 }
@@ -97,10 +92,8 @@ std::uint8_t Unit::read(Reg reg)
 void Unit::write(Reg reg, std::uint8_t value)
 {
     ++writes_;
-    if (FrameLog* f = current())
-        ++f->writes;
-    if (!config_.present)
-        return;
+    if (FrameLog* f = current()) ++f->writes;
+    if (!config_.present) return;
     if (reg == Reg::Data) {
         latch_ = value;
         return;
@@ -109,14 +102,12 @@ void Unit::write(Reg reg, std::uint8_t value)
         violation("write to the status register");
         return;
     }
-    if (value & kUnusedControl)
-        violation("control written with unused bits: " + hex2(value));
+    if (value & kUnusedControl) violation("control written with unused bits: " + hex2(value));
 
     const std::uint8_t old = control_;
     control_ = value;
     if (!(value & kInitialise)) {
-        if (!inReset_)
-            reset();
+        if (!inReset_) reset();
         inReset_ = true;
         return;
     }
@@ -132,12 +123,9 @@ void Unit::write(Reg reg, std::uint8_t value)
     const bool hsRise = !(old & kHandshake) && (value & kHandshake);
     const bool hsFall = (old & kHandshake) && !(value & kHandshake);
 
-    if (strobeRise)
-        startFrame();
-    if (hsRise || hsFall)
-        onHandshake(hsRise);
-    if (strobeFall)
-        endFrame();
+    if (strobeRise) startFrame();
+    if (hsRise || hsFall) onHandshake(hsRise);
+    if (strobeFall) endFrame();
 }
 
 void Unit::reset()
@@ -153,12 +141,10 @@ void Unit::reset()
 
 void Unit::startFrame()
 {
-    if (phase_ != Phase::Idle)
-        violation("a new frame started before the last one ended");
+    if (phase_ != Phase::Idle) violation("a new frame started before the last one ended");
     ++frameNo_;
     // The control write that starts this frame was counted with the last one: move it here.
-    if (FrameLog* previous = current())
-        --previous->writes;
+    if (FrameLog* previous = current()) --previous->writes;
     if (log_.size() < kMaxLoggedFrames) {
         log_.push_back({});
         log_.back().writes = 1;
@@ -180,17 +166,13 @@ void Unit::endFrame()
 {
     switch (phase_) {
     case Phase::Tail:
-        if (FrameLog* f = current())
-            f->completed = true;
+        if (FrameLog* f = current()) f->completed = true;
         execute();
         break;
     case Phase::Idle:
-    case Phase::AwaitCode:   // the PC gave up before the link code
-    case Phase::Dead:
-        break;
-    default:
-        violation("frame ended in the middle");
-        break;
+    case Phase::AwaitCode:  // the PC gave up before the link code
+    case Phase::Dead: break;
+    default: violation("frame ended in the middle"); break;
     }
     phase_ = Phase::Idle;
     placed_.reset();
@@ -204,17 +186,12 @@ void Unit::onHandshake(bool rising)
 {
     const bool pcDrives = !(control_ & kDirection);
     switch (phase_) {
-    case Phase::Idle:
-        setAck(rising);
-        break;
+    case Phase::Idle: setAck(rising); break;
     case Phase::AwaitCode:
-        if (rising || holdNotReady_)
-            break;
-        if (!pcDrives)
-            violation("link code sampled while the PC does not drive the data lines");
+        if (rising || holdNotReady_) break;
+        if (!pcDrives) violation("link code sampled while the PC does not drive the data lines");
         code_ = latch_ & 0x0F;
-        if (FrameLog* f = current())
-            f->code = code_;
+        if (FrameLog* f = current()) f->code = code_;
         onCode();
         break;
     case Phase::FromPc: {
@@ -222,8 +199,7 @@ void Unit::onHandshake(bool rising)
             violation("handshake out of step while the PC sends");
             break;
         }
-        if (!pcDrives)
-            violation("nibble sampled while the PC does not drive the data lines");
+        if (!pcDrives) violation("nibble sampled while the PC does not drive the data lines");
         if ((silent() && camcorderFrame()) || (fault(FaultKind::SendNak) && in_.empty() && nibble_ == 0)) {
             phase_ = Phase::Dead;
             break;
@@ -246,15 +222,13 @@ void Unit::onHandshake(bool rising)
             violation("handshake out of step at the parameter nibble");
             break;
         }
-        if (!pcDrives)
-            violation("parameter sampled while the PC does not drive the data lines");
+        if (!pcDrives) violation("parameter sampled while the PC does not drive the data lines");
         if ((silent() && camcorderFrame()) || fault(FaultKind::CodeNak)) {
             phase_ = Phase::Dead;
             break;
         }
         param_ = latch_ & 0x0F;
-        if (FrameLog* f = current())
-            f->fromPc.push_back(static_cast<std::uint8_t>(param_));
+        if (FrameLog* f = current()) f->fromPc.push_back(static_cast<std::uint8_t>(param_));
         setAck(true);
         phase_ = Phase::Tail;
         break;
@@ -263,8 +237,7 @@ void Unit::onHandshake(bool rising)
             violation("handshake out of step while the unit answers");
             break;
         }
-        if (pcDrives)
-            violation("unit asked to answer while the PC drives the data lines");
+        if (pcDrives) violation("unit asked to answer while the PC drives the data lines");
         if (fault(FaultKind::ReceiveNak) && nibble_ == 0 && expect_ == out_.size()) {
             phase_ = Phase::Dead;
             break;
@@ -274,10 +247,8 @@ void Unit::onHandshake(bool rising)
         setAck(rising);
         if (++nibble_ == 2) {
             nibble_ = 0;
-            if (FrameLog* f = current())
-                f->toPc.push_back(b);
-            if (--expect_ == 0)
-                phase_ = Phase::Tail;
+            if (FrameLog* f = current()) f->toPc.push_back(b);
+            if (--expect_ == 0) phase_ = Phase::Tail;
         }
         break;
     }
@@ -287,8 +258,7 @@ void Unit::onHandshake(bool rising)
         else
             setAck(true);
         break;
-    case Phase::Dead:
-        break;
+    case Phase::Dead: break;
     }
 }
 
@@ -300,7 +270,11 @@ void Unit::onCode()
     }
     nibble_ = 0;
     switch (code_) {
-    case 0: case 3: case 4: case 6: case 7:
+    case 0:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
         phase_ = Phase::FromPc;
         expect_ = 4;
         break;
@@ -318,9 +292,8 @@ void Unit::onCode()
         expect_ = 8;
         break;
     }
-    case 5: case 0x0A:
-        phase_ = Phase::AwaitParam;
-        break;
+    case 5:
+    case 0x0A: phase_ = Phase::AwaitParam; break;
     default:
         violation("unknown link code " + hex2(static_cast<unsigned>(code_)));
         phase_ = Phase::Dead;
@@ -331,10 +304,8 @@ void Unit::onCode()
 
 void Unit::onByteFromPc()
 {
-    if (FrameLog* f = current())
-        f->fromPc.push_back(in_.back());
-    if (in_.size() < expect_)
-        return;
+    if (FrameLog* f = current()) f->fromPc.push_back(in_.back());
+    if (in_.size() < expect_) return;
     if (code_ == 8) {
         phase_ = Phase::Tail;
         return;
@@ -348,15 +319,11 @@ void Unit::prepareAnswer()
 {
     Record r = camcorder_.record();
     // A result read after a status request fetches the status answer instead of the record.
-    if (code_ == 4 && in_[0] == 0x00)
-        r = statusAnswer_;
+    if (code_ == 4 && in_[0] == 0x00) r = statusAnswer_;
     if (code_ == 3 || code_ == 4) {
-        if (fault(FaultKind::WrongPage))
-            r[0] = static_cast<std::uint8_t>((r[0] + 0x10) & 0xFF);
-        if (fault(FaultKind::WrongAddress))
-            r[2] = static_cast<std::uint8_t>(r[2] + 1);
-        if (fault(FaultKind::WrongData))
-            r[3] = static_cast<std::uint8_t>(r[3] + 1);
+        if (fault(FaultKind::WrongPage)) r[0] = static_cast<std::uint8_t>((r[0] + 0x10) & 0xFF);
+        if (fault(FaultKind::WrongAddress)) r[2] = static_cast<std::uint8_t>(r[2] + 1);
+        if (fault(FaultKind::WrongData)) r[3] = static_cast<std::uint8_t>(r[3] + 1);
     }
     out_.assign(r.begin(), r.end());
 }
@@ -368,7 +335,9 @@ void Unit::execute()
         camcorder_.service(in_[1], in_[2], in_[3]);
         raiseBusy();
         break;
-    case 0: case 6: case 7:
+    case 0:
+    case 6:
+    case 7:
         camcorder_.command(code_, {in_[0], in_[1], in_[2], in_[3]});
         raiseBusy();
         break;
@@ -380,18 +349,14 @@ void Unit::execute()
         camcorder_.addToCurrent(in_[0]);
         raiseBusy();
         break;
-    case 0x0A:
-        statusMode_ = param_;
-        break;
-    default:
-        break;   // 4 and 9 only answer
+    case 0x0A: statusMode_ = param_; break;
+    default: break;  // 4 and 9 only answer
     }
 }
 
 void Unit::raiseBusy()
 {
-    if (fault(FaultKind::NeverBusy))
-        return;
+    if (fault(FaultKind::NeverBusy)) return;
     if (fault(FaultKind::StuckBusy)) {
         busyStuck_ = true;
         return;
@@ -399,4 +364,4 @@ void Unit::raiseBusy()
     busyLeft_ = config_.busyReads;
 }
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

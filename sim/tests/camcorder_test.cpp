@@ -17,12 +17,12 @@ TEST(Camcorder, RecordFollowsCommands)
     cam.service(kSelectPage, 2, 0);
     cam.service(kSelectAddress, 0x10, 0);
     EXPECT_EQ(cam.record(), (Record{0x20, 0, 0x10, 0xAB}));
-    cam.service(kSetData, 0x11, 0x55);   // staged, not written
+    cam.service(kSetData, 0x11, 0x55);  // staged, not written
     EXPECT_EQ(cam.record(), (Record{0x20, 0, 0x11, 0x55}));
     EXPECT_EQ(cam.byte(2, 0x11), 0x00);
-    cam.service(kWriteData, 0x11, 0x00);   // the staged byte wins over the parameter
+    cam.service(kWriteData, 0x11, 0x00);  // the staged byte wins over the parameter
     EXPECT_EQ(cam.byte(2, 0x11), 0x55);
-    cam.service(kWriteData, 0x11, 0x66);   // nothing staged any more
+    cam.service(kWriteData, 0x11, 0x66);  // nothing staged any more
     EXPECT_EQ(cam.byte(2, 0x11), 0x66);
     cam.setPagePresent(3, false);
     cam.service(kSelectPage, 3, 0);
@@ -80,8 +80,12 @@ TEST(UnitProtocol, BreachesAreRecorded)
          {{true, Reg::Control, 0x26}, {true, Reg::Control, 0x27}, {true, Reg::Data, 3}, {true, Reg::Control, 0x25}}},
         {"data read with nothing placed", {{true, Reg::Control, 0x26}, {false, Reg::Data, 0}}},
         {"frame ended in the middle",
-         {{true, Reg::Control, 0x26}, {true, Reg::Control, 0x27}, {true, Reg::Control, 0x07}, {true, Reg::Data, 3},
-          {true, Reg::Control, 0x05}, {true, Reg::Control, 0x04}}},
+         {{true, Reg::Control, 0x26},
+          {true, Reg::Control, 0x27},
+          {true, Reg::Control, 0x07},
+          {true, Reg::Data, 3},
+          {true, Reg::Control, 0x05},
+          {true, Reg::Control, 0x04}}},
         {"control read back", {{false, Reg::Control, 0}}},
     };
     for (const Case& c : cases) {
@@ -124,12 +128,11 @@ TEST(UnitProtocol, BusyShowsForTheConfiguredReads)
     w(Reg::Control, 0x27);
     w(Reg::Control, 0x26);
     std::vector<bool> busy;
-    for (int i = 0; i < 5; ++i)
-        busy.push_back(unit.read(Reg::Status) & 0x80);
+    for (int i = 0; i < 5; ++i) busy.push_back(unit.read(Reg::Status) & 0x80);
     EXPECT_EQ(busy, (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(unit.camcorder().storeCount(), 1);
     EXPECT_THAT(unit.violations(), IsEmpty());
 }
 
-} // namespace
-} // namespace vireow::sim
+}  // namespace
+}  // namespace vireow::sim

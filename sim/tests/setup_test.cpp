@@ -36,16 +36,15 @@ TEST_F(SimSetup, ProfileGivesUnitAndCamcorder)
     image.entries[2][0x10] = "C3";
     std::string error;
     ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "start.dat", image, &error)) << error;
-    const auto profile = write("cam.ini",
-                               "# demo\n[unit]\nversion = 1.50\ncount = 7\nbusy = 4\n"
-                               "[camcorder]\npages = 0 2 A\nsensor-mode = 3\nfill = 11\nmemory = start.dat\n"
-                               "permission = 1:2A:5C\npermission = 1:2B:00\nstatus.3 = 01 02 03 04\n"
-                               "key.PLAY = 3:10:01:00\n");
+    const auto profile = write("cam.ini", "# demo\n[unit]\nversion = 1.50\ncount = 7\nbusy = 4\n"
+                                          "[camcorder]\npages = 0 2 A\nsensor-mode = 3\nfill = 11\nmemory = start.dat\n"
+                                          "permission = 1:2A:5C\npermission = 1:2B:00\nstatus.3 = 01 02 03 04\n"
+                                          "key.PLAY = 3:10:01:00\n");
     auto link = makeSimulatedLink({{"profile", profile.string()}, {"busy", "1"}}, &error);
     ASSERT_TRUE(link) << error;
     const Unit& u = link->unit();
     EXPECT_EQ(u.config().count, 7);
-    EXPECT_EQ(u.config().busyReads, 1);   // options override the profile
+    EXPECT_EQ(u.config().busyReads, 1);  // options override the profile
     const Camcorder& cam = u.camcorder();
     EXPECT_TRUE(cam.hasPage(0xA));
     EXPECT_FALSE(cam.hasPage(1));
@@ -77,8 +76,7 @@ TEST_F(SimSetup, BadProfilesAndOptionsSayWhere)
     };
     for (const Case& c : cases) {
         std::vector<Option> options = c.options;
-        if (!c.profile.empty())
-            options.insert(options.begin(), {"profile", write("p.ini", c.profile).string()});
+        if (!c.profile.empty()) options.insert(options.begin(), {"profile", write("p.ini", c.profile).string()});
         std::string error;
         EXPECT_FALSE(makeSimulatedLink(options, &error)) << c.expect;
         EXPECT_THAT(error, HasSubstr(c.expect));
@@ -107,5 +105,5 @@ TEST_F(SimSetup, MemoryIsSavedWhenTheLinkGoes)
     EXPECT_EQ(again->unit().camcorder().byte(1, 0xFF), 0x9A);
 }
 
-} // namespace
-} // namespace vireow::sim
+}  // namespace
+}  // namespace vireow::sim

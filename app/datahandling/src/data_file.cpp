@@ -122,7 +122,9 @@ LoadResult LoadDataFile(DataState& state, TransferView* view)
             if (a >= 0 && a < kPageSize - 1) {
                 // A short block still is a page with data: the missing addresses stay empty.
                 problems.add(lineNumber, QStringLiteral("page %1 ends after %2 of 256 data lines; the rest "
-                                                        "stays empty").arg(hexDigit(p)).arg(kPageSize - 1 - a));
+                                                        "stays empty")
+                                             .arg(hexDigit(p))
+                                             .arg(kPageSize - 1 - a));
                 if (!finishBlock()) return refuse();
             }
             ++p;
@@ -141,14 +143,17 @@ LoadResult LoadDataFile(DataState& state, TransferView* view)
         if (a < 0) {
             if (!extraLinesReported)
                 problems.add(lineNumber, QStringLiteral("page %1 has more than 256 data lines; the extra "
-                                                        "lines are ignored").arg(hexDigit(p)));
+                                                        "lines are ignored")
+                                             .arg(hexDigit(p)));
             extraLinesReported = true;
             continue;
         }
         const auto entry = dataLineEntry(line);
         if (!entry)
             problems.add(lineNumber, QStringLiteral("\"%1\" is not a data line; address %2 of page %3 stays empty")
-                                         .arg(QString::fromLatin1(line)).arg(addressText(a)).arg(hexDigit(p)));
+                                         .arg(QString::fromLatin1(line))
+                                         .arg(addressText(a))
+                                         .arg(hexDigit(p)));
         const QString text = entry.value_or(QString());
         state.working[static_cast<size_t>(p)][static_cast<size_t>(a)] = text;
         state.read[static_cast<size_t>(p)][static_cast<size_t>(a)] = text;
@@ -202,7 +207,8 @@ SaveResult SaveDataFile(const DataState& state, TransferView* view)
         for (int a = 0; a < kPageSize; ++a)
             if (!isImageEntry(state.working[static_cast<size_t>(p)][static_cast<size_t>(a)])) {
                 result.error = QStringLiteral("page %1 address %2 holds \"%3\", which is not a byte")
-                                   .arg(hexDigit(p)).arg(addressText(a))
+                                   .arg(hexDigit(p))
+                                   .arg(addressText(a))
                                    .arg(state.working[static_cast<size_t>(p)][static_cast<size_t>(a)]);
                 return result;
             }
@@ -211,8 +217,7 @@ SaveResult SaveDataFile(const DataState& state, TransferView* view)
     const QByteArray bytes = formatDataFile(state.dataFileName, state.working);
     std::string error;
     if (!formats::writeFileAtomically(state.dataFilePath.toStdString(),
-                                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                      &error)) {
+                                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
         result.error = QString::fromStdString(error);
         return result;
     }

@@ -3,10 +3,7 @@
 namespace vireow::datahandling {
 
 namespace {
-bool isUpperHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-}
+bool isUpperHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 }  // namespace
 
 bool isImageEntry(const QString& entry)
@@ -15,9 +12,6 @@ bool isImageEntry(const QString& entry)
     return entry.size() == 2 && isUpperHexDigit(entry[0]) && isUpperHexDigit(entry[1]);
 }
 
-QString byteEntry(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QChar(u'0')).toUpper();
-}
+QString byteEntry(int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QChar(u'0')).toUpper(); }
 
 }  // namespace vireow::datahandling

@@ -29,8 +29,7 @@ GridContent* currentGrid(DataState& state)
     return t >= 0 && t < state.tabs.count() ? &state.grids[static_cast<size_t>(t)] : nullptr;
 }
 
-std::optional<int> dataTextChanged(DataState& state, const QString& page, const QString& address,
-                                   const QString& text)
+std::optional<int> dataTextChanged(DataState& state, const QString& page, const QString& address, const QString& text)
 {
     GridContent* grid = currentGrid(state);
     if (text.isEmpty()) {
@@ -39,7 +38,7 @@ std::optional<int> dataTextChanged(DataState& state, const QString& page, const 
     }
     if (text.size() != 2 || text.compare(kNotRead, Qt::CaseInsensitive) == 0) return std::nullopt;
     const QString entry = text.toUpper();
-    if (!isImageEntry(entry)) return std::nullopt;   // pasted text that is no byte
+    if (!isImageEntry(entry)) return std::nullopt;  // pasted text that is no byte
     if (QString* image = workingEntry(state, page, address)) {
         if (*image != entry && grid) grid->edited.set(static_cast<size_t>(grid->currentAddress));
         *image = entry;

@@ -12,7 +12,7 @@ namespace vireow::datahandling {
 namespace {
 
 constexpr int kReadRetries = 6;
-constexpr int kNotConfirmed = 1000;   // 1000: page, 1001: address not confirmed by the camcorder
+constexpr int kNotConfirmed = 1000;  // 1000: page, 1001: address not confirmed by the camcorder
 
 std::optional<formats::ModelConfig> readConfig(const QString& configFile)
 {
@@ -78,7 +78,7 @@ void Cam_WritePermission(int mode, const QString& configFile)
 {
     const auto config = readConfig(configFile);
     if (!config) return;
-    int flag = 0;   // permission writes are not checked one by one; the transfer after them is
+    int flag = 0;  // permission writes are not checked one by one; the transfer after them is
     for (const formats::PermissionEntry& e : config->permissions) {
         const QString data = mode == -1 ? QString::fromStdString(e.data) : QStringLiteral("00");
         Cam_WriteByte(QString::fromStdString(e.page), QString::fromStdString(e.address), data, flag);

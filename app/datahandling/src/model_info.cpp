@@ -12,14 +12,14 @@ namespace {
 
 struct GroupState {
     bool bold = false, italic = false, underline = false;
-    bool skip = false;   // inside a table or destination that is not text
-    int unicodeSkip = 1; // fallback characters after \uN
+    bool skip = false;    // inside a table or destination that is not text
+    int unicodeSkip = 1;  // fallback characters after \uN
 };
 
 bool isSkippedDestination(const QByteArray& word)
 {
-    static const char* const words[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header",
-                                        "footer", "listtable", "listoverridetable", "generator", "themedata"};
+    static const char* const words[] = {"fonttbl", "colortbl",  "stylesheet",        "info",      "pict",     "header",
+                                        "footer",  "listtable", "listoverridetable", "generator", "themedata"};
     for (const char* w : words)
         if (word == w) return true;
     return false;
@@ -75,7 +75,7 @@ QString rtfToHtml(const QByteArray& rtf)
 {
     HtmlWriter out;
     std::vector<GroupState> stack{GroupState{}};
-    int pendingSkip = 0;   // fallback characters still to drop after a \u
+    int pendingSkip = 0;  // fallback characters still to drop after a \u
     QString run;
     auto flush = [&] {
         out.text(run, stack.back());
@@ -109,7 +109,7 @@ QString rtfToHtml(const QByteArray& rtf)
                 if (i + 3 < n) {
                     bool ok = false;
                     const int v = rtf.mid(i + 2, 2).toInt(&ok, 16);
-                    if (ok) plain(QChar(v));   // Latin-1: the files use \u for anything else
+                    if (ok) plain(QChar(v));  // Latin-1: the files use \u for anything else
                 }
                 i += 3;
             } else if (next == '*') {
@@ -129,7 +129,7 @@ QString rtfToHtml(const QByteArray& rtf)
                 }
                 const bool hasParam = k > j;
                 const int param = hasParam ? rtf.mid(j, k - j).toInt() : 0;
-                if (k < n && rtf[k] == ' ') ++k;   // the delimiting space belongs to the word
+                if (k < n && rtf[k] == ' ') ++k;  // the delimiting space belongs to the word
                 i = k - 1;
                 GroupState& s = stack.back();
                 if (word == "par" || word == "line") {
@@ -140,9 +140,12 @@ QString rtfToHtml(const QByteArray& rtf)
                 } else if (word == "b" || word == "i" || word == "ul" || word == "ulnone") {
                     flush();
                     const bool on = !(hasParam && param == 0) && word != "ulnone";
-                    if (word == "b") s.bold = on;
-                    else if (word == "i") s.italic = on;
-                    else s.underline = on;
+                    if (word == "b")
+                        s.bold = on;
+                    else if (word == "i")
+                        s.italic = on;
+                    else
+                        s.underline = on;
                 } else if (word == "plain") {
                     flush();
                     s.bold = s.italic = s.underline = false;
@@ -157,7 +160,7 @@ QString rtfToHtml(const QByteArray& rtf)
                     s.skip = true;
                 }
             } else {
-                ++i;   // a control symbol we do not show
+                ++i;  // a control symbol we do not show
             }
         } else if (c == '\r' || c == '\n') {
             // Line ends in the source are not text.

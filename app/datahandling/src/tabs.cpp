@@ -6,13 +6,10 @@
 namespace vireow::datahandling {
 
 namespace {
-constexpr int kCaptionBaseJapanese = 1031;   // "Page:0"; the English group is 4000 higher
+constexpr int kCaptionBaseJapanese = 1031;  // "Page:0"; the English group is 4000 higher
 }
 
-QString pageCaption(int page, texts::Language language)
-{
-    return texts::text(kCaptionBaseJapanese, page, language);
-}
+QString pageCaption(int page, texts::Language language) { return texts::text(kCaptionBaseJapanese, page, language); }
 
 texts::Message notSupportedMessage()
 {
@@ -20,8 +17,7 @@ texts::Message notSupportedMessage()
             texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
 }
 
-BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language,
-                          bool& onceFlag)
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag)
 {
     const auto parsed = formats::readModelConfig(configFile.toStdString());
     if (!parsed) {
@@ -44,25 +40,13 @@ BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::La
     return BuildTabsResult::Built;
 }
 
-QChar hexDigit(int value)
-{
-    return QChar(u"0123456789ABCDEF"[value & 0xF]);
-}
+QChar hexDigit(int value) { return QChar(u"0123456789ABCDEF"[value & 0xF]); }
 
-QString addressText(int address)
-{
-    return QString(hexDigit(address >> 4)) + hexDigit(address);
-}
+QString addressText(int address) { return QString(hexDigit(address >> 4)) + hexDigit(address); }
 
-QString columnHeader(int column)
-{
-    return QString(u'0') + hexDigit(column - 1);
-}
+QString columnHeader(int column) { return QString(u'0') + hexDigit(column - 1); }
 
-QString rowHeader(int row)
-{
-    return QString(hexDigit(row - 1)) + u'0';
-}
+QString rowHeader(int row) { return QString(hexDigit(row - 1)) + u'0'; }
 
 QChar CurrentPage(const TabSet& tabs)
 {

@@ -29,8 +29,8 @@ struct DataFileFixture : ::testing::Test {
     }
     void writeFile(const QByteArray& bytes)
     {
-        ASSERT_TRUE(vireow::formats::writeFileAtomically(state.dataFilePath.toStdString(),
-                                                          bytes.toStdString(), nullptr));
+        ASSERT_TRUE(
+            vireow::formats::writeFileAtomically(state.dataFilePath.toStdString(), bytes.toStdString(), nullptr));
     }
     void SetUp() override { state.dataFilePath = dir.filePath("SN1.dat"); }
 };
@@ -75,7 +75,8 @@ TEST_F(DataFileFixture, RoundTripKeepsEveryEntryIncludingNotRead)
     tabsOf({0, 1, 2, 10});
     state.dataFileName = "RT";
     for (int p : {0, 1, 2, 10})
-        for (int a = 0; a < 256; ++a) state.working[size_t(p)][size_t(a)] = a % 7 == 0 ? "" : a % 5 == 0 ? "xx" : byteEntry(a ^ p);
+        for (int a = 0; a < 256; ++a)
+            state.working[size_t(p)][size_t(a)] = a % 7 == 0 ? "" : a % 5 == 0 ? "xx" : byteEntry(a ^ p);
     const MemoryImage saved = state.working;
     ASSERT_TRUE(SaveDataFile(state).ok);
     const QByteArray first = fileBytes();
@@ -95,7 +96,10 @@ TEST_F(DataFileFixture, RoundTripKeepsEveryEntryIncludingNotRead)
 // Pages with data in the file go onto the tabs in order; a model page without data keeps its tab empty.
 TEST_F(DataFileFixture, PagesAreLaidOntoTheTabsInOrder)
 {
-    struct Case { std::vector<int> filePages, tabs; int filledTab; };
+    struct Case {
+        std::vector<int> filePages, tabs;
+        int filledTab;
+    };
     for (const Case& c : {Case{{2}, {0, 2}, 1}, Case{{2}, {2}, 0}, Case{{0}, {0, 2}, 0}}) {
         SCOPED_TRACE(c.filledTab);
         state = DataState();
@@ -134,8 +138,8 @@ TEST_F(DataFileFixture, ForeignContentLoadsTheSoundPartAndSaysWhatWasWrong)
     QByteArray bytes = "ODD\r\n";
     for (int a = 0xFF; a >= 0; --a) bytes += a == 0x80 ? "junk\r\n" : a == 0x7F ? "1ab\r\n" : "155\r\n";
     bytes += "@\r\n";
-    for (int a = 0xFF; a >= 0xF0; --a) bytes += "166\r\n";   // a short block
-    bytes += "@\r\n";                                        // and only 2 of 16 blocks
+    for (int a = 0xFF; a >= 0xF0; --a) bytes += "166\r\n";  // a short block
+    bytes += "@\r\n";                                       // and only 2 of 16 blocks
     writeFile(bytes);
     const LoadResult r = LoadDataFile(state);
     ASSERT_EQ(r.outcome, LoadResult::Outcome::Loaded);
@@ -169,7 +173,7 @@ TEST_F(DataFileFixture, FailedSaveIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(SaveDataFile(state).ok);
     const QByteArray before = fileBytes();
 
-    state.working[0][0] = "1";   // not an entry: nothing is written
+    state.working[0][0] = "1";  // not an entry: nothing is written
     SaveResult r = SaveDataFile(state);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());

@@ -69,7 +69,7 @@ TEST_F(EntryRulesTest, RestorePutsTheReadValueBackAndClearsTheColour)
     EXPECT_EQ(state.working[2][0x41], "xx");
     EXPECT_FALSE(yellow());
 
-    state.grids[1].currentAddress = 0x42;   // never read: restores as empty
+    state.grids[1].currentAddress = 0x42;  // never read: restores as empty
     state.working[2][0x42] = state.grids[1].cells[0x42] = "99";
     EXPECT_EQ(restoreByte(state, "2", "42"), "");
     EXPECT_EQ(state.grids[1].cells[0x42], "");

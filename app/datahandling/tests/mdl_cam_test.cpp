@@ -17,8 +17,16 @@ struct RecordingView : TransferView {
     std::vector<std::string> calls;
     int maximum = 0, value = 0;
     std::vector<int> values;
-    void setProgressMaximum(int m) override { maximum = m; calls.push_back("max " + std::to_string(m)); }
-    void setProgressValue(int v) override { value = v; values.push_back(v); }
+    void setProgressMaximum(int m) override
+    {
+        maximum = m;
+        calls.push_back("max " + std::to_string(m));
+    }
+    void setProgressValue(int v) override
+    {
+        value = v;
+        values.push_back(v);
+    }
     void setStatusText(const QString& t) override { calls.push_back("label " + t.toStdString()); }
     void selectTab(int t) override { calls.push_back("tab " + std::to_string(t)); }
     void setPicture(Picture p) override { calls.push_back("picture " + std::to_string(int(p))); }
@@ -54,10 +62,10 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
         }
     EXPECT_EQ(state.working[0][0], "0A");
     EXPECT_EQ(state.working[10][0xFF], "C3");
-    EXPECT_EQ(state.working[3][0], "");   // not a page of the model
-    EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "max 4", "label Read:0", "tab 0", "label Read:1",
-                                                   "tab 1", "label Read:2", "tab 2", "label Read:A", "tab 3",
-                                                   "picture 0"));
+    EXPECT_EQ(state.working[3][0], "");  // not a page of the model
+    EXPECT_THAT(view.calls,
+                ::testing::ElementsAre("picture 1", "max 4", "label Read:0", "tab 0", "label Read:1", "tab 1",
+                                       "label Read:2", "tab 2", "label Read:A", "tab 3", "picture 0"));
     EXPECT_EQ(view.values, (std::vector<int>{1, 2, 3, 4}));
 }
 
@@ -152,8 +160,8 @@ TEST_F(MdlCamTest, ReadByteRetriesSevenTimesOnlyWhenRetryIsOn)
     sim::Unit* unit = home.connect();
     ASSERT_NE(unit, nullptr);
     home.app.readRetry = false;
-    ASSERT_EQ(Cam_ReadByte("0", "10", home.app, prompter), byteEntry(unit->camcorder().byte(0, 0x10)).mid(
-                                                                 unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
+    ASSERT_EQ(Cam_ReadByte("0", "10", home.app, prompter),
+              byteEntry(unit->camcorder().byte(0, 0x10)).mid(unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
     // From now on no answer arrives: the driver still holds page 0 as confirmed, so the read ends
     // in a link error rather than an unconfirmed page.
     unit->faults().add({sim::FaultKind::ReceiveNak, 0});
@@ -176,7 +184,12 @@ TEST_F(MdlCamTest, ReadByteRetriesSevenTimesOnlyWhenRetryIsOn)
 // leave an empty byte.
 TEST_F(MdlCamTest, OneByteReadEndingInALinkError)
 {
-    struct Case { sim::FaultKind fault; const char* code; size_t messages; const char* cell; };
+    struct Case {
+        sim::FaultKind fault;
+        const char* code;
+        size_t messages;
+        const char* cell;
+    };
     for (const Case c : {Case{sim::FaultKind::NotReady, "-2", 2, "42"}, Case{sim::FaultKind::SendNak, "-3", 2, "42"},
                          Case{sim::FaultKind::ReceiveNak, "-4", 1, ""}}) {
         SCOPED_TRACE(c.code);

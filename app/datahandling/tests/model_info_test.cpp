@@ -10,7 +10,10 @@ namespace {
 
 TEST(RtfToHtml, ParagraphsBoldUnicodeAndTablesSkipped)
 {
-    struct Case { const char* rtf; const char* html; };
+    struct Case {
+        const char* rtf;
+        const char* html;
+    };
     const Case cases[] = {
         {R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 {\b VW-A10}\par Demo camcorder.\par })",
          "<b>VW-A10</b><br>Demo camcorder.<br>"},
@@ -27,9 +30,11 @@ TEST(ModelInfo, DemoFilesPlainTextAndMissingFile)
     const QString demo = QStringLiteral(VIREOW_DEMO_DIR) + "/Model/VW-A10";
     const ModelInfo ja = loadModelInfo(modelInfoPath(demo, "VW-A10", texts::Language::Japanese));
     ASSERT_EQ(ja.kind, ModelInfo::Kind::RichText);
-    EXPECT_TRUE(ja.content.contains(QString::fromUtf8("<b>VW-A10</b><br>VireoW シミュレータ用のデモ"))) << ja.content.toStdString();
+    EXPECT_TRUE(ja.content.contains(QString::fromUtf8("<b>VW-A10</b><br>VireoW シミュレータ用のデモ")))
+        << ja.content.toStdString();
     const ModelInfo en = loadModelInfo(modelInfoPath(demo, "VW-A10", texts::Language::English));
-    EXPECT_TRUE(en.content.contains("Pages: 0, 1, 2, A. Write permission: 1:2A=5C, 1:2B=A3.")) << en.content.toStdString();
+    EXPECT_TRUE(en.content.contains("Pages: 0, 1, 2, A. Write permission: 1:2A=5C, 1:2B=A3."))
+        << en.content.toStdString();
 
     QTemporaryDir dir;
     QFile f(dir.filePath("M-2.dat"));

@@ -65,7 +65,10 @@ TEST_F(TabsFixture, MissingFileWarnsOnceUntilTheFlagIsCleared)
 
 TEST(GridAddressing, CellsHeadersAndAddresses)
 {
-    struct Case { int row, column, address; const char* text; };
+    struct Case {
+        int row, column, address;
+        const char* text;
+    };
     for (const Case c : {Case{1, 1, 0x00, "00"}, Case{16, 16, 0xFF, "FF"}, Case{11, 3, 0xA2, "A2"}}) {
         EXPECT_EQ(addressOfCell(c.row, c.column), c.address);
         EXPECT_EQ(rowOfAddress(c.address), c.row);

@@ -43,8 +43,11 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     top->addWidget(help);
     layout->addLayout(top);
     // In the order they stand on the screen: model setting, EVR data, switch check, EMG, conversion.
-    const std::pair<int, const char*> order[5] = {
-        {2, "* Model setting"}, {1, "* EVR data"}, {0, "* Switch check"}, {3, "* EMG/Service data"}, {4, "* Conversion"}};
+    const std::pair<int, const char*> order[5] = {{2, "* Model setting"},
+                                                  {1, "* EVR data"},
+                                                  {0, "* Switch check"},
+                                                  {3, "* EMG/Service data"},
+                                                  {4, "* Conversion"}};
     for (const auto& [index, caption] : order) {
         entries_[index] = new MenuLabel(caption, this);
         entries_[index]->setObjectName(QString("Label2_%1").arg(index));
@@ -68,19 +71,12 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     });
 
     CaptionsEditorMenu();
-    if (services_.makeLauncher)
-        launcher_ = services_.makeLauncher();
+    if (services_.makeLauncher) launcher_ = services_.makeLauncher();
 }
 
-FrmEditorMenu::~FrmEditorMenu()
-{
-    closeConverter();
-}
+FrmEditorMenu::~FrmEditorMenu() { closeConverter(); }
 
-void FrmEditorMenu::CaptionsEditorMenu()
-{
-    command1_->setText(texts::text(1077, 0, state_.language));
-}
+void FrmEditorMenu::CaptionsEditorMenu() { command1_->setText(texts::text(1077, 0, state_.language)); }
 
 void FrmEditorMenu::modelSetting()
 {
@@ -105,8 +101,7 @@ void FrmEditorMenu::presetData()
 
 void FrmEditorMenu::startConverter()
 {
-    if (!launcher_)
-        return;
+    if (!launcher_) return;
     if (converter_ != 0) {
         prompter_.show({"'VireoW Data Converter' has already been started. ", "VireoW Data Converter",
                         texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
@@ -133,8 +128,7 @@ void FrmEditorMenu::startConverter()
 
 void FrmEditorMenu::closeConverter()
 {
-    if (!launcher_)
-        return;
+    if (!launcher_) return;
     launcher_->setHwnd(converter_);
     launcher_->ShellClose();
     converter_ = 0;
@@ -154,4 +148,4 @@ void FrmEditorMenu::mouseMoveEvent(QMouseEvent* event)
     QDialog::mouseMoveEvent(event);
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -20,4 +20,4 @@ FrmKeyCheck::FrmKeyCheck(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
     layout->addWidget(label);
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -111,23 +111,20 @@ void FrmKisyu::load()
     CaptionsKisyu();
     const QString root = util::resolveCaseInsensitive(state_.layout.modelRoot());
     if (!QFileInfo(root).isDir()) {
-        prompter_.show({"There is no Model data.  \r\nPlease put the Model data, and start up VireoW again. ",
-                        "VireoW", texts::MessageIcon::Critical, texts::MessageButtons::Ok});
+        prompter_.show({"There is no Model data.  \r\nPlease put the Model data, and start up VireoW again. ", "VireoW",
+                        texts::MessageIcon::Critical, texts::MessageButtons::Ok});
         endProgram_ = true;
         loading_ = false;
         return;
     }
     state_.selection.system = "NTSC";
     const util::SubDirList models = ops::listModels(state_.layout);
-    for (const QString& m : models.names)
-        CmbModelName->AddItem(m);
-    if (models.selected >= 0)
-        CmbModelName->setListIndex(static_cast<qint16>(models.selected));
-    for (const char* port : {"378", "3BC", "278"})
-        Combo1->AddItem(port);
+    for (const QString& m : models.names) CmbModelName->AddItem(m);
+    if (models.selected >= 0) CmbModelName->setListIndex(static_cast<qint16>(models.selected));
+    for (const char* port : {"378", "3BC", "278"}) Combo1->AddItem(port);
     Combo1->setText("378");
     Option2[state_.language == texts::Language::Japanese ? 0 : 1]->setChecked(true);
-    Frame2->setVisible(false);   // the language is not chosen here
+    Frame2->setVisible(false);  // the language is not chosen here
     loading_ = false;
     Timer1.start();
 }
@@ -148,15 +145,15 @@ void FrmKisyu::RefreshDestinations(bool withMessage)
     const QString model = CmbModelName->Text();
     const util::SubDirList destinations = ops::listDestinations(state_.layout, model, state_.selection.system);
     CmbTypeName->Clear();
-    for (const QString& d : destinations.names)
-        CmbTypeName->AddItem(d);
-    if (destinations.selected >= 0)
-        CmbTypeName->setListIndex(static_cast<qint16>(destinations.selected));
+    for (const QString& d : destinations.names) CmbTypeName->AddItem(d);
+    if (destinations.selected >= 0) CmbTypeName->setListIndex(static_cast<qint16>(destinations.selected));
     state_.selection.model = model;
     state_.selection.destination = CmbTypeName->Text();
     state_.selection.placeIn(state_.layout);
     if (state_.selection.destination.isEmpty() && !loading_ && withMessage) {
-        prompter_.show({"This Model is Not Supported, or does not Exist.", {}, texts::MessageIcon::None,
+        prompter_.show({"This Model is Not Supported, or does not Exist.",
+                        {},
+                        texts::MessageIcon::None,
                         texts::MessageButtons::Ok});
         RefreshDestinations(false);
     }
@@ -183,8 +180,7 @@ void FrmKisyu::languageClicked(int index)
 
 void FrmKisyu::versionCheck()
 {
-    if (!ops::CheckConnect(state_.selection, prompter_))
-        return;
+    if (!ops::CheckConnect(state_.selection, prompter_)) return;
     const QString v = settings::GetUnitVersion(state_.layout);
     const bool latest = v == settings::kRequiredUnitVersion;
     prompter_.show({"interface unit Version." + v + (latest ? ".  It is the latest. " : ". The latest and exchange. "),
@@ -196,8 +192,7 @@ bool FrmKisyu::openDriver()
 {
     const int r = Velk_Open(static_cast<int16_t>(settings::portValue(Combo1->Text())));
     if (r < 0) {
-        if (const auto message = texts::MsgDriver(r, state_.language))
-            prompter_.show(*message);
+        if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
         return false;
     }
     return true;
@@ -205,8 +200,7 @@ bool FrmKisyu::openDriver()
 
 void FrmKisyu::toMenu()
 {
-    if (!openDriver())
-        return;
+    if (!openDriver()) return;
     state_.language = Option2[0]->isChecked() ? texts::Language::Japanese : texts::Language::English;
     settings::WriteLanguageFile(state_.layout.languageFile(), state_.language, state_.languageLine2);
     state_.selection.system = Option1[0]->isChecked() ? "NTSC" : "PAL";
@@ -225,8 +219,7 @@ void FrmKisyu::toMenu()
 void FrmKisyu::reject()
 {
     if (!leaving_ && !endProgram_) {
-        if (!openDriver())
-            return;
+        if (!openDriver()) return;
         state_.language = Option2[0]->isChecked() ? texts::Language::Japanese : texts::Language::English;
         CaptionsKisyu();
         leaving_ = true;
@@ -234,4 +227,4 @@ void FrmKisyu::reject()
     QDialog::reject();
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

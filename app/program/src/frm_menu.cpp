@@ -37,7 +37,7 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     label3_ = new QLabel(this);
     label3_->setObjectName("Label3");
 
-    const char* captions[7] = {"* Model selectction", "* Data handling", "* Test menu", "* Data creating",
+    const char* captions[7] = {"* Model selectction", "* Data handling", "* Test menu",      "* Data creating",
                                "* Adjustment",        "* Quit",          "* Printer setting"};
     auto* list = new QVBoxLayout;
     for (int i = 0; i < 7; ++i) {
@@ -75,8 +75,7 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     connect(entries_[3], &MenuLabel::clicked, this, &FrmMenu::dataCreating);
     connect(entries_[5], &MenuLabel::clicked, this, &FrmMenu::quit);
     connect(entries_[6], &MenuLabel::clicked, this, [this] {
-        if (services_.showPrinterSetting)
-            services_.showPrinterSetting(this);
+        if (services_.showPrinterSetting) services_.showPrinterSetting(this);
     });
     connect(help, &QPushButton::clicked, this, [this] { openHelp("Readme.html"); });
     connect(lblEditor_, &QLabel::linkActivated, this, [this] { openHelp("EDReadme.html"); });
@@ -99,8 +98,7 @@ void FrmMenu::load()
     Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
     CaptionsMenu();
     lblEditor_->setVisible(true);
-    if (settings::LoadSettings(state_.layout, state_.selection) == 1)
-        state_.selection.placeIn(state_.layout);
+    if (settings::LoadSettings(state_.layout, state_.selection) == 1) state_.selection.placeIn(state_.layout);
 }
 
 void FrmMenu::CaptionsMenu()
@@ -124,8 +122,7 @@ void FrmMenu::modelSelection()
 void FrmMenu::dataHandling()
 {
     const int loaded = settings::LoadSettings(state_.layout, state_.selection);
-    if (loaded == 1)
-        state_.selection.placeIn(state_.layout);
+    if (loaded == 1) state_.selection.placeIn(state_.layout);
     if (const auto refused = ops::dataHandlingRefusal(state_.selection, loaded, state_.language)) {
         prompter_.show(*refused);
         return;
@@ -177,8 +174,7 @@ void FrmMenu::dataCreating()
 
 void FrmMenu::quit()
 {
-    if (quitting_)
-        return;
+    if (quitting_) return;
     quitting_ = true;
     state_.selection.modelConfirmed = 0;
     Velk_Close();
@@ -196,8 +192,7 @@ void FrmMenu::openHelp(const QString& page)
 void FrmMenu::closeEvent(QCloseEvent* event)
 {
     // The window button ends the program as "* Quit" does.
-    if (!quitting_)
-        quit();
+    if (!quitting_) quit();
     event->accept();
 }
 
@@ -207,4 +202,4 @@ void FrmMenu::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

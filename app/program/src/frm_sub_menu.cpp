@@ -55,8 +55,7 @@ void FrmSubMenu::load()
     CaptionsSubMenu();
     const int r = Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
     if (r < 0) {
-        if (const auto message = texts::MsgDriver(r, state_.language))
-            prompter_.show(*message);
+        if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
     }
 }
 
@@ -66,4 +65,4 @@ void FrmSubMenu::mouseMoveEvent(QMouseEvent* event)
     QDialog::mouseMoveEvent(event);
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

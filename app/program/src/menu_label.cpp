@@ -27,22 +27,17 @@ void MenuLabel::paintIn(const QColor& color)
     setPalette(p);
 }
 
-void MenuLabel::rest()
-{
-    paintIn(restColor_);
-}
+void MenuLabel::rest() { paintIn(restColor_); }
 
 void MenuLabel::enterEvent(QEnterEvent* event)
 {
-    if (isEnabled())
-        paintIn(Qt::magenta);
+    if (isEnabled()) paintIn(Qt::magenta);
     QLabel::enterEvent(event);
 }
 
 void MenuLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
@@ -57,8 +52,7 @@ void MenuLabel::keyPressEvent(QKeyEvent* event)
 
 void restLabels(QWidget* screen)
 {
-    for (MenuLabel* l : screen->findChildren<MenuLabel*>())
-        l->rest();
+    for (MenuLabel* l : screen->findChildren<MenuLabel*>()) l->rest();
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

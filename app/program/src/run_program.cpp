@@ -28,12 +28,11 @@ QString linkReason()
     return QString::fromUtf8(buf);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> checkModelRoot(const state::AppState& state, prompt::Prompter& prompter)
 {
-    if (QFileInfo(util::resolveCaseInsensitive(state.layout.modelRoot())).isDir())
-        return std::nullopt;
+    if (QFileInfo(util::resolveCaseInsensitive(state.layout.modelRoot())).isDir()) return std::nullopt;
     prompter.show(ops::noModelDataMessage());
     return 1;
 }
@@ -45,8 +44,7 @@ std::optional<int> checkSingleInstance(state::AppState& state, prompt::Prompter&
     state.language = lf.language;
     state.languageLine2 = lf.line2;
     lock = std::make_unique<ops::InstanceLock>(state.layout.home());
-    if (lock->acquired())
-        return std::nullopt;
+    if (lock->acquired()) return std::nullopt;
     prompter.show(ops::alreadyRunningMessage(state.language));
     return 1;
 }
@@ -55,8 +53,7 @@ QString selectDriverLink(state::AppState& state, prompt::Prompter& prompter)
 {
     state.program = settings::loadProgramSettings(state.layout);
     QString link = ops::driverLink(state.program.link, state.layout);
-    if (link.isEmpty())
-        link = qEnvironmentVariable("VIREOW_LINK", "ppdev");
+    if (link.isEmpty()) link = qEnvironmentVariable("VIREOW_LINK", "ppdev");
     if (Velk_Select_Link(link.toUtf8().constData()) != 0) {
         prompter.show({"The interface link \"" + link + "\" cannot be used: " + linkReason(), "VireoW",
                        texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
@@ -87,8 +84,7 @@ int runProgram(int argc, char** argv)
     state::AppState state(settings::resolveHome(parser.value(homeOption), QApplication::applicationDirPath()));
     screens::QtPrompter prompter;
     state.selection.modelConfirmed = 0;
-    if (const auto code = checkModelRoot(state, prompter))
-        return *code;
+    if (const auto code = checkModelRoot(state, prompter)) return *code;
 
     FrmKeyCheck notice;
     notice.show();
@@ -123,4 +119,4 @@ int runProgram(int argc, char** argv)
     return QApplication::exec();
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

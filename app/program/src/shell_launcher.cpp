@@ -16,4 +16,4 @@ bool ShellLauncher::programExists() const
     return program.isFile() && program.isExecutable();
 }
 
-} // namespace vireow::program
+}  // namespace vireow::program

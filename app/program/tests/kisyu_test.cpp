@@ -29,7 +29,7 @@ protected:
     std::unique_ptr<FrmKisyu> open()
     {
         auto k = std::make_unique<FrmKisyu>(state, prompter);
-        QTest::qWait(20);   // the 1 ms timer fills the screen from the settings
+        QTest::qWait(20);  // the 1 ms timer fills the screen from the settings
         return k;
     }
 };
@@ -55,7 +55,7 @@ TEST_F(KisyuTest, SystemWithoutDestinationsIsNotSupported)
 {
     auto k = open();
     k->CmbModelName->setText("VW-B20");
-    k->Option1[1]->click();   // VW-B20 has no PAL folder
+    k->Option1[1]->click();  // VW-B20 has no PAL folder
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].text, "This Model is Not Supported, or does not Exist.");
     EXPECT_EQ(k->CmbTypeName->ListCount(), 0);
@@ -123,7 +123,7 @@ TEST_F(KisyuTest, LanguageChangeKeepsLineTwoAndTakesEffectOnLeaving)
     QFile f(state.layout.languageFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "Font=1\r\nSize=9\r\n");
-    EXPECT_EQ(k->Command1->text(), "To menu");   // captions change when the screen is left
+    EXPECT_EQ(k->Command1->text(), "To menu");  // captions change when the screen is left
     k->Command1->click();
     EXPECT_EQ(state.language, texts::Language::Japanese);
     EXPECT_EQ(k->Command1->text(), "ﾒｲﾝ画面へ");
@@ -139,5 +139,5 @@ TEST_F(KisyuTest, CaptionsFollowTheLanguage)
     EXPECT_TRUE(k->Option2[0]->isChecked());
 }
 
-} // namespace
-} // namespace vireow::program::test
+}  // namespace
+}  // namespace vireow::program::test

@@ -42,7 +42,7 @@ TEST_F(MenusTest, MainMenuCaptionsAndTitle)
     state.language = texts::Language::Japanese;
     menu.CaptionsMenu();
     EXPECT_EQ(menu.entry(0)->text(), "■選択");
-    EXPECT_EQ(menu.entry(1)->text(), "* Data handling");   // not translated: keeps its caption
+    EXPECT_EQ(menu.entry(1)->text(), "* Data handling");  // not translated: keeps its caption
 }
 
 TEST_F(MenusTest, EmptySettingsRefuseTheTestMenu)
@@ -94,7 +94,7 @@ TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
 {
     FrmSubMenu sub(state, prompter);
     sub.load();
-    EXPECT_TRUE(prompter.asked().empty());   // the simulated unit opens fine
+    EXPECT_TRUE(prompter.asked().empty());  // the simulated unit opens fine
     EXPECT_EQ(sub.windowTitle(), "Test menu");
     EXPECT_EQ(sub.toMenu()->text(), "To menu");
     EXPECT_EQ(sub.selectionLabel()->text(), "*** VW-A10/J/NTSC ***");
@@ -114,8 +114,7 @@ struct FakeLauncher : ConverterLauncher {
     void ShellOpen() override { ++log_.opens; }
     bool findWindow() override
     {
-        if (--looks_ <= 0)
-            window_ = 0x4200000 + log_.opens;
+        if (--looks_ <= 0) window_ = 0x4200000 + log_.opens;
         return window_ != 0;
     }
     bool programExists() const override { return exists_; }
@@ -123,8 +122,7 @@ struct FakeLauncher : ConverterLauncher {
     void setHwnd(qint32 w) override { window_ = w; }
     void ShellClose() override
     {
-        if (window_ != 0)
-            log_.closed.push_back(window_);
+        if (window_ != 0) log_.closed.push_back(window_);
     }
     QString exe;
     Log& log_;
@@ -141,8 +139,8 @@ TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
     {
         FrmEditorMenu editor(state, data, prompter, services);
         EXPECT_EQ(editor.toMain()->text(), "To menu");
-        EXPECT_TRUE(editor.entry(2)->isEnabled());   // the model configuration editor
-        EXPECT_TRUE(editor.entry(1)->isEnabled());    // the preset data editor
+        EXPECT_TRUE(editor.entry(2)->isEnabled());  // the model configuration editor
+        EXPECT_TRUE(editor.entry(1)->isEnabled());  // the preset data editor
         EXPECT_FALSE(editor.entry(0)->isEnabled());
         emit editor.entry(4)->clicked();
         EXPECT_EQ(log.opens, 1);
@@ -175,5 +173,5 @@ TEST_F(MenusTest, MissingConverterIsSaidAndNothingStarts)
     EXPECT_THAT(prompter.messages()[0].text.toStdString(), ::testing::HasSubstr("VireoW_excel"));
 }
 
-} // namespace
-} // namespace vireow::program::test
+}  // namespace
+}  // namespace vireow::program::test

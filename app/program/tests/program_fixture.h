@@ -30,4 +30,4 @@ protected:
     prompt::ScriptedPrompter prompter;
 };
 
-} // namespace vireow::program::test
+}  // namespace vireow::program::test

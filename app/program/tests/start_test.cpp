@@ -61,5 +61,5 @@ TEST_F(StartTest, LinkFromTheSettings)
     EXPECT_THAT(prompter.messages()[1].text.toStdString(), ::testing::HasSubstr("cannot be used"));
 }
 
-} // namespace
-} // namespace vireow::program::test
+}  // namespace
+}  // namespace vireow::program::test

@@ -16,8 +16,7 @@ namespace {
 
 int buttonMaskOf(Qt::MouseButtons b)
 {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
-           | (b & Qt::MiddleButton ? 4 : 0);
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }
 
 int keyForChar(int c)
@@ -30,10 +29,9 @@ int keyForChar(int c)
     }
 }
 
-} // namespace
+}  // namespace
 
-HexField::HexField(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this))
+HexField::HexField(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this))
 {
     edit_->setObjectName(QStringLiteral("Text1"));
     edit_->setText(QStringLiteral("Text1"));
@@ -130,8 +128,7 @@ bool HexField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != edit_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return onKeyPress(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return onKeyPress(*static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = keyCodeOf(*ke);
@@ -140,21 +137,17 @@ bool HexField::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint()))
-            emit Click();
+        if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) emit Click();
         return false;
     }
-    case QEvent::MouseButtonDblClick:
-        emit DblClick();
-        return false;
+    case QEvent::MouseButtonDblClick: emit DblClick(); return false;
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = me->position().toPoint();
         emit MouseMove(buttonMaskOf(me->buttons()), shiftMaskOf(me->modifiers()), p.x(), p.y());
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -171,12 +164,11 @@ bool HexField::onKeyPress(QKeyEvent& e)
     }
 
     const int typed = keyAsciiOf(e);
-    if (typed == 0) return false; // moves the caret, deletes, or is no character at all
+    if (typed == 0) return false;  // moves the caret, deletes, or is no character at all
     int ascii = hexKeyFilter(typed);
     emit KeyPress(ascii);
     if (ascii == 0) return true;
-    if (ascii >= 32
-        && !roomForOneMore(int(edit_->text().size()), int(edit_->selectedText().size()), maxLength_))
+    if (ascii >= 32 && !roomForOneMore(int(edit_->text().size()), int(edit_->selectedText().size()), maxLength_))
         return true;
     if (ascii == typed) return false;
     if (ascii < 32 && ascii != 8 && ascii != 13 && ascii != 27) return true;
@@ -225,4 +217,4 @@ void HexField::loadProperties(const PropertyBag& bag)
     edit_->setToolTip(bag.read(QStringLiteral("ToolTipText"), QString()).toString());
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -11,10 +11,8 @@ int hexKeyFilter(int c)
     case 12:
     case 13:
     case 27:
-    case 32:
-        return c;
-    default:
-        return 0;
+    case 32: return c;
+    default: return 0;
     }
 }
 
@@ -23,4 +21,4 @@ bool roomForOneMore(int textLength, int selectedLength, int maxLength)
     return maxLength <= 0 || textLength - selectedLength + 1 <= maxLength;
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -10,4 +10,4 @@ int hexKeyFilter(int keyAscii);
 // Whether one more character fits: 0 means no limit, and a selection is replaced.
 bool roomForOneMore(int textLength, int selectedLength, int maxLength);
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -17,11 +17,10 @@ namespace {
 TEST(HexKeyFilter, KeepsHexDigitsAndControlCodesRaisesLowerCaseDropsTheRest)
 {
     const std::pair<int, int> cases[] = {
-        {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'F', 'F'}, {'a', 'A'}, {'c', 'C'}, {'f', 'F'},
-        {8, 8},     {12, 12},   {13, 13},   {27, 27},   {32, 32},
-        {'G', 0},   {'g', 0},   {'z', 0},   {'`', 0},   {'%', 0},   {'-', 0},  {'&', 0},
-        {'\'', 0},  {'(', 0},   {'@', 0},   {'/', 0},   {':', 0},   {9, 0},    {10, 0},
-        {22, 0},    {127, 0},   {0x3042, 0}, {0xFF21, 0}, // あ, full-width Ａ
+        {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'F', 'F'}, {'a', 'A'},  {'c', 'C'},  {'f', 'F'}, {8, 8},
+        {12, 12},   {13, 13},   {27, 27},   {32, 32},   {'G', 0},    {'g', 0},    {'z', 0},   {'`', 0},
+        {'%', 0},   {'-', 0},   {'&', 0},   {'\'', 0},  {'(', 0},    {'@', 0},    {'/', 0},   {':', 0},
+        {9, 0},     {10, 0},    {22, 0},    {127, 0},   {0x3042, 0}, {0xFF21, 0},  // あ, full-width Ａ
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(hexKeyFilter(in), out) << "code " << in;
 }
@@ -30,9 +29,9 @@ TEST(HexKeyFilter, RoomForOneMore)
 {
     EXPECT_TRUE(roomForOneMore(1, 0, 2));
     EXPECT_FALSE(roomForOneMore(2, 0, 2));
-    EXPECT_TRUE(roomForOneMore(2, 1, 2)); // a selected character is replaced
+    EXPECT_TRUE(roomForOneMore(2, 1, 2));  // a selected character is replaced
     EXPECT_FALSE(roomForOneMore(8, 0, 2));
-    EXPECT_TRUE(roomForOneMore(500, 0, 0)); // 0: no limit
+    EXPECT_TRUE(roomForOneMore(500, 0, 0));  // 0: no limit
 }
 
 class HexFieldTest : public testing::Test {
@@ -45,8 +44,7 @@ protected:
         field.setFocus();
         field.setText("");
         QObject::connect(&field, &HexField::Change, [this] { ++changes; });
-        QObject::connect(&field, &HexField::PropertyChanged,
-                         [this](const QString& name) { changed.append(name); });
+        QObject::connect(&field, &HexField::PropertyChanged, [this](const QString& name) { changed.append(name); });
     }
     QLineEdit* edit() { return field.findChild<QLineEdit*>(QStringLiteral("Text1")); }
     void type(const QString& keys) { QTest::keyClicks(edit(), keys); }
@@ -80,10 +78,14 @@ struct TypingCase {
 TEST_F(HexFieldTest, TypingKeepsHexDigitsInUpperCaseUpToMaxLength)
 {
     const TypingCase cases[] = {
-        {2, "a9Fg", "A9"},          {2, "g", ""},
-        {2, "`%-", ""},             {2, "%&'(", ""}, // no character is taken for an arrow key
-        {0, "deadBEEF01", "DEADBEEF01"}, {4, "1 2", "1 2"},
-        {4, "x1y2z3w4v5", "1234"},  {3, "abcdef", "ABC"},
+        {2, "a9Fg", "A9"},
+        {2, "g", ""},
+        {2, "`%-", ""},
+        {2, "%&'(", ""},  // no character is taken for an arrow key
+        {0, "deadBEEF01", "DEADBEEF01"},
+        {4, "1 2", "1 2"},
+        {4, "x1y2z3w4v5", "1234"},
+        {3, "abcdef", "ABC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -130,8 +132,10 @@ TEST_F(HexFieldTest, KeyPressGetsTheFilteredCodeAndTheHostHasTheLastWord)
     std::vector<int> seen;
     QObject::connect(&field, &HexField::KeyPress, [&](int& code) {
         seen.push_back(code);
-        if (code == '1') code = 'F';      // host replaces
-        else if (code == '2') code = 0;   // host drops
+        if (code == '1')
+            code = 'F';  // host replaces
+        else if (code == '2')
+            code = 0;  // host drops
     });
     field.setMaxLength(0);
     type("ag12%");
@@ -154,11 +158,10 @@ TEST_F(HexFieldTest, KeyDownAndKeyUpForEveryKey)
     QTest::keyClick(edit(), Qt::Key_Left);
     QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit(), Qt::Key_Return);
-    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{
-                         {65, 0}, {71, 0}, {37, 0}, {17, 2}, {65, 2}, {13, 0}}));
+    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{65, 0}, {71, 0}, {37, 0}, {17, 2}, {65, 2}, {13, 0}}));
     EXPECT_EQ(ups, (std::vector<int>{65, 71, 37, 65, 17, 13}));
     EXPECT_EQ(field.Text(), "A");
-    EXPECT_TRUE(edit()->hasFocus()); // Enter leaves the focus in the box
+    EXPECT_TRUE(edit()->hasFocus());  // Enter leaves the focus in the box
 
     swallowNext = true;
     QTest::keyClick(edit(), Qt::Key_B);
@@ -172,8 +175,7 @@ TEST_F(HexFieldTest, MouseEventsArePassedOn)
     std::vector<std::array<int, 4>> moves;
     QObject::connect(&field, &HexField::Click, [&] { ++clicks; });
     QObject::connect(&field, &HexField::DblClick, [&] { ++doubles; });
-    QObject::connect(&field, &HexField::MouseMove,
-                     [&](int b, int s, int x, int y) { moves.push_back({b, s, x, y}); });
+    QObject::connect(&field, &HexField::MouseMove, [&](int b, int s, int x, int y) { moves.push_back({b, s, x, y}); });
     QTest::mouseMove(edit(), QPoint(7, 3));
     QTest::mouseClick(edit(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks, 1);
@@ -201,8 +203,8 @@ TEST_F(HexFieldTest, PropertyWritesAreReportedByName)
     field.setFontSize(12.5f);
     field.setEnabled(false);
     field.setFont(QFont(QStringLiteral("Courier New"), 11));
-    EXPECT_EQ(changed, (QStringList{"Text", "MaxLength", "ToolTipText", "BackColor", "ForeColor",
-                                    "BackStyle", "BorderStyle", "FontSize", "Enabled", "Font"}));
+    EXPECT_EQ(changed, (QStringList{"Text", "MaxLength", "ToolTipText", "BackColor", "ForeColor", "BackStyle",
+                                    "BorderStyle", "FontSize", "Enabled", "Font"}));
     EXPECT_EQ(field.BackColor(), 0x000000FFu);
     EXPECT_EQ(edit()->toolTip(), "tip");
     EXPECT_FALSE(edit()->isEnabled());
@@ -216,9 +218,8 @@ TEST_F(HexFieldTest, SavesInItsFixedOrderAfterRaisingWriteProperties)
                      [&](PropertyBag& b) { bagWasEmpty = static_cast<MemoryPropertyBag&>(b).values().isEmpty(); });
     field.saveProperties(bag);
     EXPECT_TRUE(bagWasEmpty);
-    EXPECT_EQ(bag.writes(), (QStringList{"BackColor", "ForeColor", "Enabled", "Font", "BackStyle",
-                                         "BorderStyle", "FontSize", "MaxLength", "Text",
-                                         "ToolTipText", "MaxLength", "ToolTipText"}));
+    EXPECT_EQ(bag.writes(), (QStringList{"BackColor", "ForeColor", "Enabled", "Font", "BackStyle", "BorderStyle",
+                                         "FontSize", "MaxLength", "Text", "ToolTipText", "MaxLength", "ToolTipText"}));
 }
 
 TEST_F(HexFieldTest, PropertiesRoundTripThroughABag)
@@ -241,7 +242,7 @@ TEST_F(HexFieldTest, PropertiesRoundTripThroughABag)
     const PropertyBag* announced = nullptr;
     QObject::connect(&copy, &HexField::ReadProperties, [&](const PropertyBag& b) {
         announced = &b;
-        EXPECT_EQ(copy.MaxLength(), 2); // raised before anything is read
+        EXPECT_EQ(copy.MaxLength(), 2);  // raised before anything is read
     });
     copy.loadProperties(bag);
     EXPECT_EQ(announced, &bag);
@@ -264,8 +265,7 @@ TEST(HexFieldPersistence, MaxLengthNeverSavedLoadsAsTwo)
         std::optional<int> saved;
         int loaded;
     };
-    const Case cases[] = {
-        {"never saved", std::nullopt, 2}, {"no limit", 0, 0}, {"one", 1, 1}, {"four", 4, 4}};
+    const Case cases[] = {{"never saved", std::nullopt, 2}, {"no limit", 0, 0}, {"one", 1, 1}, {"four", 4, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryPropertyBag bag;
@@ -321,7 +321,7 @@ TEST_F(HexFieldTest, AboutBoxShowsNameAndVersionAndOkOnlyHidesIt)
     EXPECT_FALSE(shown->isVisible());
 
     QDialog* first = shown;
-    field.ShowAboutDlg(); // the same window comes back
+    field.ShowAboutDlg();  // the same window comes back
     EXPECT_EQ(shown, first);
     EXPECT_TRUE(shown->isVisible());
 }
@@ -335,5 +335,5 @@ TEST(HexFieldLayout, TextBoxCoversTheWholeControl)
     EXPECT_EQ(field.findChild<QLineEdit*>()->geometry(), QRect(0, 0, 123, 45));
 }
 
-} // namespace
-} // namespace vireow::controls
+}  // namespace
+}  // namespace vireow::controls

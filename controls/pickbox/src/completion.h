@@ -24,7 +24,6 @@ struct Completion {
 
 // What the box does after its edit text became `typed` with the caret at `caret`,
 // the last key pressed being `lastKey`. Nothing for an empty text.
-std::optional<Completion> complete(const QStringList& entries, const QString& typed, int caret,
-                                   int lastKey);
+std::optional<Completion> complete(const QStringList& entries, const QString& typed, int caret, int lastKey);
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

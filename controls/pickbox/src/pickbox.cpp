@@ -24,17 +24,14 @@ bool editsText(const QKeyEvent& e)
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return keyAsciiOf(e) >= 32 && !(e.modifiers() & Qt::ControlModifier);
+    case Qt::Key_End: return true;
+    default: return keyAsciiOf(e) >= 32 && !(e.modifiers() & Qt::ControlModifier);
     }
 }
 
-} // namespace
+}  // namespace
 
-PickBox::PickBox(QWidget* parent)
-    : QWidget(parent), combo_(new QComboBox(this))
+PickBox::PickBox(QWidget* parent) : QWidget(parent), combo_(new QComboBox(this))
 {
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditable(true);
@@ -232,8 +229,7 @@ bool PickBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == combo_->view()) {
         // While the list is down, typing still goes to the edit field.
         if (!editsText(*ke)) return false;
-        QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(),
-                       ushort(ke->count()));
+        QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(), ushort(ke->count()));
         QCoreApplication::sendEvent(combo_, &copy);
         return true;
     }
@@ -286,4 +282,4 @@ void PickBox::loadProperties(const PropertyBag& bag)
     pulDown_ = bag.read(QStringLiteral("PulDown"), false).toBool();
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -84,13 +84,13 @@ TEST_F(PickBoxTest, TypingCompletesWithTheRemainderSelected)
     EXPECT_EQ(box->ListIndex(), 0);
     EXPECT_EQ(clicks, 1);
 
-    type("B"); // replaces the selected remainder
+    type("B");  // replaces the selected remainder
     EXPECT_EQ(box->Text(), "3BC");
     EXPECT_EQ(edit()->selectedText(), "C");
     EXPECT_EQ(box->ListIndex(), 1);
     EXPECT_EQ(clicks, 2);
 
-    type("c"); // the entry's own spelling wins
+    type("c");  // the entry's own spelling wins
     EXPECT_EQ(box->Text(), "3BC");
     EXPECT_EQ(edit()->selectedText(), "");
     EXPECT_EQ(clicks, 3);
@@ -151,8 +151,8 @@ struct SetTextCase {
 TEST_F(PickBoxTest, SettingTextRunsTheCompletion)
 {
     const SetTextCase cases[] = {
-        {"3B", "3BC", 1, 1}, {"2", "278", 2, 1},   {"378", "378", 0, 1},
-        {"9", "9", -1, 0},   {"", "", -1, 0},      {"3bc", "3BC", 1, 1},
+        {"3B", "3BC", 1, 1}, {"2", "278", 2, 1}, {"378", "378", 0, 1},
+        {"9", "9", -1, 0},   {"", "", -1, 0},    {"3bc", "3BC", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -171,7 +171,7 @@ TEST_F(PickBoxTest, SettingTextRunsTheCompletion)
 
 TEST_F(PickBoxTest, SettingTextAfterBackspaceDoesNotComplete)
 {
-    startTyping(); // last key Backspace
+    startTyping();  // last key Backspace
     box->setText("3B");
     EXPECT_EQ(box->Text(), "3B");
     EXPECT_EQ(box->ListIndex(), -1);
@@ -233,9 +233,9 @@ TEST_F(PickBoxTest, ListIndexAndListFromTheProgram)
     box->setListIndex(1);
     EXPECT_EQ(box->Text(), "3BC");
     EXPECT_EQ(clicks, 1);
-    box->setListIndex(1); // selecting again is a choice again
+    box->setListIndex(1);  // selecting again is a choice again
     EXPECT_EQ(clicks, 2);
-    box->setListIndex(3); // outside the list: ignored
+    box->setListIndex(3);  // outside the list: ignored
     box->setListIndex(-2);
     EXPECT_EQ(box->ListIndex(), 1);
     box->setListIndex(-1);
@@ -266,7 +266,7 @@ TEST_F(PickBoxTest, AddItemAndClearLeaveTextAndSelectionAlone)
     EXPECT_EQ(fresh.List(0) + fresh.List(1) + fresh.List(2), "ABC");
 
     fresh.setListIndex(1);
-    fresh.AddItem("0", 0); // the selection follows its entry
+    fresh.AddItem("0", 0);  // the selection follows its entry
     EXPECT_EQ(fresh.ListIndex(), 2);
     EXPECT_EQ(fresh.Text(), "B");
 
@@ -280,7 +280,7 @@ TEST_F(PickBoxTest, LostFocusWhenTheFocusLeavesButNotForTheOwnList)
 {
     int lost = 0;
     QObject::connect(box, &PickBox::LostFocus, [&] { ++lost; });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4); // drops the list
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);  // drops the list
     ASSERT_TRUE(box->isDroppedDown());
     QTest::keyClick(combo()->view(), Qt::Key_Escape);
     ASSERT_FALSE(box->isDroppedDown());
@@ -369,5 +369,5 @@ TEST_F(PickBoxTest, AboutBoxNamesTheControlAndOkHidesIt)
     EXPECT_FALSE(shown->isVisible());
 }
 
-} // namespace
-} // namespace vireow::controls
+}  // namespace
+}  // namespace vireow::controls

@@ -19,4 +19,4 @@ VIREOW_EXPORT std::string linkReason();
 // Writes out what the trace file buffers.
 VIREOW_EXPORT void flushTrace();
 
-} // namespace vireow
+}  // namespace vireow

@@ -18,8 +18,8 @@ public:
 
 // Result of opening a backend for a port base: the port, or why it cannot be used.
 struct PortOpenResult {
-    std::unique_ptr<PortIo> port;   // null when the link cannot be used
-    std::string reason;             // readable reason when port is null
+    std::unique_ptr<PortIo> port;  // null when the link cannot be used
+    std::string reason;            // readable reason when port is null
 };
 
 // A port with nothing attached: status lines low (never ready), data floating high.
@@ -29,4 +29,4 @@ public:
     void write(Reg, std::uint8_t) override {}
 };
 
-} // namespace vireow
+}  // namespace vireow

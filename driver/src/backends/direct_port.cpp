@@ -43,10 +43,7 @@ public:
     void write(Reg reg, std::uint8_t value) override { sys_->outb(address(reg), value); }
 
 private:
-    std::uint16_t address(Reg reg) const
-    {
-        return static_cast<std::uint16_t>(base_ + static_cast<unsigned>(reg));
-    }
+    std::uint16_t address(Reg reg) const { return static_cast<std::uint16_t>(base_ + static_cast<unsigned>(reg)); }
 
     std::shared_ptr<DirectSys> sys_;
     std::uint16_t base_;
@@ -59,20 +56,16 @@ std::string hex(unsigned value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-std::shared_ptr<DirectSys> realDirectSys()
-{
-    return std::make_shared<RealDirectSys>();
-}
+std::shared_ptr<DirectSys> realDirectSys() { return std::make_shared<RealDirectSys>(); }
 
 PortOpenResult openDirectPort(std::uint16_t base, std::shared_ptr<DirectSys> sys)
 {
-    if (!sys)
-        sys = realDirectSys();
+    if (!sys) sys = realDirectSys();
     if (const int err = sys->ioperm(base, kRegisterCount, true); err != 0) {
-        std::string reason = "no I/O permission for ports " + hex(base) + "-" +
-                             hex(base + kRegisterCount - 1) + ": " + std::strerror(err);
+        std::string reason = "no I/O permission for ports " + hex(base) + "-" + hex(base + kRegisterCount - 1) + ": " +
+                             std::strerror(err);
         if (err == EPERM)
             reason += " (run as root or grant CAP_SYS_RAWIO; prefer ppdev)";
         else if (err == ENOSYS)
@@ -82,4 +75,4 @@ PortOpenResult openDirectPort(std::uint16_t base, std::shared_ptr<DirectSys> sys
     return {std::make_unique<DirectPort>(std::move(sys), base), {}};
 }
 
-} // namespace vireow
+}  // namespace vireow

@@ -26,4 +26,4 @@ std::shared_ptr<DirectSys> realDirectSys();
 // A null sys means the real system calls. On failure the port is null and the reason says why.
 PortOpenResult openDirectPort(std::uint16_t base, std::shared_ptr<DirectSys> sys);
 
-} // namespace vireow
+}  // namespace vireow

@@ -31,13 +31,11 @@ std::string hex(unsigned value)
 std::optional<unsigned> portNumber(std::string_view name)
 {
     constexpr std::string_view prefix = "parport";
-    if (!name.starts_with(prefix) || name.size() == prefix.size())
-        return std::nullopt;
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return std::nullopt;
     name.remove_prefix(prefix.size());
     unsigned number = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (ec != std::errc() || end != name.data() + name.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != name.data() + name.size()) return std::nullopt;
     return number;
 }
 
@@ -45,12 +43,10 @@ std::optional<unsigned> portNumber(std::string_view name)
 std::optional<unsigned long> firstNumber(std::string_view text)
 {
     const auto start = text.find_first_not_of(" \t\n");
-    if (start == std::string_view::npos)
-        return std::nullopt;
+    if (start == std::string_view::npos) return std::nullopt;
     unsigned long number = 0;
     const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), number);
-    if (ec != std::errc())
-        return std::nullopt;
+    if (ec != std::errc()) return std::nullopt;
     return number;
 }
 
@@ -63,39 +59,34 @@ Lookup findDevice(std::uint16_t base, PpdevSys& sys)
 {
     std::vector<std::pair<unsigned, std::string>> ports;
     for (auto& name : sys.listDirectory(std::string(kProcParport)))
-        if (const auto number = portNumber(name))
-            ports.emplace_back(*number, std::move(name));
-    std::sort(ports.begin(), ports.end());   // the lowest number wins should two share a base
+        if (const auto number = portNumber(name)) ports.emplace_back(*number, std::move(name));
+    std::sort(ports.begin(), ports.end());  // the lowest number wins should two share a base
 
     for (const auto& [number, name] : ports) {
         const auto text = sys.readTextFile(std::string(kProcParport) + "/" + name + "/base-addr");
-        if (text && firstNumber(*text) == base)
-            return {"/dev/parport" + std::to_string(number), {}};
+        if (text && firstNumber(*text) == base) return {"/dev/parport" + std::to_string(number), {}};
     }
-    return {{}, "no parallel port at " + hex(base) + " (no /dev/parport* with base-addr " +
-                    std::to_string(base) + "; is the parport_pc module loaded?)"};
+    return {{},
+            "no parallel port at " + hex(base) + " (no /dev/parport* with base-addr " + std::to_string(base) +
+                "; is the parport_pc module loaded?)"};
 }
 
-} // namespace
+}  // namespace
 
-PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device,
-                             std::shared_ptr<PpdevSys> sys)
+PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device, std::shared_ptr<PpdevSys> sys)
 {
-    if (!sys)
-        sys = realPpdevSys();
+    if (!sys) sys = realPpdevSys();
     std::string path = device;
     if (path.empty()) {
         auto found = findDevice(base, *sys);
-        if (found.device.empty())
-            return {nullptr, std::move(found.reason)};
+        if (found.device.empty()) return {nullptr, std::move(found.reason)};
         path = std::move(found.device);
     }
 
     const int fd = sys->open(path, O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         std::string reason = "cannot open " + path + ": " + std::strerror(-fd);
-        if (-fd == EACCES)
-            reason += " (add the user to group lp)";
+        if (-fd == EACCES) reason += " (add the user to group lp)";
         return {nullptr, std::move(reason)};
     }
 
@@ -104,8 +95,7 @@ PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device,
     if (const int err = sys->ioctl(fd, PPCLAIM, nullptr); err != 0) {
         sys->close(fd);
         std::string reason = "cannot claim " + path + ": " + std::strerror(err);
-        if (err == EBUSY)
-            reason += " (another driver such as lp holds the port)";
+        if (err == EBUSY) reason += " (another driver such as lp holds the port)";
         return {nullptr, std::move(reason)};
     }
 
@@ -114,8 +104,7 @@ PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device,
     unsigned char data = 0;
     unsigned char control = 0;
     int err = sys->ioctl(fd, PPRDATA, &data);
-    if (err == 0)
-        err = sys->ioctl(fd, PPRCONTROL, &control);
+    if (err == 0) err = sys->ioctl(fd, PPRCONTROL, &control);
     if (err != 0) {
         sys->ioctl(fd, PPRELEASE, nullptr);
         sys->close(fd);
@@ -124,9 +113,12 @@ PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device,
     return {std::unique_ptr<PortIo>(new PpdevPort(std::move(sys), fd, path, data, control)), {}};
 }
 
-PpdevPort::PpdevPort(std::shared_ptr<PpdevSys> sys, int fd, std::string device,
-                     std::uint8_t claimedData, std::uint8_t claimedControl)
-    : sys_(std::move(sys)), fd_(fd), device_(std::move(device)), claimedData_(claimedData),
+PpdevPort::PpdevPort(std::shared_ptr<PpdevSys> sys, int fd, std::string device, std::uint8_t claimedData,
+                     std::uint8_t claimedControl)
+    : sys_(std::move(sys)),
+      fd_(fd),
+      device_(std::move(device)),
+      claimedData_(claimedData),
       claimedControl_(claimedControl)
 {
 }
@@ -159,12 +151,9 @@ std::uint8_t PpdevPort::read(Reg reg)
     // A failed read looks like a port with nothing attached: data floating high, status low.
     unsigned char value = 0;
     switch (reg) {
-    case Reg::Data:
-        return call(PPRDATA, &value, "read the data register") ? value : 0xFF;
-    case Reg::Status:
-        return call(PPRSTATUS, &value, "read the status register") ? value : 0x00;
-    case Reg::Control:
-        return call(PPRCONTROL, &value, "read the control register") ? value : 0x00;
+    case Reg::Data: return call(PPRDATA, &value, "read the data register") ? value : 0xFF;
+    case Reg::Status: return call(PPRSTATUS, &value, "read the status register") ? value : 0x00;
+    case Reg::Control: return call(PPRCONTROL, &value, "read the control register") ? value : 0x00;
     }
     return 0x00;
 }
@@ -185,16 +174,14 @@ void PpdevPort::write(Reg reg, std::uint8_t value)
             int arg = reverse ? 1 : 0;
             directionWritten_ = true;
             // Unknown after a failure, so the next control write tries again.
-            reverse_ = call(PPDATADIR, &arg, "set the data direction") ? std::optional<bool>(reverse)
-                                                                       : std::nullopt;
+            reverse_ = call(PPDATADIR, &arg, "set the data direction") ? std::optional<bool>(reverse) : std::nullopt;
         }
         unsigned char control = value & ~kDirection;
         call(PPWCONTROL, &control, "write the control register");
         return;
     }
-    case Reg::Status:
-        return;   // read-only in the hardware
+    case Reg::Status: return;  // read-only in the hardware
     }
 }
 
-} // namespace vireow
+}  // namespace vireow

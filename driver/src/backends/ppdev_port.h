@@ -14,8 +14,7 @@ namespace vireow {
 // Opens and claims the port. With an empty device, finds the /dev/parportN whose base address
 // (as /proc/sys/dev/parport lists it) is `base`; a given device is used as it is. A null sys means
 // the real system calls. On failure the port is null and the reason says what to do.
-PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device,
-                             std::shared_ptr<PpdevSys> sys);
+PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device, std::shared_ptr<PpdevSys> sys);
 
 // Every register access is one ioctl (two for a control write that turns the data lines round),
 // since the link polls the status register tens of thousands of times per frame. A failing ioctl
@@ -46,9 +45,9 @@ private:
     std::string device_;
     std::uint8_t claimedData_;
     std::uint8_t claimedControl_;
-    std::optional<bool> reverse_;      // data direction we last set; unknown before the first
-    bool directionWritten_ = false;    // and whether we ever tried to set it
+    std::optional<bool> reverse_;    // data direction we last set; unknown before the first
+    bool directionWritten_ = false;  // and whether we ever tried to set it
     std::string error_;
 };
 
-} // namespace vireow
+}  // namespace vireow

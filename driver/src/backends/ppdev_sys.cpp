@@ -27,21 +27,16 @@ public:
     // Not retried on EINTR: Linux frees the descriptor even then.
     void close(int fd) override { ::close(fd); }
 
-    int ioctl(int fd, unsigned long request, void* arg) override
-    {
-        return ::ioctl(fd, request, arg) < 0 ? errno : 0;
-    }
+    int ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg) < 0 ? errno : 0; }
 
     std::optional<std::string> readTextFile(const std::string& path) override
     {
         // /proc files report a size of 0, so read to the end instead of by size.
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return std::nullopt;
+        if (!in) return std::nullopt;
         std::ostringstream text;
         text << in.rdbuf();
-        if (in.bad())
-            return std::nullopt;
+        if (in.bad()) return std::nullopt;
         return text.str();
     }
 
@@ -56,11 +51,8 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-std::shared_ptr<PpdevSys> realPpdevSys()
-{
-    return std::make_shared<RealPpdevSys>();
-}
+std::shared_ptr<PpdevSys> realPpdevSys() { return std::make_shared<RealPpdevSys>(); }
 
-} // namespace vireow
+}  // namespace vireow

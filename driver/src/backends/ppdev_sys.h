@@ -25,4 +25,4 @@ public:
 // The real calls: POSIX open/close/ioctl and the file system.
 std::shared_ptr<PpdevSys> realPpdevSys();
 
-} // namespace vireow
+}  // namespace vireow

@@ -9,8 +9,7 @@ std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, 
 {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
-        if (error)
-            *error = "cannot create trace file " + path.string() + ": " + std::strerror(errno);
+        if (error) *error = "cannot create trace file " + path.string() + ": " + std::strerror(errno);
         return nullptr;
     }
     // Polling loops produce long runs of reads; a large buffer keeps the trace from slowing them.
@@ -18,23 +17,17 @@ std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, 
     return std::unique_ptr<TraceFile>(new TraceFile(f));
 }
 
-TraceFile::~TraceFile()
-{
-    std::fclose(file_);
-}
+TraceFile::~TraceFile() { std::fclose(file_); }
 
 void TraceFile::record(char kind, Reg reg, std::uint8_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
-    const char line[7] = {kind, ' ', static_cast<char>('0' + static_cast<int>(reg)), ' ',
-                          digits[value >> 4], digits[value & 0x0F], '\n'};
+    const char line[7] = {
+        kind, ' ', static_cast<char>('0' + static_cast<int>(reg)), ' ', digits[value >> 4], digits[value & 0x0F], '\n'};
     std::fwrite(line, 1, sizeof line, file_);
 }
 
-void TraceFile::flush()
-{
-    std::fflush(file_);
-}
+void TraceFile::flush() { std::fflush(file_); }
 
 std::uint8_t TracePort::read(Reg reg)
 {
@@ -49,4 +42,4 @@ void TracePort::write(Reg reg, std::uint8_t value)
     trace_->record('W', reg, value);
 }
 
-} // namespace vireow
+}  // namespace vireow

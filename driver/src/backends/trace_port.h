@@ -35,4 +35,4 @@ private:
     TraceFile* trace_;
 };
 
-} // namespace vireow
+}  // namespace vireow

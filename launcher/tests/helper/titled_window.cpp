@@ -35,8 +35,7 @@ int main(int argc, char** argv)
     // Whatever the test environment prefers, this program exists to be an X11 window.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (argc != 3)
-        return 2;
+    if (argc != 3) return 2;
     Window w(QString::fromLocal8Bit(argv[1]));
     w.setWindowTitle(QString::fromUtf8(argv[2]));
     w.resize(200, 100);

@@ -9,22 +9,22 @@ namespace vireow::excel {
 namespace {
 
 std::string problemList(const std::filesystem::path& path, const std::string& what,
-                        const std::vector<formats::Problem>& problems) {
+                        const std::vector<formats::Problem>& problems)
+{
     std::string text = path.string() + " is not " + what + " (" + std::to_string(problems.size()) +
                        (problems.size() == 1 ? " problem" : " problems") + "):\n";
     text += formats::describe(problems);
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }
 
 }  // namespace
 
-Loaded loadDataFile(const std::filesystem::path& path) {
+Loaded loadDataFile(const std::filesystem::path& path)
+{
     Loaded loaded;
     const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error);
-    if (!bytes)
-        return loaded;
+    if (!bytes) return loaded;
     formats::ParseResult parsed = formats::parseAdjustmentData(*bytes);
     if (!parsed.ok()) {
         loaded.error = problemList(path, "a sound adjustment data file", parsed.problems);
@@ -37,11 +37,11 @@ Loaded loadDataFile(const std::filesystem::path& path) {
     return loaded;
 }
 
-Loaded loadCsvFile(const std::filesystem::path& path) {
+Loaded loadCsvFile(const std::filesystem::path& path)
+{
     Loaded loaded;
     const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error);
-    if (!bytes)
-        return loaded;
+    if (!bytes) return loaded;
     CsvParseResult parsed = parseCsv(*bytes);
     if (!parsed.ok()) {
         loaded.error = problemList(path, "a sound adjustment data CSV file", parsed.problems);
@@ -52,41 +52,37 @@ Loaded loadCsvFile(const std::filesystem::path& path) {
 }
 
 bool saveImage(OutputKind kind, const std::filesystem::path& path, const formats::AdjustmentImage& image,
-               std::string* error) {
+               std::string* error)
+{
     switch (kind) {
     case OutputKind::Csv: {
         const std::vector<std::string> issues = formats::checkAdjustmentImage(image);
         if (!issues.empty()) {
-            if (error)
-                *error = "cannot write " + path.string() + ": " + issues.front();
+            if (error) *error = "cannot write " + path.string() + ": " + issues.front();
             return false;
         }
         return formats::writeFileAtomically(path, formatCsv(image), error);
     }
-    case OutputKind::Xlsx:
-        return writeXlsx(path, image, error);
-    case OutputKind::DataFile:
-        return formats::writeAdjustmentData(path, image, error);
+    case OutputKind::Xlsx: return writeXlsx(path, image, error);
+    case OutputKind::DataFile: return formats::writeAdjustmentData(path, image, error);
     }
     return false;
 }
 
-std::string describePages(const formats::AdjustmentImage& image) {
+std::string describePages(const formats::AdjustmentImage& image)
+{
     std::string pages;
     for (int page = 0; page < formats::kPageCount; ++page)
-        if (image.pageHasData(page))
-            pages += (pages.empty() ? "" : ", ") + std::string(1, "0123456789ABCDEF"[page]);
+        if (image.pageHasData(page)) pages += (pages.empty() ? "" : ", ") + std::string(1, "0123456789ABCDEF"[page]);
     return pages.empty() ? "no page with data" : "data on pages " + pages;
 }
 
-std::string extensionOf(OutputKind kind) {
+std::string extensionOf(OutputKind kind)
+{
     switch (kind) {
-    case OutputKind::Csv:
-        return ".csv";
-    case OutputKind::Xlsx:
-        return ".xlsx";
-    case OutputKind::DataFile:
-        return ".dat";
+    case OutputKind::Csv: return ".csv";
+    case OutputKind::Xlsx: return ".xlsx";
+    case OutputKind::DataFile: return ".dat";
     }
     return {};
 }

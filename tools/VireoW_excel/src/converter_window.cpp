@@ -22,7 +22,8 @@ QString fromPath(const std::filesystem::path& path) { return QString::fromStdStr
 std::filesystem::path toPath(const QString& text) { return std::filesystem::path(text.toStdString()); }
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* addButton(QHBoxLayout* row, const char* text, const char* objectName) {
+QPushButton* addButton(QHBoxLayout* row, const char* text, const char* objectName)
+{
     auto* button = new QPushButton(QString::fromUtf8(text));
     button->setObjectName(QString::fromLatin1(objectName));
     row->addWidget(button);
@@ -31,8 +32,8 @@ QPushButton* addButton(QHBoxLayout* row, const char* text, const char* objectNam
 
 }  // namespace
 
-ConverterWindow::ConverterWindow(PathPrompt prompt, QWidget* parent)
-    : QWidget(parent), prompt_(std::move(prompt)) {
+ConverterWindow::ConverterWindow(PathPrompt prompt, QWidget* parent) : QWidget(parent), prompt_(std::move(prompt))
+{
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     if (!prompt_)
         prompt_ = [this](const PathRequest& r, std::function<void(const QString&)> done) {
@@ -77,13 +78,13 @@ ConverterWindow::ConverterWindow(PathPrompt prompt, QWidget* parent)
 QString ConverterWindow::statusText() const { return status_->text(); }
 QString ConverterWindow::problemsText() const { return problems_->toPlainText(); }
 
-void ConverterWindow::openFile(bool csv) {
+void ConverterWindow::openFile(bool csv)
+{
     const PathRequest request{false, csv ? tr("Open CSV") : tr("Open data file"),
                               source_.empty() ? QString() : fromPath(source_.parent_path()),
                               csv ? kCsvFilter : kDataFilter};
     prompt_(request, [this, csv](const QString& chosen) {
-        if (chosen.isEmpty())
-            return;
+        if (chosen.isEmpty()) return;
         const std::filesystem::path path = toPath(chosen);
         const Loaded loaded = csv ? loadCsvFile(path) : loadDataFile(path);
         if (!loaded.image) {
@@ -101,9 +102,9 @@ void ConverterWindow::openFile(bool csv) {
     });
 }
 
-void ConverterWindow::saveFile(OutputKind kind) {
-    if (!image_)
-        return;
+void ConverterWindow::saveFile(OutputKind kind)
+{
+    if (!image_) return;
     std::filesystem::path suggested = source_;
     suggested.replace_extension(extensionOf(kind));
     const QString caption = kind == OutputKind::Csv    ? tr("Save as CSV")
@@ -111,11 +112,9 @@ void ConverterWindow::saveFile(OutputKind kind) {
                                                        : tr("Save as data file");
     const QString filter = kind == OutputKind::Csv ? kCsvFilter : kind == OutputKind::Xlsx ? kXlsxFilter : kDataFilter;
     prompt_({true, caption, fromPath(suggested), filter}, [this, kind](const QString& chosen) {
-        if (chosen.isEmpty() || !image_)
-            return;
+        if (chosen.isEmpty() || !image_) return;
         std::filesystem::path path = toPath(chosen);
-        if (!path.has_extension())
-            path.replace_extension(extensionOf(kind));
+        if (!path.has_extension()) path.replace_extension(extensionOf(kind));
         std::string error;
         if (!saveImage(kind, path, *image_, &error)) {
             showOutcome(tr("Could not save. Nothing was written."), fromStd(error));
@@ -125,19 +124,21 @@ void ConverterWindow::saveFile(OutputKind kind) {
     });
 }
 
-void ConverterWindow::showOutcome(const QString& status, const QString& problems) {
+void ConverterWindow::showOutcome(const QString& status, const QString& problems)
+{
     status_->setText(status);
     problems_->setPlainText(problems);
     problems_->setVisible(!problems.isEmpty());
 }
 
-void ConverterWindow::updateButtons() {
-    for (QPushButton* button : {saveCsv_, saveXlsx_, saveData_})
-        button->setEnabled(image_.has_value());
+void ConverterWindow::updateButtons()
+{
+    for (QPushButton* button : {saveCsv_, saveXlsx_, saveData_}) button->setEnabled(image_.has_value());
 }
 
 // Not modal: a modal dialog would block the close request the main program sends to this window.
-void ConverterWindow::showFileDialog(const PathRequest& request, std::function<void(const QString&)> done) {
+void ConverterWindow::showFileDialog(const PathRequest& request, std::function<void(const QString&)> done)
+{
     if (dialog_) {
         dialog_->raise();
         dialog_->activateWindow();
@@ -148,8 +149,7 @@ void ConverterWindow::showFileDialog(const PathRequest& request, std::function<v
     dialog->setWindowModality(Qt::NonModal);
     dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (request.save)
-        dialog->selectFile(request.suggested);
+    if (request.save) dialog->selectFile(request.suggested);
     connect(dialog, &QFileDialog::fileSelected, this, [done](const QString& file) { done(file); });
     dialog_ = dialog;
     dialog->show();

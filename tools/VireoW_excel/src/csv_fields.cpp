@@ -2,7 +2,8 @@
 
 namespace vireow::excel {
 
-std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line)
+{
     std::vector<std::string> fields(1);
     std::size_t i = 0;
     bool atFieldStart = true;
@@ -30,8 +31,7 @@ std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
                 }
                 fields.back() += line[i++];
             }
-            if (!closed)
-                return std::nullopt;
+            if (!closed) return std::nullopt;
             atFieldStart = false;
             continue;
         }
@@ -42,14 +42,13 @@ std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
     return fields;
 }
 
-std::string quoteCsvField(std::string_view field) {
+std::string quoteCsvField(std::string_view field)
+{
     const bool needsQuotes = field.find_first_of(",\"") != std::string_view::npos;
-    if (!needsQuotes)
-        return std::string(field);
+    if (!needsQuotes) return std::string(field);
     std::string out = "\"";
     for (const char c : field) {
-        if (c == '"')
-            out += '"';
+        if (c == '"') out += '"';
         out += c;
     }
     out += '"';

@@ -21,40 +21,37 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 std::string hexByte(int value) { return {kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]}; }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+std::optional<int> hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return std::nullopt;
 }
 
 // One or two hex digits of either case; a spreadsheet drops the leading zero of "0A" or "00".
-std::optional<int> hexValue(std::string_view s) {
+std::optional<int> hexValue(std::string_view s)
+{
     s = trimBlanks(s);
-    if (s.empty() || s.size() > 2)
-        return std::nullopt;
+    if (s.empty() || s.size() > 2) return std::nullopt;
     int value = 0;
     for (const char c : s) {
         const auto d = hexDigit(c);
-        if (!d)
-            return std::nullopt;
+        if (!d) return std::nullopt;
         value = value * 16 + *d;
     }
     return value;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
                return lower(x) == lower(y);
@@ -62,26 +59,26 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // "Page 3", "page 3", "Page  a" -> 3 / 10.
-std::optional<int> pageFromLabel(std::string_view s) {
+std::optional<int> pageFromLabel(std::string_view s)
+{
     s = trimBlanks(s);
-    if (s.size() < 5 || !equalsIgnoringCase(s.substr(0, 4), "page"))
-        return std::nullopt;
+    if (s.size() < 5 || !equalsIgnoringCase(s.substr(0, 4), "page")) return std::nullopt;
     const std::string_view digit = trimBlanks(s.substr(4));
-    if (digit.size() != 1)
-        return std::nullopt;
+    if (digit.size() != 1) return std::nullopt;
     return hexDigit(digit.front());
 }
 
-std::string quotedForMessage(std::string_view s) {
+std::string quotedForMessage(std::string_view s)
+{
     constexpr std::size_t kLimit = 24;
     std::string out = "\"";
     out.append(s.substr(0, kLimit));
-    if (s.size() > kLimit)
-        out += "...";
+    if (s.size() > kLimit) out += "...";
     return out + "\"";
 }
 
-bool allBlank(const std::vector<std::string>& fields, std::size_t from) {
+bool allBlank(const std::vector<std::string>& fields, std::size_t from)
+{
     return std::all_of(fields.begin() + static_cast<long>(std::min(from, fields.size())), fields.end(),
                        [](const std::string& f) { return trimBlanks(f).empty(); });
 }
@@ -106,18 +103,17 @@ private:
     std::array<int, kPageCount> pageSeenAt_{};  // line of each page's block, 0 when not seen
 };
 
-std::vector<Line> Reader::splitLines(std::string_view bytes) {
+std::vector<Line> Reader::splitLines(std::string_view bytes)
+{
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kBom.size()) == kBom)
-        bytes.remove_prefix(kBom.size());
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     std::vector<Line> lines;
     int number = 0;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view text = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         ++number;
         auto fields = splitCsvLine(text);
         if (!fields) {
@@ -129,13 +125,13 @@ std::vector<Line> Reader::splitLines(std::string_view bytes) {
     return lines;
 }
 
-CsvParseResult Reader::run(std::string_view bytes) {
+CsvParseResult Reader::run(std::string_view bytes)
+{
     const std::vector<Line> lines = splitLines(bytes);
     const auto isBlank = [](const Line& l) { return allBlank(l.fields, 0); };
 
     std::size_t i = 0;
-    while (i < lines.size() && isBlank(lines[i]))
-        ++i;
+    while (i < lines.size() && isBlank(lines[i])) ++i;
     if (i < lines.size() && equalsIgnoringCase(trimBlanks(lines[i].fields[0]), kNameLabel)) {
         const Line& line = lines[i];
         // The name is kept byte for byte, blanks included: it goes back into the data file as it is.
@@ -143,8 +139,7 @@ CsvParseResult Reader::run(std::string_view bytes) {
         if (!allBlank(line.fields, 2))
             problem(line.number, "the name line has more than one cell after \"Name\"; quote a name that "
                                  "contains a comma");
-        if (result_.image.name == "@")
-            problem(line.number, "the name \"@\" cannot be kept in a data file");
+        if (result_.image.name == "@") problem(line.number, "the name \"@\" cannot be kept in a data file");
         ++i;
     } else {
         problem(i < lines.size() ? lines[i].number : 0, "the first line must be the name line \"Name,<name>\"");
@@ -168,18 +163,19 @@ CsvParseResult Reader::run(std::string_view bytes) {
     return std::move(result_);
 }
 
-bool Reader::checkWidth(const Line& line, const std::string& what) {
+bool Reader::checkWidth(const Line& line, const std::string& what)
+{
     if (line.fields.size() < kFieldsPerLine) {
         problem(line.number, what + " has " + std::to_string(line.fields.size()) + " cells; 17 expected");
         return false;
     }
-    if (!allBlank(line.fields, kFieldsPerLine))
-        problem(line.number, what + " has text after the 17th cell");
+    if (!allBlank(line.fields, kFieldsPerLine)) problem(line.number, what + " has text after the 17th cell");
     return true;
 }
 
 // The header line at `at` and the rows under it; returns the index of the first line after the block.
-std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, int page) {
+std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, int page)
+{
     const Line& header = lines[at];
     const std::string label = pageLabel(page);
     if (pageSeenAt_[static_cast<std::size_t>(page)] != 0)
@@ -191,16 +187,15 @@ std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, in
     if (checkWidth(header, "the header of " + label))
         for (int column = 0; column < kGridSize; ++column)
             if (hexValue(header.fields[static_cast<std::size_t>(column + 1)]) != column)
-                problem(header.number, "column " + std::to_string(column + 2) + " of the header of " + label +
-                                           " is " + quotedForMessage(header.fields[static_cast<std::size_t>(column + 1)]) +
+                problem(header.number, "column " + std::to_string(column + 2) + " of the header of " + label + " is " +
+                                           quotedForMessage(header.fields[static_cast<std::size_t>(column + 1)]) +
                                            "; " + hexByte(column) + " expected");
 
     std::size_t i = at + 1;
     int row = 0;
     for (; row < kGridSize && i < lines.size(); ++row, ++i) {
         const Line& line = lines[i];
-        if (allBlank(line.fields, 0) || pageFromLabel(line.fields[0]))
-            break;
+        if (allBlank(line.fields, 0) || pageFromLabel(line.fields[0])) break;
         readRow(line, page, row);
     }
     if (row < kGridSize)
@@ -209,10 +204,10 @@ std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, in
     return i;
 }
 
-void Reader::readRow(const Line& line, int page, int row) {
+void Reader::readRow(const Line& line, int page, int row)
+{
     const std::string rowName = hexByte(row * kGridSize);
-    if (!checkWidth(line, "row " + rowName + " of " + pageLabel(page)))
-        return;
+    if (!checkWidth(line, "row " + rowName + " of " + pageLabel(page))) return;
     if (hexValue(line.fields[0]) != row * kGridSize)
         problem(line.number, "the row label is " + quotedForMessage(line.fields[0]) + "; " + rowName + " expected");
 
@@ -227,9 +222,8 @@ void Reader::readRow(const Line& line, int page, int row) {
         else if (const auto value = hexValue(cell))
             entry = hexByte(*value);
         else
-            problem(line.number, "address " + hexByte(row * kGridSize + column) + " of " + pageLabel(page) +
-                                     " holds " + quotedForMessage(cell) +
-                                     "; two hex digits, \"xx\" or nothing expected");
+            problem(line.number, "address " + hexByte(row * kGridSize + column) + " of " + pageLabel(page) + " holds " +
+                                     quotedForMessage(cell) + "; two hex digits, \"xx\" or nothing expected");
     }
 }
 
@@ -237,15 +231,14 @@ void Reader::readRow(const Line& line, int page, int row) {
 
 std::string pageLabel(int page) { return "Page " + std::string(1, kHexDigits[page & 0xF]); }
 
-std::string formatCsv(const AdjustmentImage& image) {
+std::string formatCsv(const AdjustmentImage& image)
+{
     std::string out;
     out.append(kNameLabel).append(",").append(quoteCsvField(image.name)).append(kLineEnd);
     for (int page = 0; page < kPageCount; ++page) {
-        if (!image.pageHasData(page))
-            continue;
+        if (!image.pageHasData(page)) continue;
         out.append(kLineEnd).append(pageLabel(page));
-        for (int column = 0; column < kGridSize; ++column)
-            out.append(",").append(hexByte(column));
+        for (int column = 0; column < kGridSize; ++column) out.append(",").append(hexByte(column));
         out.append(kLineEnd);
         const auto& entries = image.entries[static_cast<std::size_t>(page)];
         for (int row = 0; row < kGridSize; ++row) {

@@ -8,11 +8,11 @@
 #include "cli.h"
 #include "converter_window.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Batch work needs no display.
-    if (vireow::excel::isCommandLineUse(args))
-        return vireow::excel::runCommandLine(args, std::cout, std::cerr);
+    if (vireow::excel::isCommandLineUse(args)) return vireow::excel::runCommandLine(args, std::cout, std::cerr);
 
     QApplication app(argc, argv);
     vireow::excel::ConverterWindow window;

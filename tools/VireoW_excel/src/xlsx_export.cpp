@@ -30,20 +30,21 @@ std::string hexByte(int value) { return {kHexDigits[(value >> 4) & 0xF], kHexDig
 
 std::string systemReason(int err) { return std::system_category().message(err); }
 
-bool isValidUtf8(const std::string& s) {
+bool isValidUtf8(const std::string& s)
+{
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
     return !decoder.hasError();
 }
 
 // An exclusive new file beside the target, for the library to fill.
-bool reserveTemporary(const fs::path& target, fs::path& temp, std::string* error) {
+bool reserveTemporary(const fs::path& target, fs::path& temp, std::string* error)
+{
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        if (error)
-            *error = "cannot write " + target.string() + ": " + systemReason(errno);
+        if (error) *error = "cannot write " + target.string() + ": " + systemReason(errno);
         return false;
     }
     // mkstemp makes the file private; give it the mode a new file would get, or the old file's.
@@ -62,17 +63,18 @@ bool reserveTemporary(const fs::path& target, fs::path& temp, std::string* error
     return true;
 }
 
-bool syncFile(const fs::path& path) {
+bool syncFile(const fs::path& path)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
 
 // Makes the rename durable; the new file is in place already, so a failure is not reported.
-void syncFolder(const fs::path& target) {
+void syncFolder(const fs::path& target)
+{
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -86,18 +88,16 @@ struct Formats {
     lxw_format* cell = nullptr;
 };
 
-lxw_error writeSheet(lxw_workbook* book, const Formats& formats, const AdjustmentImage& image,
-                     const std::string& name, int page) {
+lxw_error writeSheet(lxw_workbook* book, const Formats& formats, const AdjustmentImage& image, const std::string& name,
+                     int page)
+{
     const std::string title = pageLabel(page);
     lxw_worksheet* sheet = workbook_add_worksheet(book, title.c_str());
-    if (!sheet)
-        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    if (!sheet) return LXW_ERROR_MEMORY_MALLOC_FAILED;
 
     lxw_error rc = worksheet_write_string(sheet, kNameRow, 0, "Name", formats.label);
-    if (rc == LXW_NO_ERROR && !name.empty())
-        rc = worksheet_write_string(sheet, kNameRow, 1, name.c_str(), nullptr);
-    if (rc == LXW_NO_ERROR)
-        rc = worksheet_write_string(sheet, kHeaderRow, 0, title.c_str(), formats.label);
+    if (rc == LXW_NO_ERROR && !name.empty()) rc = worksheet_write_string(sheet, kNameRow, 1, name.c_str(), nullptr);
+    if (rc == LXW_NO_ERROR) rc = worksheet_write_string(sheet, kHeaderRow, 0, title.c_str(), formats.label);
     for (int i = 0; i < kGridSize && rc == LXW_NO_ERROR; ++i) {
         const auto column = static_cast<lxw_col_t>(i + 1);
         const auto row = static_cast<lxw_row_t>(kHeaderRow + 1 + i);
@@ -110,16 +110,15 @@ lxw_error writeSheet(lxw_workbook* book, const Formats& formats, const Adjustmen
         const std::string& entry = entries[static_cast<std::size_t>(address)];
         if (!entry.empty())
             rc = worksheet_write_string(sheet, static_cast<lxw_row_t>(kHeaderRow + 1 + address / kGridSize),
-                                        static_cast<lxw_col_t>(1 + address % kGridSize), entry.c_str(),
-                                        formats.cell);
+                                        static_cast<lxw_col_t>(1 + address % kGridSize), entry.c_str(), formats.cell);
     }
-    if (rc == LXW_NO_ERROR)
-        rc = worksheet_set_column(sheet, 1, kGridSize, 4.0, nullptr);
+    if (rc == LXW_NO_ERROR) rc = worksheet_set_column(sheet, 1, kGridSize, 4.0, nullptr);
     return rc;
 }
 
 // Fills the file at `temp`; the library reports most faults only when the workbook is closed.
-bool fillWorkbook(const fs::path& temp, const AdjustmentImage& image, std::string& reason) {
+bool fillWorkbook(const fs::path& temp, const AdjustmentImage& image, std::string& reason)
+{
     lxw_workbook* book = workbook_new(temp.c_str());
     if (!book) {
         reason = "cannot start a workbook";
@@ -145,12 +144,10 @@ bool fillWorkbook(const fs::path& temp, const AdjustmentImage& image, std::strin
             rc = writeSheet(book, formats, image, name, page);
             anyPage = true;
         }
-    if (rc == LXW_NO_ERROR && !anyPage)
-        rc = writeSheet(book, formats, image, name, 0);
+    if (rc == LXW_NO_ERROR && !anyPage) rc = writeSheet(book, formats, image, name, 0);
 
     const lxw_error closeRc = workbook_close(book);  // also frees the workbook
-    if (rc == LXW_NO_ERROR)
-        rc = closeRc;
+    if (rc == LXW_NO_ERROR) rc = closeRc;
     if (rc != LXW_NO_ERROR) {
         reason = lxw_strerror(rc);
         return false;
@@ -160,7 +157,8 @@ bool fillWorkbook(const fs::path& temp, const AdjustmentImage& image, std::strin
 
 }  // namespace
 
-std::string nameForWorkbook(const std::string& name) {
+std::string nameForWorkbook(const std::string& name)
+{
     QString text;
     if (isValidUtf8(name)) {
         text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -172,28 +170,25 @@ std::string nameForWorkbook(const std::string& name) {
             text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     }
     for (QChar& c : text)
-        if (c.unicode() < 0x20 && c != u'\t')
-            c = u'?';
+        if (c.unicode() < 0x20 && c != u'\t') c = u'?';
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-bool writeXlsx(const fs::path& path, const AdjustmentImage& image, std::string* error) {
+bool writeXlsx(const fs::path& path, const AdjustmentImage& image, std::string* error)
+{
     if (!path.has_filename()) {
-        if (error)
-            *error = "cannot write \"" + path.string() + "\": not a file name";
+        if (error) *error = "cannot write \"" + path.string() + "\": not a file name";
         return false;
     }
     const std::vector<std::string> issues = formats::checkAdjustmentImage(image);
     if (!issues.empty()) {
-        if (error)
-            *error = "cannot write " + path.string() + ": " + issues.front();
+        if (error) *error = "cannot write " + path.string() + ": " + issues.front();
         return false;
     }
 
     fs::path temp;
-    if (!reserveTemporary(path, temp, error))
-        return false;
+    if (!reserveTemporary(path, temp, error)) return false;
     std::string reason;
     bool ok = fillWorkbook(temp, image, reason);
     if (ok && !syncFile(temp)) {
@@ -208,8 +203,7 @@ bool writeXlsx(const fs::path& path, const AdjustmentImage& image, std::string* 
         syncFolder(path);
     else {
         ::unlink(temp.c_str());
-        if (error)
-            *error = "cannot write " + path.string() + ": " + reason;
+        if (error) *error = "cannot write " + path.string() + ": " + reason;
     }
     return ok;
 }

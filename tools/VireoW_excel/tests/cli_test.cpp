@@ -24,14 +24,16 @@ struct CliRun {
     std::string err;
 };
 
-CliRun cli(const std::vector<std::string>& args) {
+CliRun cli(const std::vector<std::string>& args)
+{
     std::ostringstream out, err;
     const int code = runCommandLine(args, out, err);
     return {code, out.str(), err.str()};
 }
 
 // The demo home's adjustment data files (its .dat files also include model information texts).
-std::vector<fs::path> demoDataFiles() {
+std::vector<fs::path> demoDataFiles()
+{
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(VIREOW_DEMO_MODELS)) {
         const std::string ext = entry.path().extension().string();
@@ -42,7 +44,8 @@ std::vector<fs::path> demoDataFiles() {
     return files;
 }
 
-TEST(CommandLine, DataFileToCsvAndBackGivesTheSameBytes) {
+TEST(CommandLine, DataFileToCsvAndBackGivesTheSameBytes)
+{
     ScratchFolder folder;
     std::vector<fs::path> inputs = demoDataFiles();
     ASSERT_GE(inputs.size(), 2u) << "the demo home should hold adjustment data files";
@@ -62,7 +65,8 @@ TEST(CommandLine, DataFileToCsvAndBackGivesTheSameBytes) {
     }
 }
 
-TEST(CommandLine, MalformedCsvIsRefusedWithItsLinesAndNothingIsWritten) {
+TEST(CommandLine, MalformedCsvIsRefusedWithItsLinesAndNothingIsWritten)
+{
     ScratchFolder folder;
     const fs::path dat = folder / "in.dat", csv = folder / "in.csv", out = folder / "out.dat";
     writeBytes(dat, formats::formatAdjustmentData(testing::mixedImage()));
@@ -84,7 +88,8 @@ TEST(CommandLine, MalformedCsvIsRefusedWithItsLinesAndNothingIsWritten) {
     EXPECT_EQ(folder.fileCount(), 3);
 }
 
-TEST(CommandLine, DamagedDataFileIsRefused) {
+TEST(CommandLine, DamagedDataFileIsRefused)
+{
     ScratchFolder folder;
     std::string bytes = formats::formatAdjustmentData(testing::mixedImage());
     bytes.replace(bytes.find("\r\n", bytes.find("\r\n") + 2) + 2, 3, "1QQ");  // line 3
@@ -97,7 +102,8 @@ TEST(CommandLine, DamagedDataFileIsRefused) {
     }
 }
 
-TEST(CommandLine, ATidiedDataFileConvertsWithANote) {
+TEST(CommandLine, ATidiedDataFileConvertsWithANote)
+{
     ScratchFolder folder;
     std::string bytes = formats::formatAdjustmentData(testing::mixedImage());
     for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at))
@@ -109,12 +115,14 @@ TEST(CommandLine, ATidiedDataFileConvertsWithANote) {
     EXPECT_EQ(run.out, "wrote " + (folder / "x.csv").string() + " (data on pages 0, 5, F)\n");
 }
 
-TEST(CommandLine, WrongUsageExitsWithTwo) {
+TEST(CommandLine, WrongUsageExitsWithTwo)
+{
     ScratchFolder folder;
     writeBytes(folder / "a.dat", formats::formatAdjustmentData(testing::mixedImage()));
     const std::string a = (folder / "a.dat").string();
     const std::vector<std::vector<std::string>> cases = {
-        {"--to-pdf", a, "b"}, {"--to-csv"}, {"--to-csv", a}, {"--to-xlsx", a, "b", "c"}, {"--from-csv", a, a}, {"--help", "x"},
+        {"--to-pdf", a, "b"},       {"--to-csv"},         {"--to-csv", a},
+        {"--to-xlsx", a, "b", "c"}, {"--from-csv", a, a}, {"--help", "x"},
     };
     for (const auto& args : cases) {
         const CliRun run = cli(args);
@@ -128,12 +136,14 @@ TEST(CommandLine, WrongUsageExitsWithTwo) {
 }
 
 // The program itself, without a display: batch work must not need one.
-TEST(CommandLine, TheProgramRunsBatchWorkWithoutADisplay) {
+TEST(CommandLine, TheProgramRunsBatchWorkWithoutADisplay)
+{
     ScratchFolder folder;
     const fs::path dat = folder / "in.dat";
     writeBytes(dat, formats::formatAdjustmentData(testing::mixedImage()));
     writeBytes(folder / "bad.csv", "Name,x\r\nPage 0\r\n");
-    const std::string program = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= ") + VIREOW_EXCEL_BINARY;
+    const std::string program =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= ") + VIREOW_EXCEL_BINARY;
     const auto status = [&](const std::string& args) {
         const int raw = std::system((program + " " + args + " >/dev/null 2>&1").c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -33,18 +33,19 @@ using testing::writeBytes;
 struct ScriptedPrompt {
     std::deque<QString> answers;
     std::vector<PathRequest> asked;
-    ConverterWindow::PathPrompt prompt() {
+    ConverterWindow::PathPrompt prompt()
+    {
         return [this](const PathRequest& r, std::function<void(const QString&)> done) {
             asked.push_back(r);
             const QString answer = answers.empty() ? QString() : answers.front();
-            if (!answers.empty())
-                answers.pop_front();
+            if (!answers.empty()) answers.pop_front();
             done(answer);
         };
     }
 };
 
-QPushButton* button(ConverterWindow& w, const char* name) {
+QPushButton* button(ConverterWindow& w, const char* name)
+{
     auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
     EXPECT_NE(b, nullptr) << name;
     return b;
@@ -52,7 +53,8 @@ QPushButton* button(ConverterWindow& w, const char* name) {
 
 QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-TEST(ConverterWindow, ConvertsThroughEveryButton) {
+TEST(ConverterWindow, ConvertsThroughEveryButton)
+{
     ScratchFolder folder;
     const auto dat = folder / "in.dat";
     writeBytes(dat, formats::formatAdjustmentData(testing::mixedImage()));
@@ -76,7 +78,8 @@ TEST(ConverterWindow, ConvertsThroughEveryButton) {
     EXPECT_TRUE(window.problemsText().isEmpty());
 }
 
-TEST(ConverterWindow, AMalformedCsvIsListedAndTheOpenImageKept) {
+TEST(ConverterWindow, AMalformedCsvIsListedAndTheOpenImageKept)
+{
     ScratchFolder folder;
     const auto dat = folder / "in.dat";
     writeBytes(dat, formats::formatAdjustmentData(testing::mixedImage()));
@@ -95,7 +98,8 @@ TEST(ConverterWindow, AMalformedCsvIsListedAndTheOpenImageKept) {
 
 // The main program closes this window through the window manager; an open file dialog must not
 // block that, and closing the window ends the program.
-TEST(ConverterWindow, ClosesWithAFileDialogOpen) {
+TEST(ConverterWindow, ClosesWithAFileDialogOpen)
+{
     ConverterWindow window;
     window.show();
     button(window, "openDataFile")->click();
@@ -114,17 +118,15 @@ TEST(ConverterWindow, ClosesWithAFileDialogOpen) {
 // it, and WM_DELETE_WINDOW ends the program with exit code 0.
 class XServer {
 public:
-    XServer() {
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-            return;
+    XServer()
+    {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
         for (int display = 57; display < 80 && !connection_; ++display) {
             const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-            if (std::filesystem::exists(lock))
-                continue;
+            if (std::filesystem::exists(lock)) continue;
             name_ = ":" + std::to_string(display);
             const char* argv[] = {"Xvfb", name_.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr};
-            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-                return;
+            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
             for (int i = 0; i < 100 && !connection_; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
@@ -133,20 +135,20 @@ public:
                 else
                     xcb_disconnect(c);
             }
-            if (!connection_)
-                stop();
+            if (!connection_) stop();
         }
     }
-    ~XServer() {
-        if (connection_)
-            xcb_disconnect(connection_);
+    ~XServer()
+    {
+        if (connection_) xcb_disconnect(connection_);
         stop();
     }
     xcb_connection_t* connection() const { return connection_; }
     const std::string& name() const { return name_; }
 
 private:
-    void stop() {
+    void stop()
+    {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
@@ -158,14 +160,16 @@ private:
     xcb_connection_t* connection_ = nullptr;
 };
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return a;
 }
 
-std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
+{
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1024), nullptr);
     std::string value;
@@ -177,7 +181,8 @@ std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, x
 }
 
 // The first top-level window of `pid` with a title, like the launcher's search.
-xcb_window_t findWindow(xcb_connection_t* c, pid_t pid, std::string& title) {
+xcb_window_t findWindow(xcb_connection_t* c, pid_t pid, std::string& title)
+{
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
     xcb_window_t found = 0;
@@ -189,26 +194,24 @@ xcb_window_t findWindow(xcb_connection_t* c, pid_t pid, std::string& title) {
         if (p.size() != 4 || *reinterpret_cast<const std::uint32_t*>(p.data()) != static_cast<std::uint32_t>(pid))
             continue;
         title = property(c, w, nameAtom, utf8);
-        if (!title.empty())
-            found = w;
+        if (!title.empty()) found = w;
     }
     std::free(tree);
     return found;
 }
 
-TEST(ConverterProgram, EndsOnAWindowManagerCloseRequest) {
+TEST(ConverterProgram, EndsOnAWindowManagerCloseRequest)
+{
     XServer x;
-    if (!x.connection())
-        GTEST_SKIP() << "no Xvfb to run the program on";
+    if (!x.connection()) GTEST_SKIP() << "no Xvfb to run the program on";
     xcb_connection_t* c = x.connection();
 
     const std::string display = "DISPLAY=" + x.name();
     const char* env[] = {display.c_str(), "QT_QPA_PLATFORM=xcb", "HOME=/tmp", nullptr};
     const char* argv[] = {VIREOW_EXCEL_BINARY, nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, VIREOW_EXCEL_BINARY, nullptr, nullptr, const_cast<char**>(argv),
-                          const_cast<char**>(env)),
-              0);
+    ASSERT_EQ(
+        posix_spawn(&pid, VIREOW_EXCEL_BINARY, nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(env)), 0);
 
     std::string title;
     xcb_window_t window = 0;
@@ -231,8 +234,7 @@ TEST(ConverterProgram, EndsOnAWindowManagerCloseRequest) {
 
     int status = -1;
     for (int i = 0; i < 200; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            break;
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         status = -1;
     }

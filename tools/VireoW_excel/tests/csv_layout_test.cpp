@@ -14,7 +14,8 @@ namespace {
 using formats::AdjustmentImage;
 using ::testing::HasSubstr;
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -25,10 +26,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-std::string header(char page) { return std::string("Page ") + page + ",00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F"; }
+std::string header(char page)
+{
+    return std::string("Page ") + page + ",00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F";
+}
 
 // A well-formed CSV of one page whose rows are all empty except `rows` (row index -> line).
-std::string csvWithRows(const std::string& nameLine, const std::map<int, std::string>& rows) {
+std::string csvWithRows(const std::string& nameLine, const std::map<int, std::string>& rows)
+{
     std::string text = nameLine + "\r\n\r\n" + header('2') + "\r\n";
     const char* hex = "0123456789ABCDEF";
     for (int row = 0; row < 16; ++row) {
@@ -39,7 +44,8 @@ std::string csvWithRows(const std::string& nameLine, const std::map<int, std::st
     return text;
 }
 
-TEST(CsvLayout, WritesANameLineAndOneGridPerPageWithData) {
+TEST(CsvLayout, WritesANameLineAndOneGridPerPageWithData)
+{
     AdjustmentImage image;
     image.name = "Bench \"A\", 2";
     image.entries[3][0x00] = "1E";
@@ -58,12 +64,12 @@ TEST(CsvLayout, WritesANameLineAndOneGridPerPageWithData) {
     EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
 }
 
-TEST(CsvLayout, ReadsBackEveryImageItWrites) {
+TEST(CsvLayout, ReadsBackEveryImageItWrites)
+{
     AdjustmentImage full = testing::mixedImage();
     for (auto& page : full.entries)
         for (auto& e : page)
-            if (e.empty())
-                e = "5A";
+            if (e.empty()) e = "5A";
     const std::vector<AdjustmentImage> images = {
         AdjustmentImage{},                                   // nothing at all
         testing::mixedImage(),                               // three pages, every kind of entry
@@ -84,7 +90,8 @@ TEST(CsvLayout, ReadsBackEveryImageItWrites) {
 }
 
 // What a spreadsheet may do to the file when it is edited and saved again.
-TEST(CsvLayout, TakesASpreadsheetsRewriteOfTheFile) {
+TEST(CsvLayout, TakesASpreadsheetsRewriteOfTheFile)
+{
     std::string text = "\xEF\xBB\xBFName,VW-A10,,,,,,,,,,,,,,,\n"
                        ",,,,,,,,,,,,,,,,\n"
                        "page a,0,1,2,3,4,5,6,7,8,9,a,b,c,d,e,f\n"
@@ -102,11 +109,11 @@ TEST(CsvLayout, TakesASpreadsheetsRewriteOfTheFile) {
     EXPECT_EQ(page[3], "xx");
     EXPECT_EQ(page[4], "");
     EXPECT_EQ(page[15], "FF");
-    for (int p = 0; p < formats::kPageCount; ++p)
-        EXPECT_EQ(parsed.image.pageHasData(p), p == 10) << p;
+    for (int p = 0; p < formats::kPageCount; ++p) EXPECT_EQ(parsed.image.pageHasData(p), p == 10) << p;
 }
 
-TEST(CsvLayout, ReportsEachDefectWithItsLine) {
+TEST(CsvLayout, ReportsEachDefectWithItsLine)
+{
     struct Case {
         const char* what;
         std::string text;
@@ -144,7 +151,8 @@ TEST(CsvLayout, ReportsEachDefectWithItsLine) {
     }
 }
 
-TEST(CsvLayout, ListsEveryDefectInOnePass) {
+TEST(CsvLayout, ListsEveryDefectInOnePass)
+{
     const CsvParseResult parsed =
         parseCsv(csvWithRows("Name,X", {{0, "00,zz,,,,,,,,,,,,,,,"}, {9, "90,,,,,,,,,,,,,,,,1-"}}));
     ASSERT_EQ(parsed.problems.size(), 2u) << formats::describe(parsed.problems);

@@ -7,7 +7,8 @@
 namespace vireow::excel::testing {
 
 // Pages 0, 5 and F have data: bytes, "xx" and empty entries mixed, first and last addresses set.
-inline formats::AdjustmentImage mixedImage(std::string name = "VW-A10-J") {
+inline formats::AdjustmentImage mixedImage(std::string name = "VW-A10-J")
+{
     formats::AdjustmentImage image;
     image.name = std::move(name);
     const char* hex = "0123456789ABCDEF";

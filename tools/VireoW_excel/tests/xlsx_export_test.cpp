@@ -23,22 +23,23 @@ using testing::writeBytes;
 bool haveUnzip() { return std::system("unzip -v >/dev/null 2>&1") == 0; }
 
 // Output of a shell command and its exit status.
-std::pair<std::string, int> run(const std::string& command) {
+std::pair<std::string, int> run(const std::string& command)
+{
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {"", -1};
+    if (!pipe) return {"", -1};
     char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     return {out, ::pclose(pipe)};
 }
 
-std::string member(const std::filesystem::path& xlsx, const std::string& name) {
+std::string member(const std::filesystem::path& xlsx, const std::string& name)
+{
     return run("unzip -p '" + xlsx.string() + "' '" + name + "'").first;
 }
 
-std::vector<std::string> sheetNames(const std::filesystem::path& xlsx) {
+std::vector<std::string> sheetNames(const std::filesystem::path& xlsx)
+{
     const std::string workbook = member(xlsx, "xl/workbook.xml");
     std::vector<std::string> names;
     const std::regex sheet("<sheet name=\"([^\"]*)\"");
@@ -48,7 +49,8 @@ std::vector<std::string> sheetNames(const std::filesystem::path& xlsx) {
 }
 
 // Cell reference -> text of one sheet, through the shared string table.
-std::map<std::string, std::string> sheetCells(const std::filesystem::path& xlsx, int sheet) {
+std::map<std::string, std::string> sheetCells(const std::filesystem::path& xlsx, int sheet)
+{
     const std::string shared = member(xlsx, "xl/sharedStrings.xml");
     std::vector<std::string> strings;
     const std::regex si("<si><t[^>]*>([^<]*)</t></si>");
@@ -63,9 +65,9 @@ std::map<std::string, std::string> sheetCells(const std::filesystem::path& xlsx,
     return cells;
 }
 
-TEST(XlsxExport, WritesASheetPerPageWithTheNameAboveTheGrid) {
-    if (!haveUnzip())
-        GTEST_SKIP() << "unzip is not installed";
+TEST(XlsxExport, WritesASheetPerPageWithTheNameAboveTheGrid)
+{
+    if (!haveUnzip()) GTEST_SKIP() << "unzip is not installed";
     ScratchFolder folder;
     const auto path = folder / "out.xlsx";
     const AdjustmentImage image = testing::mixedImage("VW-A10 & <J>");
@@ -93,9 +95,9 @@ TEST(XlsxExport, WritesASheetPerPageWithTheNameAboveTheGrid) {
     }
 }
 
-TEST(XlsxExport, AnImageWithoutDataGivesOneEmptyGrid) {
-    if (!haveUnzip())
-        GTEST_SKIP() << "unzip is not installed";
+TEST(XlsxExport, AnImageWithoutDataGivesOneEmptyGrid)
+{
+    if (!haveUnzip()) GTEST_SKIP() << "unzip is not installed";
     ScratchFolder folder;
     AdjustmentImage image;
     image.name = "blank";
@@ -105,7 +107,8 @@ TEST(XlsxExport, AnImageWithoutDataGivesOneEmptyGrid) {
     EXPECT_EQ(sheetCells(folder / "blank.xlsx", 1).at("A19"), "F0");
 }
 
-TEST(XlsxExport, ReplacesTheTargetWholeOrLeavesIt) {
+TEST(XlsxExport, ReplacesTheTargetWholeOrLeavesIt)
+{
     ScratchFolder folder;
     const auto path = folder / "out.xlsx";
     writeBytes(path, "old");
@@ -125,11 +128,14 @@ TEST(XlsxExport, ReplacesTheTargetWholeOrLeavesIt) {
     EXPECT_EQ(folder.fileCount(), 1) << "a temporary file was left behind";
 }
 
-TEST(XlsxExport, NamesBecomeUtf8Text) {
+TEST(XlsxExport, NamesBecomeUtf8Text)
+{
     EXPECT_EQ(nameForWorkbook("VW-A10-J"), "VW-A10-J");
-    EXPECT_EQ(nameForWorkbook("caf\xC3\xA9"), "caf\xC3\xA9");                                  // UTF-8 kept
+    EXPECT_EQ(nameForWorkbook("caf\xC3\xA9"), "caf\xC3\xA9");                                        // UTF-8 kept
     EXPECT_EQ(nameForWorkbook("\x83\x65\x83\x58\x83\x67"), "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88");  // Shift_JIS
-    EXPECT_EQ(nameForWorkbook("a\x01" "b\tc"), "a?b\tc");
+    EXPECT_EQ(nameForWorkbook("a\x01"
+                              "b\tc"),
+              "a?b\tc");
 }
 
 }  // namespace

@@ -21,13 +21,12 @@ int usage(Streams io, const std::string& error)
     return kExitUsage;
 }
 
-} // namespace
+}  // namespace
 
 int runVireowLink(std::span<const std::string> args, std::string_view environmentLink, Streams io)
 {
     const ParseResult parsed = parseOptions(args);
-    if (!parsed.options)
-        return usage(io, parsed.error);
+    if (!parsed.options) return usage(io, parsed.error);
     const Options& options = *parsed.options;
     if (std::holds_alternative<HelpCommand>(options.command)) {
         io.out << kUsage;
@@ -38,22 +37,19 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     std::optional<LoadJob> loadJob;
     if (const auto* load = std::get_if<LoadCommand>(&options.command)) {
         loadJob = prepareLoad(*load, io);
-        if (!loadJob)
-            return kExitFailed;
+        if (!loadJob) return kExitFailed;
     }
 
     const std::string spec = resolveLinkSpec(options, environmentLink);
     const LinkOpenResult link = openLink(spec, options.port);
-    if (!link.selected)
-        return usage(io, link.reason.empty() ? "bad link spec '" + spec + "'" : link.reason);
+    if (!link.selected) return usage(io, link.reason.empty() ? "bad link spec '" + spec + "'" : link.reason);
     LinkCloser closer;
     if (link.openResult != 0) {
         io.err << "vireow-link: cannot open the driver: error " << link.openResult << '\n';
         return kExitFailed;
     }
     // Said once; the command still runs and its frames report the link errors.
-    if (!link.reason.empty())
-        io.err << "vireow-link: " << link.reason << '\n';
+    if (!link.reason.empty()) io.err << "vireow-link: " << link.reason << '\n';
 
     return std::visit(Overload{
                           [&](const HelpCommand&) { return kExitOk; },
@@ -69,4 +65,4 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                       options.command);
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

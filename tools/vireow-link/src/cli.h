@@ -11,4 +11,4 @@ namespace vireow::link_cli {
 // args excludes the program name; environmentLink is $VIREOW_LINK (empty when unset).
 int runVireowLink(std::span<const std::string> args, std::string_view environmentLink, Streams io);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -17,7 +17,7 @@ int fail(Streams io, const std::string& what, int code)
     return kExitFailed;
 }
 
-} // namespace
+}  // namespace
 
 std::string versionText(int word)
 {
@@ -39,8 +39,7 @@ int runRead(const ReadCommand& c, Streams io)
 {
     const int r = SVelk_Read(arg(c.page), arg(c.address));
     // 1000/1001 are positive but mean the camcorder did not confirm page or address.
-    if (r < 0 || r > 0xFF)
-        return fail(io, "read " + hexDigit(c.page) + " " + hexByte(c.address), r);
+    if (r < 0 || r > 0xFF) return fail(io, "read " + hexDigit(c.page) + " " + hexByte(c.address), r);
     io.out << hexByte(r) << '\n';
     return kExitOk;
 }
@@ -48,8 +47,7 @@ int runRead(const ReadCommand& c, Streams io)
 int runWrite(const WriteCommand& c, Streams io)
 {
     const int r = SVelk_Write(arg(c.page), arg(c.address), arg(c.data));
-    if (r != 0)
-        return fail(io, "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data), r);
+    if (r != 0) return fail(io, "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data), r);
     return kExitOk;
 }
 
@@ -60,28 +58,24 @@ int runReadPage(const ReadPageCommand& c, Streams io)
     for (int address = 0; address < 256; ++address)
         entries[static_cast<std::size_t>(address)] = SVelk_Get_Data(arg(c.page), arg(address));
     io.out << formatPageGrid(entries);
-    if (r != 0)
-        return fail(io, "read-page " + hexDigit(c.page), r);
+    if (r != 0) return fail(io, "read-page " + hexDigit(c.page), r);
     return kExitOk;
 }
 
 int runRaw(const RawCommand& c, Streams io)
 {
     const int r = NVelk_Cmd(arg(c.commandClass), arg(c.code), 0, 0);
-    if (r != 0)
-        return fail(io, "cmd " + hexByte(c.commandClass) + " " + hexByte(c.code), r);
+    if (r != 0) return fail(io, "cmd " + hexByte(c.commandClass) + " " + hexByte(c.code), r);
     return kExitOk;
 }
 
 int runStatus(const StatusCommand& c, Streams io)
 {
     const int r = NVelk_Status(arg(c.number));
-    if (r != 0)
-        return fail(io, "status " + hexDigit(c.number), r);
-    for (int index = 0; index < 4; ++index)
-        io.out << (index ? " " : "") << hexByte(NVelk_Get_Status(arg(index)));
+    if (r != 0) return fail(io, "status " + hexDigit(c.number), r);
+    for (int index = 0; index < 4; ++index) io.out << (index ? " " : "") << hexByte(NVelk_Get_Status(arg(index)));
     io.out << '\n';
     return kExitOk;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

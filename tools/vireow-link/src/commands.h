@@ -15,4 +15,4 @@ int runStatus(const StatusCommand& command, Streams io);
 // "2.02" from the unit's version word: major, point, two minor digits.
 std::string versionText(int word);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

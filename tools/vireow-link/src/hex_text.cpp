@@ -8,15 +8,11 @@ std::string hexByte(int value)
     return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
 }
 
-std::string hexDigit(int value)
-{
-    return hexByte(value).substr(1);
-}
+std::string hexDigit(int value) { return hexByte(value).substr(1); }
 
 std::optional<int> parseHex(std::string_view text, std::size_t maxDigits)
 {
-    if (text.empty() || text.size() > maxDigits)
-        return std::nullopt;
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
     int value = 0;
     for (char c : text) {
         int digit = 0;
@@ -33,4 +29,4 @@ std::optional<int> parseHex(std::string_view text, std::size_t maxDigits)
     return value;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -15,4 +15,4 @@ std::string hexDigit(int value);
 // 1..maxDigits hexadecimal digits (either case) to a number; nothing on anything else.
 std::optional<int> parseHex(std::string_view text, std::size_t maxDigits);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

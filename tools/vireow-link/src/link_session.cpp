@@ -16,12 +16,11 @@ std::string linkReason()
         buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
         length = Velk_Link_Reason(buffer.data(), static_cast<std::int16_t>(buffer.size()));
     }
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     return std::string(buffer.data());
 }
 
-} // namespace
+}  // namespace
 
 LinkOpenResult openLink(const std::string& spec, int port)
 {
@@ -36,9 +35,6 @@ LinkOpenResult openLink(const std::string& spec, int port)
     return result;
 }
 
-LinkCloser::~LinkCloser()
-{
-    Velk_Close();
-}
+LinkCloser::~LinkCloser() { Velk_Close(); }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

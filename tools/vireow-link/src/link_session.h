@@ -5,9 +5,9 @@
 namespace vireow::link_cli {
 
 struct LinkOpenResult {
-    bool selected = false;   // false: the driver refused the link spec
-    int openResult = 0;      // Velk_Open's result
-    std::string reason;      // why the link spec was refused or the link cannot be used; empty when usable
+    bool selected = false;  // false: the driver refused the link spec
+    int openResult = 0;     // Velk_Open's result
+    std::string reason;     // why the link spec was refused or the link cannot be used; empty when usable
 };
 
 // Velk_Select_Link(spec), Velk_Open(port), then Velk_Link_Reason.
@@ -22,4 +22,4 @@ public:
     ~LinkCloser();
 };
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -24,7 +24,9 @@ namespace {
 
 using Args = std::span<const std::string>;
 
-struct Failure { std::string error; };
+struct Failure {
+    std::string error;
+};
 using Parsed = std::variant<Command, Failure>;
 
 std::optional<int> page(const std::string& text) { return parseHex(text, 1); }
@@ -137,12 +139,11 @@ constexpr CommandSyntax kCommands[] = {
 std::optional<int> parsePort(const std::string& text)
 {
     auto port = parseHex(text, 3);
-    if (port && (*port == 0x378 || *port == 0x3BC || *port == 0x278))
-        return port;
+    if (port && (*port == 0x378 || *port == 0x3BC || *port == 0x278)) return port;
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 ParseResult parseOptions(Args args)
 {
@@ -151,10 +152,8 @@ ParseResult parseOptions(Args args)
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace";
-        if (!takesValue)
-            break;
-        if (i + 1 >= args.size() || args[i + 1].empty())
-            return {std::nullopt, arg + " needs a value"};
+        if (!takesValue) break;
+        if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
         if (arg == "--link") {
             options.link = value;
@@ -166,14 +165,11 @@ ParseResult parseOptions(Args args)
             options.port = *port;
         }
     }
-    if (i >= args.size())
-        return {std::nullopt, "no command"};
+    if (i >= args.size()) return {std::nullopt, "no command"};
     for (const auto& syntax : kCommands) {
-        if (syntax.name != args[i])
-            continue;
+        if (syntax.name != args[i]) continue;
         Parsed parsed = syntax.parse(args.subspan(i + 1));
-        if (auto* failure = std::get_if<Failure>(&parsed))
-            return {std::nullopt, failure->error};
+        if (auto* failure = std::get_if<Failure>(&parsed)) return {std::nullopt, failure->error};
         options.command = std::get<Command>(std::move(parsed));
         return {std::move(options), {}};
     }
@@ -182,12 +178,11 @@ ParseResult parseOptions(Args args)
 
 std::string resolveLinkSpec(const Options& options, std::string_view environmentLink)
 {
-    std::string spec = options.link ? *options.link
+    std::string spec = options.link               ? *options.link
                        : !environmentLink.empty() ? std::string(environmentLink)
                                                   : std::string("ppdev");
-    if (options.trace)
-        spec += ",trace=" + *options.trace;
+    if (options.trace) spec += ",trace=" + *options.trace;
     return spec;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

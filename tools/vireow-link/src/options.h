@@ -10,21 +10,40 @@ namespace vireow::link_cli {
 
 struct HelpCommand {};
 struct VersionCommand {};
-struct ReadCommand { int page; int address; };
-struct WriteCommand { int page; int address; int data; };
-struct ReadPageCommand { int page; };
-struct DumpCommand { std::string file; };
-struct LoadCommand { std::string file; std::optional<std::string> cfg; };
-struct RawCommand { int commandClass; int code; };
-struct StatusCommand { int number; };
+struct ReadCommand {
+    int page;
+    int address;
+};
+struct WriteCommand {
+    int page;
+    int address;
+    int data;
+};
+struct ReadPageCommand {
+    int page;
+};
+struct DumpCommand {
+    std::string file;
+};
+struct LoadCommand {
+    std::string file;
+    std::optional<std::string> cfg;
+};
+struct RawCommand {
+    int commandClass;
+    int code;
+};
+struct StatusCommand {
+    int number;
+};
 
-using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand,
-                             DumpCommand, LoadCommand, RawCommand, StatusCommand>;
+using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand, DumpCommand,
+                             LoadCommand, RawCommand, StatusCommand>;
 
 struct Options {
-    std::optional<std::string> link;    // --link SPEC
-    std::optional<std::string> trace;   // --trace FILE
-    int port = 0x378;                   // --port 378|3BC|278
+    std::optional<std::string> link;   // --link SPEC
+    std::optional<std::string> trace;  // --trace FILE
+    int port = 0x378;                  // --port 378|3BC|278
     Command command;
 };
 
@@ -42,4 +61,4 @@ std::string resolveLinkSpec(const Options& options, std::string_view environment
 
 extern const char* const kUsage;
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

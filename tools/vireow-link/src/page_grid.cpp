@@ -7,8 +7,7 @@ namespace vireow::link_cli {
 std::string formatPageGrid(const PageEntries& entries)
 {
     std::string grid = "  ";
-    for (int column = 0; column < 16; ++column)
-        grid += " " + hexByte(column);
+    for (int column = 0; column < 16; ++column) grid += " " + hexByte(column);
     grid += '\n';
     for (int row = 0; row < 16; ++row) {
         grid += hexByte(row * 16);
@@ -22,4 +21,4 @@ std::string formatPageGrid(const PageEntries& entries)
     return grid;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

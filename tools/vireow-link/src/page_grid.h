@@ -6,8 +6,8 @@
 
 namespace vireow::link_cli {
 
-using PageEntries = std::array<std::int16_t, 256>;   // -1 = no value, else 0..255
+using PageEntries = std::array<std::int16_t, 256>;  // -1 = no value, else 0..255
 
 std::string formatPageGrid(const PageEntries& entries);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

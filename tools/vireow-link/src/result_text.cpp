@@ -24,13 +24,12 @@ constexpr std::array<std::pair<int, std::string_view>, 14> kTexts{{
     {1002, "Data was not confirmed."},
 }};
 
-} // namespace
+}  // namespace
 
 std::string_view resultText(int code)
 {
     for (const auto& [known, text] : kTexts)
-        if (known == code)
-            return text;
+        if (known == code) return text;
     return "Unknown error.";
 }
 
@@ -44,9 +43,6 @@ std::string failureLine(std::string_view what, int code)
     return line;
 }
 
-bool isLinkError(int code)
-{
-    return (code <= -2 && code >= -6) || code == -11;
-}
+bool isLinkError(int code) { return (code <= -2 && code >= -6) || code == -11; }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -15,4 +15,4 @@ std::string failureLine(std::string_view what, int code);
 // -2..-6 and -11: the frame with the unit itself failed.
 bool isLinkError(int code);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

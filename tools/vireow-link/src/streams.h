@@ -14,4 +14,4 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -31,22 +31,20 @@ bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, S
     for (const auto& e : entries) {
         const int data = allow ? e.data : 0;
         const int r = SVelk_Write(arg(e.page), arg(e.address), arg(data));
-        if (r == 0)
-            continue;
-        io.err << failureLine((allow ? "allow " : "withdraw ") + hexDigit(e.page) + " " + hexByte(e.address) +
-                                  " " + hexByte(data),
+        if (r == 0) continue;
+        io.err << failureLine((allow ? "allow " : "withdraw ") + hexDigit(e.page) + " " + hexByte(e.address) + " " +
+                                  hexByte(data),
                               r)
                << '\n';
         allWritten = false;
-        if (allow)
-            break;
+        if (allow) break;
     }
     return allWritten;
 }
 
 struct ReadBack {
-    int result = 0;         // SVelk_Page_Read's result
-    int differences = 0;    // staged bytes the camcorder does not hold
+    int result = 0;       // SVelk_Page_Read's result
+    int differences = 0;  // staged bytes the camcorder does not hold
     int firstAddress = -1;
 };
 
@@ -58,8 +56,7 @@ ReadBack readBack(const formats::AdjustmentImage& image, int page)
     check.result = SVelk_Page_Read(arg(page));
     for (int address = 0; address < 256; ++address) {
         const auto wanted = image.byteAt(page, address);
-        if (!wanted || !writtenByPageWrite(page, address))
-            continue;
+        if (!wanted || !writtenByPageWrite(page, address)) continue;
         if (SVelk_Get_Data(arg(page), arg(address)) != *wanted && check.differences++ == 0)
             check.firstAddress = address;
     }
@@ -80,8 +77,7 @@ bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
     }
     const ReadBack check = readBack(image, page);
     if (check.differences > 0) {
-        io.err << what << ": " << check.differences << " byte(s) not written, first at "
-               << hexByte(check.firstAddress);
+        io.err << what << ": " << check.differences << " byte(s) not written, first at " << hexByte(check.firstAddress);
         if (check.result != 0)
             io.err << " (read back: error " << check.result << ": " << resultText(check.result) << ")";
         io.err << '\n';
@@ -91,7 +87,7 @@ bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
 {
@@ -108,8 +104,7 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
         return std::nullopt;
     }
     LoadJob job{command.file, std::move(data->image), {}};
-    if (!command.cfg)
-        return job;
+    if (!command.cfg) return job;
 
     auto config = formats::readModelConfig(*command.cfg, &error);
     if (!config) {
@@ -124,8 +119,8 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
     for (const auto& entry : config->config.permissions) {
         if (!entry.valid()) {
             io.err << fileError("load --cfg", *command.cfg,
-                                "bad write permission entry '" + entry.page + ":" + entry.address + ":" +
-                                    entry.data + "'");
+                                "bad write permission entry '" + entry.page + ":" + entry.address + ":" + entry.data +
+                                    "'");
             return std::nullopt;
         }
         job.permissions.push_back({*entry.pageValue(), *entry.addressValue(), *entry.dataValue()});
@@ -138,15 +133,13 @@ int runLoad(const LoadJob& job, Streams io)
     bool failed = false;
     if (writePermissions(job.permissions, true, io)) {
         for (int page = 0; page < formats::kPageCount; ++page)
-            if (job.image.pageHasData(page) && !writePage(job.image, page, io))
-                failed = true;
+            if (job.image.pageHasData(page) && !writePage(job.image, page, io)) failed = true;
     } else {
         io.err << "load: writing was not allowed; no page written\n";
         failed = true;
     }
     // Withdrawn in every case, so the camcorder is never left open for writing.
-    if (!writePermissions(job.permissions, false, io))
-        failed = true;
+    if (!writePermissions(job.permissions, false, io)) failed = true;
     return failed ? kExitFailed : kExitOk;
 }
 
@@ -172,8 +165,7 @@ int runDump(const DumpCommand& command, Streams io)
             io.out << "page " << hexDigit(page) << ": read\n";
         } else {
             io.err << failureLine(what, r) << '\n';
-            if (r < 0)
-                linkFailed = true;
+            if (r < 0) linkFailed = true;
         }
     }
     std::string error;
@@ -184,4 +176,4 @@ int runDump(const DumpCommand& command, Streams io)
     return linkFailed ? kExitFailed : kExitOk;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -21,7 +21,7 @@ struct PermissionEntry {
 struct LoadJob {
     std::string file;
     formats::AdjustmentImage image;
-    std::vector<PermissionEntry> permissions;   // empty without --cfg
+    std::vector<PermissionEntry> permissions;  // empty without --cfg
 };
 
 // Reads the data file and the model configuration; reports to io.err and gives nothing on failure.
@@ -30,4 +30,4 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io);
 int runLoad(const LoadJob& job, Streams io);
 int runDump(const DumpCommand& command, Streams io);
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

@@ -12,12 +12,10 @@
 namespace vireow::link_cli {
 namespace {
 
-
 TEST(PageGrid, HeaderRowThenSixteenRowsOfSixteenWithXxForNoValue)
 {
     PageEntries entries;
-    for (int a = 0; a < 256; ++a)
-        entries[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(a);
+    for (int a = 0; a < 256; ++a) entries[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(a);
     entries[0x1A] = -1;
     entries[0xF0] = 0x0B;
 
@@ -46,5 +44,5 @@ TEST(ResultText, FailureLineNamesCodeAndMeaning)
     EXPECT_EQ(failureLine("x", 42), "x: error 42: Unknown error.");
 }
 
-} // namespace
-} // namespace vireow::link_cli
+}  // namespace
+}  // namespace vireow::link_cli

@@ -26,7 +26,6 @@ struct Outcome {
     std::string err;
 };
 
-
 std::string hex(int v)
 {
     static constexpr char d[] = "0123456789ABCDEF";
@@ -41,8 +40,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("vireow-link-") + info->name() + "-" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / (std::string("vireow-link-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -79,8 +78,7 @@ protected:
         formats::AdjustmentImage image;
         image.name = "pattern";
         for (int p : pages)
-            for (int a = 0; a < 256; ++a)
-                image.entries[p][a] = hex(pattern(p, a));
+            for (int a = 0; a < 256; ++a) image.entries[p][a] = hex(pattern(p, a));
         return image;
     }
 
@@ -145,8 +143,7 @@ TEST_F(LinkCli, ReadPageShowsTheGrid)
     EXPECT_EQ(rows[0], "   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
     for (int row = 0; row < 16; ++row) {
         std::string expected = hex(row * 16);
-        for (int column = 0; column < 16; ++column)
-            expected += " " + hex(pattern(3, row * 16 + column));
+        for (int column = 0; column < 16; ++column) expected += " " + hex(pattern(3, row * 16 + column));
         EXPECT_EQ(rows[static_cast<std::size_t>(row + 1)], expected);
     }
 }
@@ -177,8 +174,7 @@ TEST_F(LinkCli, DumpThenLoadIntoASecondCamcorder)
     for (int p = 0; p < 16; ++p) {
         const bool present = p == 0 || p == 3 || p == 10;
         EXPECT_EQ(dumped.pageHasData(p), present) << p;
-        for (int a = 0; present && a < 256; ++a)
-            ASSERT_EQ(dumped.entries[p][a], hex(pattern(p, a))) << p << " " << a;
+        for (int a = 0; present && a < 256; ++a) ASSERT_EQ(dumped.entries[p][a], hex(pattern(p, a))) << p << " " << a;
     }
 
     // Entries without a value ("xx", "") are left alone on the second camcorder.
@@ -215,7 +211,7 @@ TEST_F(LinkCli, LoadWithPermissionEntries)
         std::string data;
         bool withCfg;
         int exit;
-        std::string errStart;   // first line of stderr
+        std::string errStart;  // first line of stderr
         bool page3Written;
     };
     const std::vector<Case> cases = {
@@ -278,9 +274,15 @@ TEST_F(LinkCli, CamcorderOffAndNoUnit)
         {"sim,no-unit", {"status", "3"}, 1, "", "status 3: error -2: " + noUnit + "\n"},
         // The unit answers for itself; the camcorder behind it does not.
         {"sim,off", {"version"}, 0, "2.02\n", ""},
-        {"sim,off", {"read", "0", "00"}, 1, "",
+        {"sim,off",
+         {"read", "0", "00"},
+         1,
+         "",
          "read 0 00: error -3: The error occurs by writing data while communicating with PIC.\n"},
-        {"sim,off", {"status", "3"}, 1, "",
+        {"sim,off",
+         {"status", "3"},
+         1,
+         "",
          "status 3: error -6: After one byte is forwarded to PIC, ACK is not changed.\n"},
     };
     for (const auto& c : cases) {
@@ -308,8 +310,7 @@ TEST_F(LinkCli, DumpWithoutUnit)
     const formats::AdjustmentImage dumped = savedImage(dump);
     EXPECT_EQ(dumped.entries[0][0x00], "xx");
     EXPECT_EQ(dumped.entries[0][0xFF], "xx");
-    for (int p = 1; p < 16; ++p)
-        EXPECT_FALSE(dumped.pageHasData(p)) << p;
+    for (int p = 1; p < 16; ++p) EXPECT_FALSE(dumped.pageHasData(p)) << p;
 }
 
 // A port that cannot be opened is explained once; the command then fails with a link error.
@@ -335,7 +336,13 @@ TEST_F(LinkCli, RefusedLinkSpecsAndUnreadableFiles)
         {{"--link", "sim,bogus=1", "version"}, 2},
         {{"--link", "sim,memory=" + path("missing.dat"), "version"}, 2},
         {{"--link", "sim", "load", path("missing.dat")}, 1},
-        {{"--link", "sim", "load", writeText("broken.dat", "name\r\n1ZZ\r\n"),}, 1},
+        {{
+             "--link",
+             "sim",
+             "load",
+             writeText("broken.dat", "name\r\n1ZZ\r\n"),
+         },
+         1},
         {{"--link", "sim", "dump", path("no-such-folder/x.dat")}, 1},
     };
     for (const auto& c : cases) {
@@ -345,5 +352,5 @@ TEST_F(LinkCli, RefusedLinkSpecsAndUnreadableFiles)
     }
 }
 
-} // namespace
-} // namespace vireow::link_cli
+}  // namespace
+}  // namespace vireow::link_cli

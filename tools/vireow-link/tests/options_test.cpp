@@ -17,21 +17,27 @@ struct Accepted {
 
 bool sameCommand(const Command& a, const Command& b)
 {
-    if (a.index() != b.index())
-        return false;
+    if (a.index() != b.index()) return false;
     return std::visit(
         [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
             const T& y = std::get<T>(b);
-            if constexpr (std::is_same_v<T, ReadCommand>) return x.page == y.page && x.address == y.address;
+            if constexpr (std::is_same_v<T, ReadCommand>)
+                return x.page == y.page && x.address == y.address;
             else if constexpr (std::is_same_v<T, WriteCommand>)
                 return x.page == y.page && x.address == y.address && x.data == y.data;
-            else if constexpr (std::is_same_v<T, ReadPageCommand>) return x.page == y.page;
-            else if constexpr (std::is_same_v<T, DumpCommand>) return x.file == y.file;
-            else if constexpr (std::is_same_v<T, LoadCommand>) return x.file == y.file && x.cfg == y.cfg;
-            else if constexpr (std::is_same_v<T, RawCommand>) return x.commandClass == y.commandClass && x.code == y.code;
-            else if constexpr (std::is_same_v<T, StatusCommand>) return x.number == y.number;
-            else return true;
+            else if constexpr (std::is_same_v<T, ReadPageCommand>)
+                return x.page == y.page;
+            else if constexpr (std::is_same_v<T, DumpCommand>)
+                return x.file == y.file;
+            else if constexpr (std::is_same_v<T, LoadCommand>)
+                return x.file == y.file && x.cfg == y.cfg;
+            else if constexpr (std::is_same_v<T, RawCommand>)
+                return x.commandClass == y.commandClass && x.code == y.code;
+            else if constexpr (std::is_same_v<T, StatusCommand>)
+                return x.number == y.number;
+            else
+                return true;
         },
         a);
 }
@@ -143,5 +149,5 @@ TEST(Options, HelpPrintsUsageOnStdoutAndSucceeds)
     EXPECT_EQ(err.str(), "");
 }
 
-} // namespace
-} // namespace vireow::link_cli
+}  // namespace
+}  // namespace vireow::link_cli

@@ -10,9 +10,8 @@ inline std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> result;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
     return result;
 }
 
-} // namespace vireow::link_cli
+}  // namespace vireow::link_cli

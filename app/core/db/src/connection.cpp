@@ -14,11 +14,10 @@ namespace fs = std::filesystem;
 namespace vireow::db::detail {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-std::string after(std::string_view text, std::string_view marker) {
+std::string after(std::string_view text, std::string_view marker)
+{
     const std::size_t at = text.find(marker);
     return at == std::string_view::npos ? std::string() : std::string(text.substr(at + marker.size()));
 }
@@ -29,20 +28,16 @@ constexpr int BusyTimeoutMs = 2000;
 
 Error closedError() { return {code::ObjectClosed, "Object invalid or no longer set: the database is closed."}; }
 
-Error engineError(sqlite3* db, int rc) {
+Error engineError(sqlite3* db, int rc)
+{
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     switch (rc & 0xFF) {
-    case SQLITE_NOTADB:
-        return {code::NotValidPassword, "Not a valid password, or not a database file."};
+    case SQLITE_NOTADB: return {code::NotValidPassword, "Not a valid password, or not a database file."};
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return {code::Locked, "The database is in use and could not be locked (" + message + ")."};
-    case SQLITE_READONLY:
-        return {code::ReadOnly, "Cannot update. Database or object is read-only."};
-    case SQLITE_CANTOPEN:
-        return {code::FileNotFound, "Could not open the database file (" + message + ")."};
-    default:
-        break;
+    case SQLITE_LOCKED: return {code::Locked, "The database is in use and could not be locked (" + message + ")."};
+    case SQLITE_READONLY: return {code::ReadOnly, "Cannot update. Database or object is read-only."};
+    case SQLITE_CANTOPEN: return {code::FileNotFound, "Could not open the database file (" + message + ")."};
+    default: break;
     }
     if (contains(message, "no such table"))
         return {code::TableNotFound, "The database engine cannot find the input table or query '" +
@@ -50,8 +45,8 @@ Error engineError(sqlite3* db, int rc) {
     if (contains(message, "no such column"))
         return {code::TooFewParameters, "Unknown field name '" + after(message, "no such column: ") + "'."};
     if (contains(message, "no such index"))
-        return {code::ItemNotFound, "Item not found in this collection: index '" +
-                                        after(message, "no such index: ") + "'."};
+        return {code::ItemNotFound,
+                "Item not found in this collection: index '" + after(message, "no such index: ") + "'."};
     if (contains(message, "index") && contains(message, "already exists"))
         return {code::IndexExists, "The table already has an index of that name (" + message + ")."};
     if (contains(message, "already exists") || contains(message, "already another table"))
@@ -63,12 +58,12 @@ Error engineError(sqlite3* db, int rc) {
     return {code::Reserved, message};
 }
 
-std::string quoteName(std::string_view name) {
+std::string quoteName(std::string_view name)
+{
     std::string out = "\"";
     for (char c : name) {
         out += c;
-        if (c == '"')
-            out += '"';
+        if (c == '"') out += '"';
     }
     return out + "\"";
 }
@@ -76,13 +71,15 @@ std::string quoteName(std::string_view name) {
 // ---- Connection ----
 
 Connection::Connection(fs::path path, std::string key, bool readOnly)
-    : path_(std::move(path)), key_(std::move(key)), readOnly_(readOnly) {}
+    : path_(std::move(path)), key_(std::move(key)), readOnly_(readOnly)
+{
+}
 
 Connection::~Connection() { close(); }
 
-void Connection::close() {
-    if (db_)
-        sqlite3_close_v2(db_);
+void Connection::close()
+{
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -90,14 +87,13 @@ long long Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert
 
 int Connection::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
-Status Connection::openHandle(bool create) {
+Status Connection::openHandle(bool create)
+{
     int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
+    if (create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
-    if (rc == SQLITE_OK && !key_.empty())
-        rc = sqlite3_key_v2(db, "main", key_.data(), static_cast<int>(key_.size()));
+    if (rc == SQLITE_OK && !key_.empty()) rc = sqlite3_key_v2(db, "main", key_.data(), static_cast<int>(key_.size()));
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, BusyTimeoutMs);
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -111,19 +107,18 @@ Status Connection::openHandle(bool create) {
     return {};
 }
 
-Result<std::shared_ptr<Connection>> Connection::open(const fs::path& path, std::string key,
-                                                     bool readOnly, bool create) {
+Result<std::shared_ptr<Connection>> Connection::open(const fs::path& path, std::string key, bool readOnly, bool create)
+{
     std::shared_ptr<Connection> c(new Connection(path, std::move(key), readOnly));
-    if (Status s = c->openHandle(create); !s)
-        return s.error();
+    if (Status s = c->openHandle(create); !s) return s.error();
     std::error_code ec;
     c->canonical_ = fs::weakly_canonical(path, ec).string();
-    if (ec)
-        c->canonical_ = fs::absolute(path).lexically_normal().string();
+    if (ec) c->canonical_ = fs::absolute(path).lexically_normal().string();
     return c;
 }
 
-Status Connection::reopen(std::string key) {
+Status Connection::reopen(std::string key)
+{
     close();
     key_ = std::move(key);
     return openHandle(false);
@@ -131,41 +126,41 @@ Status Connection::reopen(std::string key) {
 
 // ---- Registry ----
 
-void Registry::add(const std::shared_ptr<Connection>& connection) {
+void Registry::add(const std::shared_ptr<Connection>& connection)
+{
     std::erase_if(connections_, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
     connections_.push_back(connection);
 }
 
-std::vector<std::shared_ptr<Connection>> Registry::openOn(const std::string& canonical) {
+std::vector<std::shared_ptr<Connection>> Registry::openOn(const std::string& canonical)
+{
     std::vector<std::shared_ptr<Connection>> out;
     for (const std::weak_ptr<Connection>& w : connections_)
-        if (auto c = w.lock(); c && c->isOpen() && c->canonical() == canonical)
-            out.push_back(std::move(c));
+        if (auto c = w.lock(); c && c->isOpen() && c->canonical() == canonical) out.push_back(std::move(c));
     return out;
 }
 
 // ---- Statement ----
 
-Result<Statement> Statement::prepare(const Connection& c, std::string_view sql) {
-    if (!c.isOpen())
-        return closedError();
+Result<Statement> Statement::prepare(const Connection& c, std::string_view sql)
+{
+    if (!c.isOpen()) return closedError();
     sqlite3_stmt* s = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(c.handle(), sql.data(), static_cast<int>(sql.size()), &s, &tail);
-    if (rc != SQLITE_OK)
-        return engineError(c.handle(), rc);
+    if (rc != SQLITE_OK) return engineError(c.handle(), rc);
     Statement st(c.handle(), s);
     for (const char* p = tail; p && p < sql.data() + sql.size(); ++p)
         if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
             return Error{code::TextAfterStatement, "Characters found after end of SQL statement."};
-    if (!s)
-        return Error{code::InvalidSql, "Invalid SQL statement: it is empty."};
+    if (!s) return Error{code::InvalidSql, "Invalid SQL statement: it is empty."};
     return st;
 }
 
 Statement::Statement(Statement&& o) noexcept : db_(o.db_), s_(o.s_) { o.s_ = nullptr; }
 
-Statement& Statement::operator=(Statement&& o) noexcept {
+Statement& Statement::operator=(Statement&& o) noexcept
+{
     if (this != &o) {
         sqlite3_finalize(s_);
         db_ = o.db_;
@@ -177,7 +172,8 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 
 Statement::~Statement() { sqlite3_finalize(s_); }
 
-Status Statement::bind(int position, const Value& value) {
+Status Statement::bind(int position, const Value& value)
+{
     int rc = SQLITE_OK;
     if (value.isNull())
         rc = sqlite3_bind_null(s_, position);
@@ -187,77 +183,75 @@ Status Statement::bind(int position, const Value& value) {
         const std::string text = value.toText();
         rc = sqlite3_bind_text(s_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK)
-        return engineError(db_, rc);
+    if (rc != SQLITE_OK) return engineError(db_, rc);
     return {};
 }
 
-Status Statement::bindInt64(int position, long long value) {
-    if (const int rc = sqlite3_bind_int64(s_, position, value); rc != SQLITE_OK)
-        return engineError(db_, rc);
+Status Statement::bindInt64(int position, long long value)
+{
+    if (const int rc = sqlite3_bind_int64(s_, position, value); rc != SQLITE_OK) return engineError(db_, rc);
     return {};
 }
 
-Status Statement::bind(const std::vector<Value>& values) {
+Status Statement::bind(const std::vector<Value>& values)
+{
     if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(s_))
-        return Error{code::TooFewParameters, "The statement has " +
-                                                 std::to_string(sqlite3_bind_parameter_count(s_)) +
+        return Error{code::TooFewParameters, "The statement has " + std::to_string(sqlite3_bind_parameter_count(s_)) +
                                                  " parameters; " + std::to_string(values.size()) +
                                                  " values were given."};
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (Status s = bind(static_cast<int>(i + 1), values[i]); !s)
-            return s;
+        if (Status s = bind(static_cast<int>(i + 1), values[i]); !s) return s;
     return {};
 }
 
-Result<bool> Statement::step() {
+Result<bool> Statement::step()
+{
     const int rc = sqlite3_step(s_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     Error e = engineError(db_, rc);
     sqlite3_reset(s_);
     return e;
 }
 
-Status Statement::run() {
+Status Statement::run()
+{
     for (;;) {
         Result<bool> r = step();
-        if (!r)
-            return r.error();
-        if (!*r)
-            return {};
+        if (!r) return r.error();
+        if (!*r) return {};
     }
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(s_); }
 
-std::string Statement::columnName(int i) const {
+std::string Statement::columnName(int i) const
+{
     const char* n = sqlite3_column_name(s_, i);
     return n ? n : "";
 }
 
-std::string Statement::declaredType(int i) const {
+std::string Statement::declaredType(int i) const
+{
     const char* t = sqlite3_column_decltype(s_, i);
     return t ? t : "";
 }
 
-std::string Statement::originName(int i) const {
+std::string Statement::originName(int i) const
+{
     const char* t = sqlite3_column_origin_name(s_, i);
     return t ? t : "";
 }
 
 long long Statement::columnInt64(int i) const { return sqlite3_column_int64(s_, i); }
 
-Value Statement::column(int i) const {
+Value Statement::column(int i) const
+{
     switch (sqlite3_column_type(s_, i)) {
-    case SQLITE_NULL:
-        return {};
+    case SQLITE_NULL: return {};
     case SQLITE_INTEGER: {
         const long long n = sqlite3_column_int64(s_, i);
-        if (n >= -32768 && n <= 32767)
-            return Value(static_cast<std::int16_t>(n));
+        if (n >= -32768 && n <= 32767) return Value(static_cast<std::int16_t>(n));
         return Value(std::to_string(n));
     }
     default: {
@@ -271,73 +265,59 @@ bool Statement::readOnly() const { return sqlite3_stmt_readonly(s_) != 0; }
 
 // ---- copy ----
 
-Status exportCopy(const Connection& c, const fs::path& target, std::string_view key) {
+Status exportCopy(const Connection& c, const fs::path& target, std::string_view key)
+{
     auto attach = Statement::prepare(c, "ATTACH DATABASE ?1 AS vw_export KEY ?2");
-    if (!attach)
-        return attach.error();
-    if (Status s = attach->bind({Value(target.string()), Value(key)}); !s)
-        return s;
-    if (Status s = attach->run(); !s)
-        return s;
+    if (!attach) return attach.error();
+    if (Status s = attach->bind({Value(target.string()), Value(key)}); !s) return s;
+    if (Status s = attach->run(); !s) return s;
 
     auto copy = [&]() -> Status {
         auto exported = Statement::prepare(c, "SELECT sqlcipher_export('vw_export')");
-        if (!exported)
-            return exported.error();
-        if (Status s = exported->run(); !s)
-            return s;
+        if (!exported) return exported.error();
+        if (Status s = exported->run(); !s) return s;
         // The export leaves the header's version numbers behind.
         for (const char* pragma : {"user_version", "application_id"}) {
             auto read = Statement::prepare(c, std::string("PRAGMA main.") + pragma);
-            if (!read)
-                return read.error();
+            if (!read) return read.error();
             Result<bool> row = read->step();
-            if (!row)
-                return row.error();
+            if (!row) return row.error();
             const long long n = *row ? read->columnInt64(0) : 0;
-            auto write = Statement::prepare(c, std::string("PRAGMA vw_export.") + pragma + " = " +
-                                                   std::to_string(n));
-            if (!write)
-                return write.error();
-            if (Status s = write->run(); !s)
-                return s;
+            auto write = Statement::prepare(c, std::string("PRAGMA vw_export.") + pragma + " = " + std::to_string(n));
+            if (!write) return write.error();
+            if (Status s = write->run(); !s) return s;
         }
         return {};
     };
     const Status copied = copy();
     auto detach = Statement::prepare(c, "DETACH DATABASE vw_export");
     Status detached = detach ? detach->run() : Status(detach.error());
-    if (!copied)
-        return copied;
+    if (!copied) return copied;
     return detached;
 }
 
 // ---- catalogue ----
 
-bool tableExists(const Connection& c, std::string_view table) {
-    auto st = Statement::prepare(
-        c, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-    if (!st || !st->bind(1, Value(table)))
-        return false;
+bool tableExists(const Connection& c, std::string_view table)
+{
+    auto st = Statement::prepare(c, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    if (!st || !st->bind(1, Value(table))) return false;
     Result<bool> row = st->step();
     return row && *row;
 }
 
-Result<std::vector<IndexInfo>> tableIndexes(const Connection& c, std::string_view table) {
-    auto list = Statement::prepare(
-        c, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
-           "AND name NOT LIKE 'sqlite_autoindex%' ORDER BY rowid");
-    if (!list)
-        return list.error();
-    if (Status s = list->bind(1, Value(table)); !s)
-        return s.error();
+Result<std::vector<IndexInfo>> tableIndexes(const Connection& c, std::string_view table)
+{
+    auto list =
+        Statement::prepare(c, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
+                              "AND name NOT LIKE 'sqlite_autoindex%' ORDER BY rowid");
+    if (!list) return list.error();
+    if (Status s = list->bind(1, Value(table)); !s) return s.error();
     std::vector<IndexInfo> out;
     for (;;) {
         Result<bool> row = list->step();
-        if (!row)
-            return row.error();
-        if (!*row)
-            break;
+        if (!row) return row.error();
+        if (!*row) break;
         IndexInfo info;
         info.stored = list->column(0).toText();
         info.name = indexNameOf(info.stored);
@@ -345,13 +325,10 @@ Result<std::vector<IndexInfo>> tableIndexes(const Connection& c, std::string_vie
     }
     for (IndexInfo& info : out) {
         auto fields = Statement::prepare(c, "PRAGMA index_info(" + quoteName(info.stored) + ")");
-        if (!fields)
-            return fields.error();
+        if (!fields) return fields.error();
         Result<bool> row = fields->step();
-        if (!row)
-            return row.error();
-        if (*row)
-            info.field = fields->column(2).toText();
+        if (!row) return row.error();
+        if (*row) info.field = fields->column(2).toText();
     }
     return out;
 }

@@ -23,8 +23,7 @@ std::string quoteName(std::string_view name);
 class Connection {
 public:
     // Opens and reads the schema once, so that a wrong key shows here (3031) and not later.
-    static Result<std::shared_ptr<Connection>> open(const std::filesystem::path& path,
-                                                    std::string key, bool readOnly,
+    static Result<std::shared_ptr<Connection>> open(const std::filesystem::path& path, std::string key, bool readOnly,
                                                     bool create = false);
     ~Connection();
     Connection(const Connection&) = delete;

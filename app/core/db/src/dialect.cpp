@@ -15,15 +15,13 @@ struct Token {
     std::string text;
 };
 
-bool isWordChar(unsigned char ch) {
-    return std::isalnum(ch) || ch == '_' || ch == '$' || ch >= 0x80;
-}
+bool isWordChar(unsigned char ch) { return std::isalnum(ch) || ch == '_' || ch == '$' || ch >= 0x80; }
 
 // Closes a quoted run at `close`; a doubled closing character stays inside.
-std::size_t quotedEnd(std::string_view s, std::size_t i, char close, bool doubling) {
+std::size_t quotedEnd(std::string_view s, std::size_t i, char close, bool doubling)
+{
     for (std::size_t j = i + 1; j < s.size(); ++j) {
-        if (s[j] != close)
-            continue;
+        if (s[j] != close) continue;
         if (doubling && j + 1 < s.size() && s[j + 1] == close) {
             ++j;
             continue;
@@ -33,7 +31,8 @@ std::size_t quotedEnd(std::string_view s, std::size_t i, char close, bool doubli
     return s.size();
 }
 
-std::vector<Token> tokenize(std::string_view s) {
+std::vector<Token> tokenize(std::string_view s)
+{
     std::vector<Token> out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -41,8 +40,7 @@ std::vector<Token> tokenize(std::string_view s) {
         std::size_t end = i + 1;
         Token::Kind kind = Token::Kind::Punct;
         if (std::isspace(ch)) {
-            while (end < s.size() && std::isspace(static_cast<unsigned char>(s[end])))
-                ++end;
+            while (end < s.size() && std::isspace(static_cast<unsigned char>(s[end]))) ++end;
             kind = Token::Kind::Space;
         } else if (s.substr(i, 2) == "--") {
             end = s.find('\n', i);
@@ -53,8 +51,7 @@ std::vector<Token> tokenize(std::string_view s) {
             end = end == std::string_view::npos ? s.size() : end + 2;
             kind = Token::Kind::Space;
         } else if (isWordChar(ch)) {
-            while (end < s.size() && isWordChar(static_cast<unsigned char>(s[end])))
-                ++end;
+            while (end < s.size() && isWordChar(static_cast<unsigned char>(s[end]))) ++end;
             kind = Token::Kind::Word;
         } else if (ch == '[') {
             end = quotedEnd(s, i, ']', false);
@@ -72,55 +69,50 @@ std::vector<Token> tokenize(std::string_view s) {
     return out;
 }
 
-bool isWord(const Token& t, std::string_view word) {
-    return t.kind == Token::Kind::Word && sameName(t.text, word);
-}
+bool isWord(const Token& t, std::string_view word) { return t.kind == Token::Kind::Word && sameName(t.text, word); }
 
 bool isName(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::Name; }
 
-std::string unquote(const Token& t) {
-    if (t.kind != Token::Kind::Name || t.text.size() < 2)
-        return t.text;
+std::string unquote(const Token& t)
+{
+    if (t.kind != Token::Kind::Name || t.text.size() < 2) return t.text;
     const char close = t.text.back();
     std::string inner = t.text.substr(1, t.text.size() - 2);
-    if (close == ']')
-        return inner;
+    if (close == ']') return inner;
     std::string out;
     for (std::size_t i = 0; i < inner.size(); ++i) {
         out += inner[i];
-        if (inner[i] == close && i + 1 < inner.size() && inner[i + 1] == close)
-            ++i;
+        if (inner[i] == close && i + 1 < inner.size() && inner[i + 1] == close) ++i;
     }
     return out;
 }
 
 // Positions of the tokens that are not blanks or comments.
-std::vector<std::size_t> significant(const std::vector<Token>& tokens) {
+std::vector<std::size_t> significant(const std::vector<Token>& tokens)
+{
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind != Token::Kind::Space)
-            out.push_back(i);
+        if (tokens[i].kind != Token::Kind::Space) out.push_back(i);
     return out;
 }
 
-bool onlySemicolonsFrom(const std::vector<Token>& tokens, const std::vector<std::size_t>& sig,
-                        std::size_t from) {
+bool onlySemicolonsFrom(const std::vector<Token>& tokens, const std::vector<std::size_t>& sig, std::size_t from)
+{
     for (std::size_t k = from; k < sig.size(); ++k)
-        if (tokens[sig[k]].text != ";")
-            return false;
+        if (tokens[sig[k]].text != ";") return false;
     return true;
 }
 
-std::string join(const std::vector<Token>& tokens) {
+std::string join(const std::vector<Token>& tokens)
+{
     std::string out;
-    for (const Token& t : tokens)
-        out += t.text;
+    for (const Token& t : tokens) out += t.text;
     return out;
 }
 
 // In a column list, the token after each column's name is its type.
-void widenBareText(std::vector<Token>& tokens, const std::vector<std::size_t>& sig,
-                   std::size_t open) {
+void widenBareText(std::vector<Token>& tokens, const std::vector<std::size_t>& sig, std::size_t open)
+{
     int depth = 0;
     int place = 0;  // 0: column name, 1: type, 2: the rest of the definition
     for (std::size_t k = open; k < sig.size(); ++k) {
@@ -137,12 +129,10 @@ void widenBareText(std::vector<Token>& tokens, const std::vector<std::size_t>& s
             place = 0;
             continue;
         }
-        if (depth != 1)
-            continue;
+        if (depth != 1) continue;
         if (place == 1 && isWord(t, "TEXT")) {
             const bool sized = k + 1 < sig.size() && tokens[sig[k + 1]].text == "(";
-            if (!sized)
-                t.text = "TEXT(" + std::to_string(DefaultTextSize) + ")";
+            if (!sized) t.text = "TEXT(" + std::to_string(DefaultTextSize) + ")";
         }
         ++place;
     }
@@ -150,16 +140,19 @@ void widenBareText(std::vector<Token>& tokens, const std::vector<std::size_t>& s
 
 }  // namespace
 
-std::string storedIndexName(std::string_view table, std::string_view index) {
+std::string storedIndexName(std::string_view table, std::string_view index)
+{
     return std::string(table) + "." + std::string(index);
 }
 
-std::string indexNameOf(std::string_view stored) {
+std::string indexNameOf(std::string_view stored)
+{
     const std::size_t dot = stored.rfind('.');
     return std::string(dot == std::string_view::npos ? stored : stored.substr(dot + 1));
 }
 
-Translated translate(std::string_view sql) {
+Translated translate(std::string_view sql)
+{
     std::vector<Token> tokens = tokenize(sql);
     const std::vector<std::size_t> sig = significant(tokens);
     auto at = [&](std::size_t k) -> const Token& {
@@ -167,8 +160,8 @@ Translated translate(std::string_view sql) {
         return k < sig.size() ? tokens[sig[k]] : none;
     };
 
-    if (isWord(at(0), "DROP") && isWord(at(1), "INDEX") && isName(at(2)) && isWord(at(3), "ON") &&
-        isName(at(4)) && onlySemicolonsFrom(tokens, sig, 5)) {
+    if (isWord(at(0), "DROP") && isWord(at(1), "INDEX") && isName(at(2)) && isWord(at(3), "ON") && isName(at(4)) &&
+        onlySemicolonsFrom(tokens, sig, 5)) {
         Translated t;
         t.kind = Translated::Kind::DropIndex;
         t.index = unquote(at(2));
@@ -178,10 +171,8 @@ Translated translate(std::string_view sql) {
 
     if (isWord(at(0), "CREATE")) {
         const std::size_t k = isWord(at(1), "UNIQUE") ? 2 : 1;
-        if (isWord(at(k), "INDEX") && isName(at(k + 1)) && isWord(at(k + 2), "ON") &&
-            isName(at(k + 3))) {
-            tokens[sig[k + 1]].text =
-                quoteName(storedIndexName(unquote(at(k + 3)), unquote(at(k + 1))));
+        if (isWord(at(k), "INDEX") && isName(at(k + 1)) && isWord(at(k + 2), "ON") && isName(at(k + 3))) {
+            tokens[sig[k + 1]].text = quoteName(storedIndexName(unquote(at(k + 3)), unquote(at(k + 1))));
         } else if (isWord(at(1), "TABLE")) {
             for (std::size_t open = 2; open < sig.size(); ++open)
                 if (tokens[sig[open]].text == "(") {
@@ -198,11 +189,11 @@ Translated translate(std::string_view sql) {
     return {Translated::Kind::Sql, join(tokens), {}, {}};
 }
 
-std::optional<SingleTableSelect> singleTableSelect(std::string_view sql) {
+std::optional<SingleTableSelect> singleTableSelect(std::string_view sql)
+{
     const std::vector<Token> tokens = tokenize(sql);
     const std::vector<std::size_t> sig = significant(tokens);
-    if (sig.size() < 4 || !isWord(tokens[sig[0]], "SELECT") || isWord(tokens[sig[1]], "DISTINCT"))
-        return std::nullopt;
+    if (sig.size() < 4 || !isWord(tokens[sig[0]], "SELECT") || isWord(tokens[sig[1]], "DISTINCT")) return std::nullopt;
 
     int depth = 0;
     std::optional<std::size_t> from;
@@ -212,26 +203,23 @@ std::optional<SingleTableSelect> singleTableSelect(std::string_view sql) {
             ++depth;
         else if (t.text == ")")
             --depth;
-        else if (depth == 0 && (isWord(t, "UNION") || isWord(t, "INTERSECT") ||
-                                isWord(t, "EXCEPT") || isWord(t, "GROUP") || isWord(t, "JOIN")))
+        else if (depth == 0 && (isWord(t, "UNION") || isWord(t, "INTERSECT") || isWord(t, "EXCEPT") ||
+                                isWord(t, "GROUP") || isWord(t, "JOIN")))
             return std::nullopt;
         else if (depth == 0 && !from && isWord(t, "FROM"))
             from = k;
     }
-    if (!from || *from + 1 >= sig.size() || !isName(tokens[sig[*from + 1]]))
-        return std::nullopt;
+    if (!from || *from + 1 >= sig.size() || !isName(tokens[sig[*from + 1]])) return std::nullopt;
     if (*from + 2 < sig.size()) {
         const Token& next = tokens[sig[*from + 2]];
-        if (!(next.text == ";" || isWord(next, "WHERE") || isWord(next, "ORDER")))
-            return std::nullopt;
+        if (!(next.text == ";" || isWord(next, "WHERE") || isWord(next, "ORDER"))) return std::nullopt;
     }
 
     SingleTableSelect out;
     out.table = unquote(tokens[sig[*from + 1]]);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         out.sqlWithRowId += tokens[i].text;
-        if (i == sig[0])
-            out.sqlWithRowId += " _rowid_ AS " + quoteName(RowIdColumn) + ",";
+        if (i == sig[0]) out.sqlWithRowId += " _rowid_ AS " + quoteName(RowIdColumn) + ",";
     }
     return out;
 }

@@ -11,7 +11,8 @@ struct Case {
     const char* out;
 };
 
-TEST(Dialect, RewritesOnlyWhatTheEngineReadsDifferently) {
+TEST(Dialect, RewritesOnlyWhatTheEngineReadsDifferently)
+{
     const Case cases[] = {
         {"DROP TABLE [AtWork]", "DROP TABLE [AtWork]"},
         {"SELECT * FROM [AtWork] ORDER By [AtWork].[No] ASC;", "SELECT * FROM [AtWork] ORDER By [AtWork].[No] ASC;"},
@@ -22,7 +23,8 @@ TEST(Dialect, RewritesOnlyWhatTheEngineReadsDifferently) {
         {"CREATE TABLE t (Text SHORT, [Text] TEXT)", "CREATE TABLE t (Text SHORT, [Text] TEXT(255))"},
         {"ALTER TABLE t ADD COLUMN c TEXT", "ALTER TABLE t ADD COLUMN c TEXT(255)"},
         {"CREATE INDEX NoSort ON [Main] ([No])", "CREATE INDEX \"Main.NoSort\" ON [Main] ([No])"},
-        {"UPDATE t SET a = 'TEXT' WHERE b = 'DROP INDEX x ON t'", "UPDATE t SET a = 'TEXT' WHERE b = 'DROP INDEX x ON t'"},
+        {"UPDATE t SET a = 'TEXT' WHERE b = 'DROP INDEX x ON t'",
+         "UPDATE t SET a = 'TEXT' WHERE b = 'DROP INDEX x ON t'"},
     };
     for (const Case& c : cases) {
         const Translated t = translate(c.in);
@@ -31,7 +33,8 @@ TEST(Dialect, RewritesOnlyWhatTheEngineReadsDifferently) {
     }
 }
 
-TEST(Dialect, DropIndexOnTableNamesBoth) {
+TEST(Dialect, DropIndexOnTableNamesBoth)
+{
     for (const char* sql : {"DROP INDEX ButtonNoSort ON MainNTB", "drop index [ButtonNoSort] on [MainNTB];"}) {
         const Translated t = translate(sql);
         EXPECT_EQ(t.kind, Translated::Kind::DropIndex) << sql;
@@ -40,7 +43,8 @@ TEST(Dialect, DropIndexOnTableNamesBoth) {
     }
 }
 
-TEST(Dialect, SingleTableSelectGetsTheRowId) {
+TEST(Dialect, SingleTableSelectGetsTheRowId)
+{
     const auto s = singleTableSelect("SELECT * FROM [AtWork] ORDER By [AtWork].[No] ASC;");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->table, "AtWork");
@@ -56,7 +60,8 @@ TEST(Dialect, SingleTableSelectGetsTheRowId) {
         EXPECT_FALSE(singleTableSelect(sql)) << sql;
 }
 
-TEST(Dialect, IndexNamesCarryTheirTable) {
+TEST(Dialect, IndexNamesCarryTheirTable)
+{
     EXPECT_EQ(storedIndexName("MainNTB", "NoSort"), "MainNTB.NoSort");
     EXPECT_EQ(indexNameOf("MainNTB.NoSort"), "NoSort");
     EXPECT_EQ(indexNameOf("plain"), "plain");

@@ -13,7 +13,8 @@ const std::string Pw = "7163";
 class Files : public ::testing::Test {
 protected:
     // A file with a table of three rows (No 3, 1, 2) and an index on No.
-    fs::path makeFile(const std::string& name, const std::string& password) {
+    fs::path makeFile(const std::string& name, const std::string& password)
+    {
         auto made = ws.create(dir / name, password);
         EXPECT_TRUE(made) << made.error().text;
         auto db = ws.open(*made, password);
@@ -26,10 +27,10 @@ protected:
         return *made;
     }
 
-    static std::vector<std::string> numbers(Database& db, const std::string& index = {}) {
+    static std::vector<std::string> numbers(Database& db, const std::string& index = {})
+    {
         auto rs = db.openTable("Main", index);
-        if (!rs)
-            return {"<error " + std::to_string(rs.errorNumber()) + ">"};
+        if (!rs) return {"<error " + std::to_string(rs.errorNumber()) + ">"};
         return column(*rs, "No");
     }
 
@@ -37,14 +38,17 @@ protected:
     Workspace ws;
 };
 
-TEST_F(Files, OpenWithAndWithoutPassword) {
+TEST_F(Files, OpenWithAndWithoutPassword)
+{
     struct Case {
         std::string created, opened;
         int error;  // 0: opens
     };
     const Case cases[] = {
-        {"", "", 0},        {"", Pw, 0},  // a file without a password opens with one too
-        {Pw, Pw, 0},        {Pw, "", code::NotValidPassword},
+        {"", "", 0},
+        {"", Pw, 0},  // a file without a password opens with one too
+        {Pw, Pw, 0},
+        {Pw, "", code::NotValidPassword},
         {Pw, "9999", code::NotValidPassword},
     };
     int n = 0;
@@ -61,7 +65,8 @@ TEST_F(Files, OpenWithAndWithoutPassword) {
     }
 }
 
-TEST_F(Files, WrongPasswordLeavesTheFileAsItWas) {
+TEST_F(Files, WrongPasswordLeavesTheFileAsItWas)
+{
     const fs::path file = makeFile("a", Pw);
     const std::string before = fileBytes(file);
     Workspace fresh;
@@ -71,7 +76,8 @@ TEST_F(Files, WrongPasswordLeavesTheFileAsItWas) {
     EXPECT_EQ(fileBytes(file), before);
 }
 
-TEST_F(Files, CreateMakesAnEmptyMdbFileOrAnError) {
+TEST_F(Files, CreateMakesAnEmptyMdbFileOrAnError)
+{
     auto made = ws.create(dir / "New", Pw);
     ASSERT_TRUE(made) << made.error().text;
     EXPECT_EQ(*made, dir / "New.mdb");
@@ -87,7 +93,8 @@ TEST_F(Files, CreateMakesAnEmptyMdbFileOrAnError) {
     EXPECT_EQ(ws.open(dir / "NoSuchFolder" / "x.adb", Pw).errorNumber(), code::FolderNotFound);
 }
 
-TEST_F(Files, SameFileOpensAgainWhileOpenAlsoWithoutPassword) {
+TEST_F(Files, SameFileOpensAgainWhileOpenAlsoWithoutPassword)
+{
     const fs::path file = makeFile("a", Pw);
     auto first = ws.open(file, Pw, {.exclusive = true});
     ASSERT_TRUE(first);
@@ -118,7 +125,8 @@ TEST_F(Files, SameFileOpensAgainWhileOpenAlsoWithoutPassword) {
     EXPECT_EQ(ws.open(file).errorNumber(), code::NotValidPassword);
 }
 
-TEST_F(Files, CompactWritesAWholeCopyEncryptedWithTheGivenPassword) {
+TEST_F(Files, CompactWritesAWholeCopyEncryptedWithTheGivenPassword)
+{
     struct Case {
         std::string source, target;
     };
@@ -144,7 +152,8 @@ TEST_F(Files, CompactWritesAWholeCopyEncryptedWithTheGivenPassword) {
     }
 }
 
-TEST_F(Files, FailedCompactLeavesNoFileBehind) {
+TEST_F(Files, FailedCompactLeavesNoFileBehind)
+{
     const fs::path source = makeFile("a", Pw);
     const fs::path taken = makeFile("b", "");
     const std::string takenBefore = fileBytes(taken);
@@ -159,7 +168,8 @@ TEST_F(Files, FailedCompactLeavesNoFileBehind) {
     EXPECT_EQ(fileBytes(taken), takenBefore);
 }
 
-TEST_F(Files, SetPasswordEncryptsAPlainFileForEveryOpenHandle) {
+TEST_F(Files, SetPasswordEncryptsAPlainFileForEveryOpenHandle)
+{
     const fs::path file = makeFile("a", "");
     auto db = ws.open(file, Pw);  // opens without the key
     auto other = ws.open(file);

@@ -12,16 +12,16 @@ using Texts = std::vector<std::string>;
 // A file with MainNT (No, Action Text(8), Mode Text(15)) holding No 3, 1, 2 in that stored order.
 class Rows : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto made = ws.create(dir / "t", "7163");
         ASSERT_TRUE(made);
         auto opened = ws.open(*made, "7163");
         ASSERT_TRUE(opened);
         db = std::make_unique<Database>(std::move(*opened));
-        ASSERT_TRUE(db->createTable({"MainNT",
-                                     {{"No", FieldType::Integer, 0},
-                                      {"Action", FieldType::Text, 8},
-                                      {"Mode", FieldType::Text, 15}}}));
+        ASSERT_TRUE(db->createTable(
+            {"MainNT",
+             {{"No", FieldType::Integer, 0}, {"Action", FieldType::Text, 8}, {"Mode", FieldType::Text, 15}}}));
         ASSERT_TRUE(db->createIndex("MainNT", "NoSort", "No"));
         auto rs = db->openTable("MainNT");
         ASSERT_TRUE(rs);
@@ -31,7 +31,8 @@ protected:
             ASSERT_TRUE(addRow(*rs, {{"No", Value(no)}, {"Action", Value(action)}, {"Mode", Value(mode)}}));
     }
 
-    Recordset table(const std::string& index = {}) {
+    Recordset table(const std::string& index = {})
+    {
         auto rs = db->openTable("MainNT", index);
         EXPECT_TRUE(rs) << (rs ? "" : rs.error().text);
         return std::move(rs).value();
@@ -42,7 +43,8 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-TEST_F(Rows, TableOrderIsStoredOrderOrTheIndexField) {
+TEST_F(Rows, TableOrderIsStoredOrderOrTheIndexField)
+{
     Recordset stored = table();
     EXPECT_EQ(stored.kind(), Recordset::Kind::Table);
     EXPECT_EQ(stored.recordCount(), 3);
@@ -55,7 +57,8 @@ TEST_F(Rows, TableOrderIsStoredOrderOrTheIndexField) {
     EXPECT_EQ(db->openTable("NoSuchTable").errorNumber(), code::TableNotFound);
 }
 
-TEST_F(Rows, MovesStopAtBofAndEof) {
+TEST_F(Rows, MovesStopAtBofAndEof)
+{
     Recordset rs = table("NoSort");
     EXPECT_FALSE(rs.bof());
     EXPECT_EQ(rs.value("No")->toText(), "1");  // opens on the first row
@@ -84,7 +87,8 @@ TEST_F(Rows, MovesStopAtBofAndEof) {
     EXPECT_EQ(empty->moveFirst().errorNumber(), code::NoCurrentRecord);
 }
 
-TEST_F(Rows, BookmarksReturnToTheirRow) {
+TEST_F(Rows, BookmarksReturnToTheirRow)
+{
     Recordset rs = table("NoSort");
     ASSERT_TRUE(rs.moveNext());
     const auto two = rs.bookmark();
@@ -98,7 +102,8 @@ TEST_F(Rows, BookmarksReturnToTheirRow) {
     EXPECT_EQ(rs.goToBookmark(9999).errorNumber(), code::InvalidBookmark);
 }
 
-TEST_F(Rows, ChangesReachTheFile) {
+TEST_F(Rows, ChangesReachTheFile)
+{
     Recordset rs = table("NoSort");
     // Add: the current row stays current; the new row is the last modified.
     ASSERT_TRUE(rs.moveFirst());
@@ -141,16 +146,17 @@ TEST_F(Rows, ChangesReachTheFile) {
     EXPECT_EQ(column(*check, "Action"), (Texts{"Wait", "Check", "Store"}));
 }
 
-TEST_F(Rows, ValuesOutsideTheFieldAreRefused) {
+TEST_F(Rows, ValuesOutsideTheFieldAreRefused)
+{
     struct Case {
         const char* field;
         Value value;
         int error;  // on setValue, or else on update
     };
     const Case cases[] = {
-        {"Action", Value("InputKey"), 0},                      // 8 characters: the size
-        {"Action", Value("InputKeys"), code::FieldTooSmall},   // 9
-        {"Mode", Value("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ"), 0},               // 15 characters in 45 bytes
+        {"Action", Value("InputKey"), 0},                     // 8 characters: the size
+        {"Action", Value("InputKeys"), code::FieldTooSmall},  // 9
+        {"Mode", Value("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ"), 0},                // 15 characters in 45 bytes
         {"Mode", Value("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"), code::FieldTooSmall},
         {"No", Value(" -32768 "), 0},
         {"No", Value("32768"), code::ConversionError},
@@ -162,8 +168,7 @@ TEST_F(Rows, ValuesOutsideTheFieldAreRefused) {
         Recordset rs = table();
         ASSERT_TRUE(rs.edit());
         Status s = rs.setValue(c.field, c.value);
-        if (s)
-            s = rs.update();
+        if (s) s = rs.update();
         EXPECT_EQ(s.errorNumber(), c.error) << c.field << " = " << c.value.toText();
         EXPECT_FALSE(s.ok() ? false : s.error().text.empty());
         rs.cancelUpdate();
@@ -177,7 +182,8 @@ TEST_F(Rows, ValuesOutsideTheFieldAreRefused) {
     }
 }
 
-TEST_F(Rows, DynasetRunsTheQueryAndFilter) {
+TEST_F(Rows, DynasetRunsTheQueryAndFilter)
+{
     ASSERT_TRUE(db->execute("CREATE TABLE [AtWork] ([No] SHORT,[Comment] TEXT) "));
     auto work = db->openTable("AtWork");
     for (std::int16_t no : {2, 3, 1})
@@ -215,13 +221,15 @@ TEST_F(Rows, DynasetRunsTheQueryAndFilter) {
     EXPECT_EQ(joined->edit().errorNumber(), code::ReadOnly);
 }
 
-TEST_F(Rows, QuotesAndStatementsInValuesStayData) {
+TEST_F(Rows, QuotesAndStatementsInValuesStayData)
+{
     ASSERT_TRUE(db->execute("CREATE TABLE [Notes] ([No] SHORT, [Comment] TEXT)"));
     const std::string nasty[] = {"it's", "x'; DROP TABLE MainNT; --", "\"]); DROP TABLE [Notes]"};
     auto rs = db->openTable("Notes");
     for (const std::string& text : nasty)
         ASSERT_TRUE(addRow(*rs, {{"No", Value(std::int16_t{7})}, {"Comment", Value(text)}}));
-    ASSERT_TRUE(db->execute("UPDATE [Notes] SET [No] = ? WHERE [Comment] = ?", {Value(std::int16_t{8}), Value(nasty[1])}));
+    ASSERT_TRUE(
+        db->execute("UPDATE [Notes] SET [No] = ? WHERE [Comment] = ?", {Value(std::int16_t{8}), Value(nasty[1])}));
     for (const std::string& text : nasty) {
         auto found = db->openDynaset("SELECT * FROM [Notes] WHERE [Comment] = ?", {Value(text)});
         ASSERT_TRUE(found) << text;
@@ -233,7 +241,8 @@ TEST_F(Rows, QuotesAndStatementsInValuesStayData) {
     EXPECT_EQ(table().recordCount(), 3);
 }
 
-TEST_F(Rows, ClosedDatabaseRefusesChanges) {
+TEST_F(Rows, ClosedDatabaseRefusesChanges)
+{
     Recordset rs = table();
     db->close();
     ASSERT_TRUE(rs.edit());

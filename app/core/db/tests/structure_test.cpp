@@ -11,7 +11,8 @@ using Names = std::vector<std::string>;
 
 class Structure : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto made = ws.create(dir / "s", "7163");
         ASSERT_TRUE(made);
         auto opened = ws.open(*made, "7163");
@@ -19,10 +20,10 @@ protected:
         db = std::make_unique<Database>(std::move(*opened));
     }
 
-    Names indexNames(const std::string& table) {
+    Names indexNames(const std::string& table)
+    {
         Names out;
-        for (const IndexDef& i : db->indexes(table).value())
-            out.push_back(i.name + "(" + i.field + ")");
+        for (const IndexDef& i : db->indexes(table).value()) out.push_back(i.name + "(" + i.field + ")");
         return out;
     }
 
@@ -31,7 +32,8 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-TEST_F(Structure, TableDefinitionsKeepFieldsTypesAndSizesInOrder) {
+TEST_F(Structure, TableDefinitionsKeepFieldsTypesAndSizesInOrder)
+{
     const std::vector<FieldDef> fields = {{"BNo", FieldType::Integer, 0},
                                           {"ButtonTitle", FieldType::Text, 30},
                                           {"Page", FieldType::Text, 0},  // no size: the default
@@ -49,13 +51,13 @@ TEST_F(Structure, TableDefinitionsKeepFieldsTypesAndSizesInOrder) {
     EXPECT_EQ(db->tableNames().value(), Names{"MainNTB"});
 }
 
-TEST_F(Structure, OldDialectStatementsRunAsWritten) {
+TEST_F(Structure, OldDialectStatementsRunAsWritten)
+{
     ASSERT_TRUE(db->execute("CREATE TABLE [AtWork] ([ButNo] SHORT,[ButtonTitle] TEXT,[No] SHORT,[Page] TEXT(1)) "));
-    EXPECT_EQ(db->fields("AtWork").value(),
-              (std::vector<FieldDef>{{"ButNo", FieldType::Integer, 0},
-                                     {"ButtonTitle", FieldType::Text, 255},
-                                     {"No", FieldType::Integer, 0},
-                                     {"Page", FieldType::Text, 1}}));
+    EXPECT_EQ(db->fields("AtWork").value(), (std::vector<FieldDef>{{"ButNo", FieldType::Integer, 0},
+                                                                   {"ButtonTitle", FieldType::Text, 255},
+                                                                   {"No", FieldType::Integer, 0},
+                                                                   {"Page", FieldType::Text, 1}}));
     EXPECT_TRUE(db->execute("SELECT * FROM [AtWork] ORDER By [AtWork].[No] ASC;").errorNumber() ==
                 code::CannotExecuteSelect);
     EXPECT_TRUE(db->openDynaset("SELECT * FROM Atwork ORDER By [AtWork].[No] ASC;"));
@@ -75,7 +77,8 @@ TEST_F(Structure, OldDialectStatementsRunAsWritten) {
     EXPECT_EQ(db->execute("DELETE FROM [NoSuchTable]").errorNumber(), code::TableNotFound);
 }
 
-TEST_F(Structure, IndexNamesArePerTable) {
+TEST_F(Structure, IndexNamesArePerTable)
+{
     for (const char* table : {"MainNT", "MainNTB", "Work"}) {
         ASSERT_TRUE(db->createTable({table, {{"No", FieldType::Integer, 0}, {"Data", FieldType::Text, 2}}}));
         ASSERT_TRUE(db->createIndex(table, "NoSort", "No")) << table;
@@ -91,13 +94,13 @@ TEST_F(Structure, IndexNamesArePerTable) {
     EXPECT_EQ(db->dropTable("Work").errorNumber(), code::ItemNotFound);
 }
 
-TEST_F(Structure, RenamedTablesKeepRowsAndIndexes) {
+TEST_F(Structure, RenamedTablesKeepRowsAndIndexes)
+{
     // An old-style file names its tables after itself.
     ASSERT_TRUE(db->createTable({"ModelNTB", {{"No", FieldType::Integer, 0}}}));
     ASSERT_TRUE(db->createIndex("ModelNTB", "NoSort", "No"));
     auto rs = db->openTable("ModelNTB");
-    for (std::int16_t no : {2, 1})
-        ASSERT_TRUE(addRow(*rs, {{"No", Value(no)}}));
+    for (std::int16_t no : {2, 1}) ASSERT_TRUE(addRow(*rs, {{"No", Value(no)}}));
 
     ASSERT_TRUE(db->renameTable("ModelNTB", "MainNTB"));
     EXPECT_EQ(db->openTable("ModelNTB").errorNumber(), code::TableNotFound);

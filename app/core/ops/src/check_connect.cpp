@@ -15,18 +15,15 @@ bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompt
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
     const auto parsed = formats::readModelConfig(path.toStdString());
-    if (!parsed)
-        return false;
+    if (!parsed) return false;
     // A model without permission entries has nothing to read; it counts as answering.
-    if (parsed->config.permissions.empty())
-        return true;
+    if (parsed->config.permissions.empty()) return true;
 
     const formats::PermissionEntry& first = parsed->config.permissions.front();
     const int page = util::HexToDec(QString::fromStdString(first.page));
     const int address = util::HexToDec(QString::fromStdString(first.address));
     const int r = SVelk_Read(static_cast<int16_t>(page), static_cast<int16_t>(address));
-    if (r >= 0 && r < 1000)
-        return true;
+    if (r >= 0 && r < 1000) return true;
 
     // The English text in both languages.
     prompter.show({texts::text(5125), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
@@ -34,4 +31,4 @@ bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompt
     return false;
 }
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

@@ -10,11 +10,10 @@ db::Status CompactDB(db::Workspace& workspace, const QString& path, const QStrin
     const std::filesystem::path source = path.toStdString();
     const std::filesystem::path copy = (path + "BAK").toStdString();
     std::error_code ec;
-    std::filesystem::remove(copy, ec);   // a copy left over from an interrupted run
+    std::filesystem::remove(copy, ec);  // a copy left over from an interrupted run
     const std::string key = password.toStdString();
     db::Status status = workspace.compact(source, copy, key, key);
-    if (!status)
-        return status;
+    if (!status) return status;
     // Renaming over the original replaces it in one step: there is never a moment without the file.
     std::filesystem::rename(copy, source, ec);
     if (ec) {
@@ -24,4 +23,4 @@ db::Status CompactDB(db::Workspace& workspace, const QString& path, const QStrin
     return {};
 }
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

@@ -24,4 +24,4 @@ Refresh RefreshDestinations(const settings::Layout& layout, settings::Selection&
     return r;
 }
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

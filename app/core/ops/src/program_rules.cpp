@@ -36,8 +36,7 @@ QString driverLink(const QString& linkSetting, const settings::Layout& layout)
     QStringList parts = linkSetting.split(',');
     for (int i = 1; i < parts.size(); ++i) {
         const int eq = parts[i].indexOf('=');
-        if (eq < 0)
-            continue;
+        if (eq < 0) continue;
         const QString key = parts[i].left(eq);
         const QString value = parts[i].mid(eq + 1);
         const bool isFile = key == "profile" || key == "memory" || key == "save" || key == "trace";
@@ -47,32 +46,26 @@ QString driverLink(const QString& linkSetting, const settings::Layout& layout)
     return parts.join(',');
 }
 
-bool isSimulatedLink(const QString& link)
-{
-    return link == "sim" || link.startsWith("sim,");
-}
+bool isSimulatedLink(const QString& link) { return link == "sim" || link.startsWith("sim,"); }
 
 QString selectionLine(const settings::Layout& layout, texts::Language language)
 {
     settings::Selection s;
-    if (settings::LoadSettings(layout, s) == 0)
-        return texts::text(1062, 0, language);
+    if (settings::LoadSettings(layout, s) == 0) return texts::text(1062, 0, language);
     return "*** " + s.model + "/" + s.destination + "/" + s.system + " ***";
 }
 
 std::optional<texts::Message> testMenuRefusal(int loadSettingsResult, texts::Language language)
 {
-    if (loadSettingsResult == 1)
-        return std::nullopt;
-    return texts::Message{texts::MsgGeneral(17, language), {}, texts::MessageIcon::Exclamation,
-                          texts::MessageButtons::Ok};
+    if (loadSettingsResult == 1) return std::nullopt;
+    return texts::Message{
+        texts::MsgGeneral(17, language), {}, texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
 }
 
-std::optional<texts::Message> dataHandlingRefusal(const settings::Selection& selection,
-                                                  int loadSettingsResult, texts::Language language)
+std::optional<texts::Message> dataHandlingRefusal(const settings::Selection& selection, int loadSettingsResult,
+                                                  texts::Language language)
 {
-    if (auto refused = testMenuRefusal(loadSettingsResult, language))
-        return refused;
+    if (auto refused = testMenuRefusal(loadSettingsResult, language)) return refused;
     const auto warning = [](QString text) {
         return texts::Message{std::move(text), {}, texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
     };
@@ -81,11 +74,10 @@ std::optional<texts::Message> dataHandlingRefusal(const settings::Selection& sel
                        " model data is not found.  Please set the model with modelSelection.");
     const QString path = util::resolveCaseInsensitive(selection.configFile);
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (f.open(QIODevice::ReadOnly)) return std::nullopt;
     if (!QFileInfo::exists(path))
         return warning(selection.model + "-" + selection.destination + texts::MsgGeneral(22, language));
     return texts::MsgFile(-5, language);
 }
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

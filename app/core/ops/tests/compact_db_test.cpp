@@ -22,7 +22,8 @@ TEST(CompactDB, InPlaceWithItsPassword)
         ASSERT_TRUE(d) << d.error().text;
         ASSERT_TRUE(d->execute("CREATE TABLE [Work] (No SHORT, Comment TEXT(20))"));
         for (int i = 0; i < 50; ++i)
-            ASSERT_TRUE(d->execute("INSERT INTO [Work] (No, Comment) VALUES (?, ?)", {db::Value(int16_t(i)), db::Value("step")}));
+            ASSERT_TRUE(d->execute("INSERT INTO [Work] (No, Comment) VALUES (?, ?)",
+                                   {db::Value(int16_t(i)), db::Value("step")}));
         ASSERT_TRUE(d->execute("DELETE FROM [Work] WHERE No >= ?", {db::Value(int16_t(10))}));
     }
     const auto status = CompactDB(ws, path, "7163");
@@ -38,7 +39,11 @@ TEST(CompactDB, InPlaceWithItsPassword)
     again->close();
 
     // A wrong password compacts nothing and leaves the file and no copy.
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_FALSE(CompactDB(ws, path, "0000"));
     EXPECT_FALSE(QFileInfo::exists(path + "BAK"));
     QFile f(path);
@@ -46,5 +51,5 @@ TEST(CompactDB, InPlaceWithItsPassword)
     EXPECT_EQ(f.readAll(), before);
 }
 
-} // namespace
-} // namespace vireow::ops
+}  // namespace
+}  // namespace vireow::ops

@@ -54,7 +54,8 @@ TEST(DemoHome, ModelsMatchTheirSimulatedCamcorders)
                 const QStringList data = QDir(demo.dataFolder(model, system, dest)).entryList({"*.dat"}, QDir::Files);
                 ASSERT_FALSE(data.isEmpty());
                 for (const QString& f : data) {
-                    const auto parsed = formats::readAdjustmentData((demo.dataFolder(model, system, dest) + "/" + f).toStdString());
+                    const auto parsed =
+                        formats::readAdjustmentData((demo.dataFolder(model, system, dest) + "/" + f).toStdString());
                     ASSERT_TRUE(parsed);
                     EXPECT_TRUE(parsed->ok()) << formats::describe(parsed->problems);
                 }
@@ -78,5 +79,5 @@ TEST(DemoHome, SelectedModelAnswersOnItsSimulatedLink)
     EXPECT_TRUE(prompter.asked().empty());
 }
 
-} // namespace
-} // namespace vireow::ops
+}  // namespace
+}  // namespace vireow::ops

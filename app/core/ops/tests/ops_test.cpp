@@ -22,10 +22,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        for (const char* d : {"Model/GR-A/NTSC/U", "Model/GR-A/NTSC/J", "Model/gr-b/NTSC/J",
-                              "Model/autoadj", "Model/Process", "Model/KEYCHK"})
+        for (const char* d : {"Model/GR-A/NTSC/U", "Model/GR-A/NTSC/J", "Model/gr-b/NTSC/J", "Model/autoadj",
+                              "Model/Process", "Model/KEYCHK"})
             QDir(dir.path()).mkpath(d);
-        writeConfig("GR-A", "J", "No1,GR-A\r\nNo2,0.1\r\n0:00-FF\r\n1:00-FF\r\nNo4,2\r\n1:2A:5C\r\n1:2B:A3\r\nNo10,..\r\n");
+        writeConfig("GR-A", "J",
+                    "No1,GR-A\r\nNo2,0.1\r\n0:00-FF\r\n1:00-FF\r\nNo4,2\r\n1:2A:5C\r\n1:2B:A3\r\nNo10,..\r\n");
         writeConfig("GR-A", "U", "No1,GR-A\r\nNo2,0\r\n0:00-FF\r\nNo4,0\r\nNo10,..\r\n");
         selection.model = "GR-A";
         selection.system = "NTSC";
@@ -67,17 +68,17 @@ TEST_F(OpsTest, CheckConnectWithoutAnAnswer)
                   "Communication error:There is no power supply of the camera or the communication cable is not "
                   "connected.The communication address is not correct.");
         EXPECT_EQ(p.messages()[0].buttons, texts::MessageButtons::Ok);
-        EXPECT_EQ(SVelk_Get_Data(0, 0), -7);   // the driver was closed
+        EXPECT_EQ(SVelk_Get_Data(0, 0), -7);  // the driver was closed
     }
 }
 
 TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
 {
     ASSERT_EQ(Velk_Select_Link("sim,busy=1,off"), 0);
-    selection.destination = "U";   // no permission entries: nothing to ask the camcorder
+    selection.destination = "U";  // no permission entries: nothing to ask the camcorder
     selection.placeIn(layout);
     EXPECT_TRUE(CheckConnect(selection, prompter));
-    selection.destination = "X";   // no configuration file: false, and nothing said
+    selection.destination = "X";  // no configuration file: false, and nothing said
     selection.placeIn(layout);
     EXPECT_FALSE(CheckConnect(selection, prompter));
     EXPECT_TRUE(prompter.asked().empty());
@@ -103,5 +104,5 @@ TEST_F(OpsTest, ModelsAndDestinations)
     EXPECT_EQ(s.configFile, layout.configFile("GR-A", "NTSC", "J"));
 }
 
-} // namespace
-} // namespace vireow::ops
+}  // namespace
+}  // namespace vireow::ops

@@ -33,7 +33,8 @@ TEST(ProgramRules, LinkFilesAreTakenFromTheProgramFolder)
     const settings::Layout layout("/opt/vireow");
     EXPECT_EQ(driverLink("sim,profile=Sim/A.ini,busy=2,save=/tmp/x.dat", layout),
               "sim,profile=/opt/vireow/Sim/A.ini,busy=2,save=/tmp/x.dat");
-    EXPECT_EQ(driverLink("ppdev:/dev/parport1,trace=link.trace", layout), "ppdev:/dev/parport1,trace=/opt/vireow/link.trace");
+    EXPECT_EQ(driverLink("ppdev:/dev/parport1,trace=link.trace", layout),
+              "ppdev:/dev/parport1,trace=/opt/vireow/link.trace");
     EXPECT_EQ(driverLink("", layout), "");
     EXPECT_TRUE(isSimulatedLink("sim"));
     EXPECT_TRUE(isSimulatedLink("sim,off"));
@@ -85,5 +86,5 @@ TEST_F(MenuRules, DataHandlingAndTestMenuRefusals)
               "The VW-A10 model data is not found.  Please set the model with modelSelection.");
 }
 
-} // namespace
-} // namespace vireow::ops
+}  // namespace
+}  // namespace vireow::ops

@@ -5,24 +5,21 @@ namespace vireow::printing {
 namespace {
 QString cell(const GridTexts& grid, int row, int col)
 {
-    if (row < 0 || row >= grid.size() || col < 0 || col >= grid[row].size())
-        return {};
+    if (row < 0 || row >= grid.size() || col < 0 || col >= grid[row].size()) return {};
     return grid[row][col];
 }
-} // namespace
+}  // namespace
 
 QStringList gridLines(const GridTexts& grid, int lastCol, int lastRow)
 {
     QStringList lines;
 
     QString header(9, QLatin1Char(' '));
-    for (int c = 0; c <= lastCol; ++c)
-        header += cell(grid, 0, c) + QStringLiteral(" | ");
+    for (int c = 0; c <= lastCol; ++c) header += cell(grid, 0, c) + QStringLiteral(" | ");
     lines << header;
 
     QString rule = QStringLiteral("       ---|");
-    for (int c = 0; c <= lastCol; ++c)
-        rule += QStringLiteral("-----");
+    for (int c = 0; c <= lastCol; ++c) rule += QStringLiteral("-----");
     lines << rule;
 
     for (int r = 1; r <= lastRow; ++r) {
@@ -38,4 +35,4 @@ QStringList gridLines(const GridTexts& grid, int lastCol, int lastRow)
     return lines;
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -20,21 +20,17 @@ const std::array<PaperSettings, 3>& table()
     }};
     return t;
 }
-} // namespace
+}  // namespace
 
 PaperCode paperCodeFromText(const QString& text)
 {
     for (const PaperSettings& p : table()) {
-        if (p.text == text)
-            return p.code;
+        if (p.text == text) return p.code;
     }
     return PaperCode::LT;
 }
 
-const PaperSettings& paperSettings(PaperCode code)
-{
-    return table()[static_cast<std::size_t>(code)];
-}
+const PaperSettings& paperSettings(PaperCode code) { return table()[static_cast<std::size_t>(code)]; }
 
 PaperCode readPaperCode(const settings::Layout& layout)
 {
@@ -51,4 +47,4 @@ QString reportTemplatePath(const settings::Layout& layout, PaperCode code)
     return util::resolveCaseInsensitive(layout.home() + "/" + paperSettings(code).reportTemplate);
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -27,8 +27,7 @@ PrintJob::PrintJob(const PrintTarget& target, PaperCode paper, const QString& do
         }
     } else {
         p.setOutputFormat(QPrinter::NativeFormat);
-        if (!target.printerName.isEmpty())
-            p.setPrinterName(target.printerName);
+        if (!target.printerName.isEmpty()) p.setPrinterName(target.printerName);
     }
     p.setDocName(documentName);
     p.setPageSize(QPageSize(paperSettings(paper).pageSize));
@@ -37,8 +36,7 @@ PrintJob::PrintJob(const PrintTarget& target, PaperCode paper, const QString& do
 
 PrintJob::~PrintJob()
 {
-    if (!done_)
-        discard();
+    if (!done_) discard();
 }
 
 bool PrintJob::usable(QString* error) const
@@ -46,22 +44,19 @@ bool PrintJob::usable(QString* error) const
     QString reason = setupError_;
     if (reason.isEmpty() && !printer_->isValid())
         reason = QStringLiteral("printer %1 cannot be used").arg(printer_->printerName());
-    if (!reason.isEmpty() && error)
-        *error = reason;
+    if (!reason.isEmpty() && error) *error = reason;
     return reason.isEmpty();
 }
 
 bool PrintJob::commit(QString* error)
 {
     done_ = true;
-    if (temporaryPdf_.isEmpty())
-        return true;
+    if (temporaryPdf_.isEmpty()) return true;
     std::error_code ec;
     std::filesystem::rename(temporaryPdf_.toStdString(), target_.pdfPath.toStdString(), ec);
     if (ec) {
         std::filesystem::remove(temporaryPdf_.toStdString(), ec);
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(target_.pdfPath);
+        if (error) *error = QStringLiteral("cannot write %1").arg(target_.pdfPath);
         return false;
     }
     return true;
@@ -76,4 +71,4 @@ void PrintJob::discard()
         printer_->abort();
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -13,15 +13,9 @@ QStringList usablePrinters(const PrinterSystem& system)
     return names;
 }
 
-QStringList QtPrinterSystem::printerNames() const
-{
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList QtPrinterSystem::printerNames() const { return QPrinterInfo::availablePrinterNames(); }
 
-QString QtPrinterSystem::defaultPrinterName() const
-{
-    return QPrinterInfo::defaultPrinterName();
-}
+QString QtPrinterSystem::defaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
 
 bool QtPrinterSystem::makeDefault(const QString& name, QString* error)
 {
@@ -31,22 +25,21 @@ bool QtPrinterSystem::makeDefault(const QString& name, QString* error)
 
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    cups_dest_t* chosen = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                                      count, dests);
+    cups_dest_t* chosen =
+        cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(), count, dests);
     if (chosen == nullptr) {
         cupsFreeDests(count, dests);
-        if (error)
-            *error = QStringLiteral("no printer named %1").arg(name);
+        if (error) *error = QStringLiteral("no printer named %1").arg(name);
         return false;
     }
-    for (int i = 0; i < count; ++i)
-        dests[i].is_default = 0;
+    for (int i = 0; i < count; ++i) dests[i].is_default = 0;
     chosen->is_default = 1;
     const bool ok = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests) == 0;
     if (!ok && error)
-        *error = QStringLiteral("cannot make %1 the default printer: %2").arg(name, QString::fromUtf8(cupsLastErrorString()));
+        *error = QStringLiteral("cannot make %1 the default printer: %2")
+                     .arg(name, QString::fromUtf8(cupsLastErrorString()));
     cupsFreeDests(count, dests);
     return ok;
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

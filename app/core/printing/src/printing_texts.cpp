@@ -20,14 +20,11 @@ Message reportFailedMessage()
 Message pdfInsteadQuestion(texts::Language language)
 {
     const QString text = language == texts::Language::Japanese
-        ? QStringLiteral("プリンタがインストールされていません。PDFファイルに保存しますか？")
-        : QStringLiteral("No printer is installed. Save the pages as a PDF file instead?");
+                             ? QStringLiteral("プリンタがインストールされていません。PDFファイルに保存しますか？")
+                             : QStringLiteral("No printer is installed. Save the pages as a PDF file instead?");
     return {text, {}, MessageIcon::Question, MessageButtons::YesNo};
 }
 
-QString pdfFileFilter()
-{
-    return QStringLiteral("PDF (*.pdf)");
-}
+QString pdfFileFilter() { return QStringLiteral("PDF (*.pdf)"); }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -12,8 +12,7 @@ bool printReport(const ReportRequest& request, QString* error)
 {
     QString reason;
     auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     };
 
@@ -25,17 +24,14 @@ bool printReport(const ReportRequest& request, QString* error)
     QList<ReportFormula> formulas;
     for (const QString& text : request.formulas) {
         const std::optional<ReportFormula> f = parseFormula(text);
-        if (!f)
-            return fail(QStringLiteral("bad formula: %1").arg(text));
+        if (!f) return fail(QStringLiteral("bad formula: %1").arg(text));
         formulas << *f;
     }
     const FilledReport filled = fillReportTemplate(templateText, formulas, request.table);
-    if (!filled.error.isEmpty())
-        return fail(QStringLiteral("%1: %2").arg(request.templatePath, filled.error));
+    if (!filled.error.isEmpty()) return fail(QStringLiteral("%1: %2").arg(request.templatePath, filled.error));
 
     PrintJob job(request.target, request.paper, request.windowTitle);
-    if (!job.usable(&reason))
-        return fail(reason);
+    if (!job.usable(&reason)) return fail(reason);
     QTextDocument document;
     document.setHtml(filled.html);
     // Lay out on the printable area of the paper itself (in the document's own units) rather than
@@ -44,11 +40,9 @@ bool printReport(const ReportRequest& request, QString* error)
     const qreal documentDpi = screen ? screen->logicalDotsPerInchX() : 96.0;
     document.setPageSize(job.printer().pageRect(QPrinter::Point).size() * documentDpi / 72.0);
     document.print(&job.printer());
-    if (job.printer().printerState() == QPrinter::Error)
-        return fail(QStringLiteral("the report could not be printed"));
-    if (!job.commit(&reason))
-        return fail(reason);
+    if (job.printer().printerState() == QPrinter::Error) return fail(QStringLiteral("the report could not be printed"));
+    if (!job.commit(&reason)) return fail(reason);
     return true;
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

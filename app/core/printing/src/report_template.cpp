@@ -14,8 +14,7 @@ const QRegularExpression& placeholder()
 std::optional<QString> formulaValue(const QList<ReportFormula>& formulas, const QString& name)
 {
     for (const ReportFormula& f : formulas) {
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return f.value;
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return f.value;
     }
     return std::nullopt;
 }
@@ -44,8 +43,7 @@ bool substitute(const QString& text, const QList<ReportFormula>& formulas, const
                 }
             }
         }
-        if (!value)
-            value = formulaValue(formulas, name);
+        if (!value) value = formulaValue(formulas, name);
         if (!value) {
             error = QStringLiteral("unknown name {{%1}}").arg(name);
             return false;
@@ -55,7 +53,7 @@ bool substitute(const QString& text, const QList<ReportFormula>& formulas, const
     out += text.mid(from);
     return true;
 }
-} // namespace
+}  // namespace
 
 QString reportTitleFormula(const QString& model)
 {
@@ -66,8 +64,7 @@ std::optional<ReportFormula> parseFormula(const QString& formula)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)\\s*=\\s*'(.*)'\\s*$"));
     const auto m = re.match(formula);
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     return ReportFormula{m.captured(1), m.captured(2)};
 }
 
@@ -83,8 +80,7 @@ FilledReport fillReportTemplate(const QString& templateText, const QList<ReportF
     qsizetype from = 0;
     while (true) {
         const auto o = open.match(templateText, from);
-        if (!o.hasMatch())
-            break;
+        if (!o.hasMatch()) break;
         const auto c = close.match(templateText, o.capturedEnd());
         if (!c.hasMatch()) {
             result.error = QStringLiteral("{{#rows}} without {{/rows}}");
@@ -95,15 +91,13 @@ FilledReport fillReportTemplate(const QString& templateText, const QList<ReportF
             return result;
         const QString body = templateText.mid(o.capturedEnd(), c.capturedStart() - o.capturedEnd());
         for (const QStringList& record : table.records) {
-            if (!substitute(body, formulas, table, &record, result.html, result.error))
-                return result;
+            if (!substitute(body, formulas, table, &record, result.html, result.error)) return result;
         }
         from = c.capturedEnd();
     }
     substitute(templateText.mid(from), formulas, table, nullptr, result.html, result.error);
-    if (!result.error.isEmpty())
-        result.html.clear();
+    if (!result.error.isEmpty()) result.html.clear();
     return result;
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -14,8 +14,7 @@ public:
     {
         madeDefault << name;
         if (refuse) {
-            if (error)
-                *error = "refused";
+            if (error) *error = "refused";
             return false;
         }
         default_ = name;
@@ -30,4 +29,4 @@ private:
     QString default_;
 };
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

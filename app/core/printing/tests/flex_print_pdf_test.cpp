@@ -12,8 +12,8 @@
 namespace vireow::printing {
 namespace {
 
-using testing::PageBoxes;
 using testing::findWord;
+using testing::PageBoxes;
 using testing::runTool;
 using testing::simplifiedLines;
 using testing::wordBoxes;
@@ -21,12 +21,10 @@ using testing::wordBoxes;
 GridTexts pageGrid()
 {
     GridTexts grid{{"AD"}};
-    for (int c = 0; c < 16; ++c)
-        grid[0] << QString("+%1").arg(c, 1, 16).toUpper();
+    for (int c = 0; c < 16; ++c) grid[0] << QString("+%1").arg(c, 1, 16).toUpper();
     for (int r = 0; r < 16; ++r) {
         QStringList row{QString("%1").arg(r, 1, 16).toUpper() + "0"};
-        for (int c = 0; c < 16; ++c)
-            row << QString("%1").arg(r * 16 + c, 2, 16, QChar('0')).toUpper();
+        for (int c = 0; c < 16; ++c) row << QString("%1").arg(r * 16 + c, 2, 16, QChar('0')).toUpper();
         grid << row;
     }
     return grid;
@@ -75,7 +73,7 @@ TEST_F(FlexPrintPdf, LinesHeaderAndFooterInThePdf)
     ASSERT_TRUE(ok);
     ASSERT_EQ(pages.size(), 1u);
     const PageBoxes& page = pages[0];
-    EXPECT_NEAR(page.width, 612, 1);    // letter
+    EXPECT_NEAR(page.width, 612, 1);  // letter
     EXPECT_NEAR(page.height, 792, 1);
     const auto* title = findWord(page, "ModelName");
     const auto* footer = findWord(page, "1/1");
@@ -107,12 +105,12 @@ TEST_F(FlexPrintPdf, LegalPaperAndEachJobItsOwnFile)
     const auto first = wordBoxes(pdf("grid.pdf"), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_NEAR(first[0].height, 1008, 1);   // legal
+    EXPECT_NEAR(first[0].height, 1008, 1);  // legal
     EXPECT_TRUE(findWord(first[1], "4"));
     const auto second = wordBoxes(pdf("grid-2.pdf"), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_NEAR(second[0].height, 842, 1);   // A4
+    EXPECT_NEAR(second[0].height, 842, 1);  // A4
 }
 
 TEST_F(FlexPrintPdf, KillDocKeepsTheEarlierFileAndLeavesNoTemporaryFile)
@@ -125,7 +123,7 @@ TEST_F(FlexPrintPdf, KillDocKeepsTheEarlierFileAndLeavesNoTemporaryFile)
         clsflexprint p(PrintTarget::pdf(pdf("grid.pdf")), PaperCode::LT);
         printSheet(p, 9);
         p.KillDoc();
-        EXPECT_TRUE(p.EndDoc());   // nothing left to send
+        EXPECT_TRUE(p.EndDoc());  // nothing left to send
         EXPECT_TRUE(p.writtenFiles().isEmpty());
         ASSERT_TRUE(p.LineSpace());
         // Destroyed with a job open: discarded too.
@@ -143,5 +141,5 @@ TEST_F(FlexPrintPdf, AnUnwritableFolderIsAnErrorNotACrash)
     EXPECT_FALSE(p.PrintPage());
 }
 
-} // namespace
-} // namespace vireow::printing
+}  // namespace
+}  // namespace vireow::printing

@@ -46,7 +46,7 @@ TEST(Paper, SettingsFileAndTemplatePath)
 {
     QTemporaryDir home;
     const settings::Layout layout(home.path());
-    EXPECT_EQ(readPaperCode(layout), PaperCode::LT);   // no settings file yet
+    EXPECT_EQ(readPaperCode(layout), PaperCode::LT);  // no settings file yet
 
     ASSERT_TRUE(writePaperCode(layout, PaperCode::LGL));
     EXPECT_EQ(settings::ReadIni("Printer", "paper", layout.settingsFile()), "LGL");
@@ -60,5 +60,5 @@ TEST(Paper, SettingsFileAndTemplatePath)
     EXPECT_EQ(reportTemplatePath(layout, PaperCode::LT), home.path() + "/1printLT.rpt");
 }
 
-} // namespace
-} // namespace vireow::printing
+}  // namespace
+}  // namespace vireow::printing

@@ -21,8 +21,7 @@ inline QString runTool(const QString& program, const QStringList& args, bool* ok
 inline QStringList simplifiedLines(const QString& text)
 {
     QStringList lines;
-    for (const QString& line : text.split('\n'))
-        lines << line.simplified();
+    for (const QString& line : text.split('\n')) lines << line.simplified();
     return lines;
 }
 
@@ -55,10 +54,9 @@ inline std::vector<PageBoxes> wordBoxes(const QString& pdf, bool* ok)
 inline const Word* findWord(const PageBoxes& page, const QString& text)
 {
     for (const Word& w : page.words) {
-        if (w.text == text)
-            return &w;
+        if (w.text == text) return &w;
     }
     return nullptr;
 }
 
-} // namespace vireow::printing::testing
+}  // namespace vireow::printing::testing

@@ -49,7 +49,8 @@ TEST(PrintTargetChoice, NoPrinterOffersAPdfInEitherLanguage)
         ScriptedPrompter prompter;
         prompter.script(Answer::Yes);
         prompter.script(std::optional<QString>("/bench/out/VW-A10"));
-        EXPECT_EQ(choosePrintTarget(none, prompter, c.language, "/bench/out"), PrintTarget::pdf("/bench/out/VW-A10.pdf"));
+        EXPECT_EQ(choosePrintTarget(none, prompter, c.language, "/bench/out"),
+                  PrintTarget::pdf("/bench/out/VW-A10.pdf"));
         ASSERT_EQ(prompter.asked().size(), 2u);
         EXPECT_EQ(std::get<Message>(prompter.asked()[0]),
                   (Message{c.text, {}, MessageIcon::Question, MessageButtons::YesNo}));
@@ -66,7 +67,7 @@ TEST(PrintTargetChoice, DecliningOrCancellingPrintsNothing)
     ScriptedPrompter no;
     no.script(Answer::No);
     EXPECT_EQ(choosePrintTarget(none, no, Language::English, "/tmp"), std::nullopt);
-    EXPECT_EQ(no.asked().size(), 1u);   // no file dialog after No
+    EXPECT_EQ(no.asked().size(), 1u);  // no file dialog after No
 
     ScriptedPrompter cancel;
     cancel.script(Answer::Yes);
@@ -79,5 +80,5 @@ TEST(PrintTargetChoice, DecliningOrCancellingPrintsNothing)
     EXPECT_EQ(choosePrintTarget(none, keepsName, Language::English, "/tmp"), PrintTarget::pdf("/tmp/grid.PDF"));
 }
 
-} // namespace
-} // namespace vireow::printing
+}  // namespace
+}  // namespace vireow::printing

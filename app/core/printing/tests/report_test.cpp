@@ -44,11 +44,9 @@ TEST(ReportTemplate, BrokenTemplatesAreRefused)
         const char* text;
         const char* error;
     } cases[] = {
-        {"{{Model}}", "unknown name {{Model}}"},
-        {"{{#rows}}{{No}}", "{{#rows}} without {{/rows}}"},
-        {"{{No}}", "unknown name {{No}}"},   // fields exist only inside the row block
-        {"{{/rows}}", "misplaced {{/rows}}"},
-        {"{{#rows}}{{#rows}}{{/rows}}", "misplaced {{#rows}}"},
+        {"{{Model}}", "unknown name {{Model}}"}, {"{{#rows}}{{No}}", "{{#rows}} without {{/rows}}"},
+        {"{{No}}", "unknown name {{No}}"},  // fields exist only inside the row block
+        {"{{/rows}}", "misplaced {{/rows}}"},    {"{{#rows}}{{#rows}}{{/rows}}", "misplaced {{#rows}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,10 +59,11 @@ TEST(ReportTemplate, BrokenTemplatesAreRefused)
 TEST(ReportPrint, ShippedTemplatesPrintOnTheirPaper)
 {
     const settings::Layout demo(VIREOW_DEMO_HOME);
-    const ReportTable steps{{"ButNo", "ButtonTitle", "No", "Page", "Addr", "Data", "Mask", "Action", "Wait", "Ok",
-                             "Ng", "Times", "Interval", "Comment"},
-                            {{"1", "WhiteBal", "1", "3", "1A", "80", "00", "Write", "100", "0", "0", "0", "0", "Gain"},
-                             {"1", "WhiteBal", "2", "3", "1B", "7F", "04", "Check", "0", "0", "5", "3", "50", "Zebra"}}};
+    const ReportTable steps{
+        {"ButNo", "ButtonTitle", "No", "Page", "Addr", "Data", "Mask", "Action", "Wait", "Ok", "Ng", "Times",
+         "Interval", "Comment"},
+        {{"1", "WhiteBal", "1", "3", "1A", "80", "00", "Write", "100", "0", "0", "0", "0", "Gain"},
+         {"1", "WhiteBal", "2", "3", "1B", "7F", "04", "Check", "0", "0", "5", "3", "50", "Zebra"}}};
     const struct {
         PaperCode paper;
         double height;
@@ -102,7 +101,7 @@ TEST(ReportPrint, FailuresAreReportedAndWriteNothing)
     request.formulas = {reportTitleFormula("VW-A10")};
     request.target = PrintTarget::pdf(out.path() + "/report.pdf");
     QString error;
-    EXPECT_FALSE(printReport(request, &error));   // no template
+    EXPECT_FALSE(printReport(request, &error));  // no template
     EXPECT_TRUE(error.contains("1printLT.rpt"));
 
     QFile t(request.templatePath);
@@ -114,5 +113,5 @@ TEST(ReportPrint, FailuresAreReportedAndWriteNothing)
     EXPECT_FALSE(QFile::exists(request.target.pdfPath));
 }
 
-} // namespace
-} // namespace vireow::printing
+}  // namespace
+}  // namespace vireow::printing

@@ -5,11 +5,9 @@ namespace vireow::prompt {
 template <typename T>
 bool ScriptedPrompter::next(T& out)
 {
-    if (replies_.empty())
-        return false;
+    if (replies_.empty()) return false;
     // A reply of the wrong kind is a broken script: fail loudly rather than answer something else.
-    if (!std::holds_alternative<T>(replies_.front()))
-        qFatal("scripted reply does not fit the prompt");
+    if (!std::holds_alternative<T>(replies_.front())) qFatal("scripted reply does not fit the prompt");
     out = std::get<T>(replies_.front());
     replies_.pop_front();
     return true;
@@ -19,8 +17,7 @@ std::vector<texts::Message> ScriptedPrompter::messages() const
 {
     std::vector<texts::Message> result;
     for (const Prompt& p : asked_) {
-        if (const auto* m = std::get_if<texts::Message>(&p))
-            result.push_back(*m);
+        if (const auto* m = std::get_if<texts::Message>(&p)) result.push_back(*m);
     }
     return result;
 }
@@ -28,22 +25,18 @@ std::vector<texts::Message> ScriptedPrompter::messages() const
 Answer ScriptedPrompter::show(const texts::Message& message)
 {
     asked_.emplace_back(message);
-    if (Answer a{}; next(a))
-        return a;
+    if (Answer a{}; next(a)) return a;
     switch (message.buttons) {
     case texts::MessageButtons::YesNo:
-    case texts::MessageButtons::YesNoCancel:
-        return Answer::Yes;
-    default:
-        return Answer::Ok;
+    case texts::MessageButtons::YesNoCancel: return Answer::Yes;
+    default: return Answer::Ok;
     }
 }
 
 int ScriptedPrompter::showCustom(const CustomBox& box)
 {
     asked_.emplace_back(box);
-    if (int i = 0; next(i))
-        return i;
+    if (int i = 0; next(i)) return i;
     return box.cancelButton;
 }
 
@@ -63,4 +56,4 @@ std::optional<QString> ScriptedPrompter::chooseFile(const FileDialog& dialog)
     return text;
 }
 
-} // namespace vireow::prompt
+}  // namespace vireow::prompt

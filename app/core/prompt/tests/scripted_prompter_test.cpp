@@ -30,5 +30,5 @@ TEST(ScriptedPrompter, RecordsPromptsAndAnswersFromTheScript)
     EXPECT_EQ(p.messages().size(), 3u);
 }
 
-} // namespace
-} // namespace vireow::prompt
+}  // namespace
+}  // namespace vireow::prompt

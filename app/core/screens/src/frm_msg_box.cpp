@@ -23,24 +23,15 @@ std::function<void(BoxSound)>& soundPlayer()
 // The box as it was designed, in twips.
 const MsgBoxDesign kDesign{QSize(4500, 1500), QRect(240, 240, 480, 480), QRect(960, 240, 3300, 480), 1000, 375};
 
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
+int px(int twips) { return twips / kTwipsPerPixel; }
 
-QRect px(const QRect& r)
-{
-    return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
-}
+QRect px(const QRect& r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); }
 
 QStyle::StandardPixmap pixmapFor(const QString& icon)
 {
-    if (icon == "Critical")
-        return QStyle::SP_MessageBoxCritical;
-    if (icon == "Question")
-        return QStyle::SP_MessageBoxQuestion;
-    if (icon == "Exclamation")
-        return QStyle::SP_MessageBoxWarning;
+    if (icon == "Critical") return QStyle::SP_MessageBoxCritical;
+    if (icon == "Question") return QStyle::SP_MessageBoxQuestion;
+    if (icon == "Exclamation") return QStyle::SP_MessageBoxWarning;
     return QStyle::SP_MessageBoxInformation;
 }
 
@@ -49,31 +40,26 @@ bool knownIcon(const QString& icon)
     return icon == "Critical" || icon == "Question" || icon == "Exclamation" || icon == "Information";
 }
 
-} // namespace
+}  // namespace
 
 int buttonForKey(const QStringList& captions, QChar key)
 {
     const QString pattern = "(&" + QString(key.toUpper()) + ")";
     for (int i = 0; i < captions.size(); ++i) {
-        if (captions[i].contains(pattern))
-            return i;
+        if (captions[i].contains(pattern)) return i;
     }
     return -1;
 }
 
-void frmMsgBox::setSoundPlayer(std::function<void(BoxSound)> player)
-{
-    soundPlayer() = std::move(player);
-}
+void frmMsgBox::setSoundPlayer(std::function<void(BoxSound)> player) { soundPlayer() = std::move(player); }
 
-frmMsgBox::frmMsgBox(QWidget* parent)
-    : QDialog(parent), icon_(new QLabel(this)), text_(new QLabel(this))
+frmMsgBox::frmMsgBox(QWidget* parent) : QDialog(parent), icon_(new QLabel(this)), text_(new QLabel(this))
 {
     setWindowTitle("Custom Message Box");
     // No close item in the window menu; the close box still works and means Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     text_->setWordWrap(true);
-    text_->setTextFormat(Qt::PlainText);   // ampersands shown as they are
+    text_->setTextFormat(Qt::PlainText);  // ampersands shown as they are
 }
 
 void frmMsgBox::prepare()
@@ -96,9 +82,8 @@ void frmMsgBox::prepare()
     // The text wraps within the width the box will have; measure it there.
     const MsgBoxGeometry first = layoutMsgBox(kDesign, captionWidths, QSize(), withIcon);
     const QRect wrapped = fm.boundingRect(QRect(0, 0, px(first.text.width()), 10000), Qt::TextWordWrap, MsgText);
-    const MsgBoxGeometry g = layoutMsgBox(kDesign, captionWidths,
-                                          QSize(wrapped.width() * kTwipsPerPixel, wrapped.height() * kTwipsPerPixel),
-                                          withIcon);
+    const MsgBoxGeometry g = layoutMsgBox(
+        kDesign, captionWidths, QSize(wrapped.width() * kTwipsPerPixel, wrapped.height() * kTwipsPerPixel), withIcon);
     setFixedSize(px(g.window.width()), px(g.window.height()));
     icon_->setVisible(withIcon);
     if (withIcon) {
@@ -107,8 +92,7 @@ void frmMsgBox::prepare()
     }
     text_->setText(MsgText);
     text_->setGeometry(px(g.text));
-    for (int i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(px(g.buttons[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setGeometry(px(g.buttons[static_cast<std::size_t>(i)]));
     if (Default >= 0 && Default < buttons_.size()) {
         buttons_[Default]->setDefault(true);
         buttons_[Default]->setFocus();
@@ -157,9 +141,8 @@ void frmMsgBox::keyPressEvent(QKeyEvent* event)
 
 void frmMsgBox::closeEvent(QCloseEvent* event)
 {
-    if (clicked_ < 0)
-        clicked_ = Cancel;
+    if (clicked_ < 0) clicked_ = Cancel;
     QDialog::closeEvent(event);
 }
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

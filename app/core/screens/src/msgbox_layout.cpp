@@ -34,10 +34,9 @@ MsgBoxGeometry layoutMsgBox(const MsgBoxDesign& design, const std::vector<int>& 
     const int newTop = text.bottom() + 1 + 300;
     const int moved = newTop - design.buttonTop;
     const int left = (g.window.width() - rowWidth) / 2;
-    for (QRect& b : g.buttons)
-        b.moveTo(b.left() + left, newTop);
+    for (QRect& b : g.buttons) b.moveTo(b.left() + left, newTop);
     g.window.setHeight(design.window.height() + moved);
     return g;
 }
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

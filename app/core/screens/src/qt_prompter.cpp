@@ -14,16 +14,11 @@ namespace {
 QMessageBox::Icon iconOf(texts::MessageIcon icon)
 {
     switch (icon) {
-    case texts::MessageIcon::Critical:
-        return QMessageBox::Critical;
-    case texts::MessageIcon::Question:
-        return QMessageBox::Question;
-    case texts::MessageIcon::Exclamation:
-        return QMessageBox::Warning;
-    case texts::MessageIcon::Information:
-        return QMessageBox::Information;
-    case texts::MessageIcon::None:
-        break;
+    case texts::MessageIcon::Critical: return QMessageBox::Critical;
+    case texts::MessageIcon::Question: return QMessageBox::Question;
+    case texts::MessageIcon::Exclamation: return QMessageBox::Warning;
+    case texts::MessageIcon::Information: return QMessageBox::Information;
+    case texts::MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,35 +26,25 @@ QMessageBox::Icon iconOf(texts::MessageIcon icon)
 QMessageBox::StandardButtons buttonsOf(texts::MessageButtons buttons)
 {
     switch (buttons) {
-    case texts::MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case texts::MessageButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case texts::MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case texts::MessageButtons::Ok:
-        break;
+    case texts::MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case texts::MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case texts::MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case texts::MessageButtons::Ok: break;
     }
     return QMessageBox::Ok;
 }
 
-QString titleOr(const QString& title)
-{
-    return title.isEmpty() ? QApplication::applicationName() : title;
-}
+QString titleOr(const QString& title) { return title.isEmpty() ? QApplication::applicationName() : title; }
 
-} // namespace
+}  // namespace
 
 prompt::Answer QtPrompter::show(const texts::Message& message)
 {
     QMessageBox box(iconOf(message.icon), titleOr(message.title), message.text, buttonsOf(message.buttons), parent_);
     switch (box.exec()) {
-    case QMessageBox::Cancel:
-        return prompt::Answer::Cancel;
-    case QMessageBox::Yes:
-        return prompt::Answer::Yes;
-    case QMessageBox::No:
-        return prompt::Answer::No;
+    case QMessageBox::Cancel: return prompt::Answer::Cancel;
+    case QMessageBox::Yes: return prompt::Answer::Yes;
+    case QMessageBox::No: return prompt::Answer::No;
     default:
         // A box closed without a button counts as its escape button: Cancel where there is one.
         return message.buttons == texts::MessageButtons::YesNo ? prompt::Answer::No
@@ -85,8 +70,7 @@ std::optional<QString> QtPrompter::input(const prompt::InputBox& box)
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent_, titleOr(box.title), box.prompt, QLineEdit::Normal, box.defaultText, &ok);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return text;
 }
 
@@ -104,9 +88,8 @@ std::optional<QString> QtPrompter::chooseFile(const prompt::FileDialog& dialog)
         path = QFileDialog::getExistingDirectory(parent_, dialog.title, dialog.folder);
         break;
     }
-    if (path.isEmpty())
-        return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
     return path;
 }
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

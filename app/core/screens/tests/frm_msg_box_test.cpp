@@ -46,7 +46,7 @@ TEST(MsgBoxKeys, ParenthesisedAmpersandKeys)
     const QStringList captions{"OK(&O)", "NG(&N)", "STOP"};
     EXPECT_EQ(buttonForKey(captions, 'n'), 1);
     EXPECT_EQ(buttonForKey(captions, 'O'), 0);
-    EXPECT_EQ(buttonForKey(captions, 'S'), -1);   // "STOP" has no "(&S)"
+    EXPECT_EQ(buttonForKey(captions, 'S'), -1);  // "STOP" has no "(&S)"
 }
 
 class FrmMsgBoxTest : public ::testing::Test {
@@ -105,5 +105,5 @@ TEST_F(FrmMsgBoxTest, IconAndSoundFollowTheIconName)
     }
 }
 
-} // namespace
-} // namespace vireow::screens
+}  // namespace
+}  // namespace vireow::screens

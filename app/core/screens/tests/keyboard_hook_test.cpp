@@ -45,8 +45,8 @@ TEST(KeyboardHook, EscAnywhereIsSeenOnceAndSwallowed)
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
     QTest::keyClick(window.windowHandle(), Qt::Key_A);
     EXPECT_EQ(stopper.escPresses, 1);
-    EXPECT_EQ(stopper.events, 4);   // press and release of each key, once each
-    EXPECT_EQ(edit->text(), "a");   // other keys go on to the focused box
+    EXPECT_EQ(stopper.events, 4);  // press and release of each key, once each
+    EXPECT_EQ(edit->text(), "a");  // other keys go on to the focused box
 
     dispatcher.unsubscribe(util::HookDispatcher::kKeyboard, &stopper);
     EXPECT_FALSE(hook.watching());
@@ -54,5 +54,5 @@ TEST(KeyboardHook, EscAnywhereIsSeenOnceAndSwallowed)
     EXPECT_EQ(stopper.escPresses, 1);
 }
 
-} // namespace
-} // namespace vireow::screens
+}  // namespace
+}  // namespace vireow::screens

@@ -14,18 +14,16 @@ bool load(CSimpleIniA& ini, const QString& file)
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
     return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
 }
-} // namespace
+}  // namespace
 
 QString ReadIni(const QString& section, const QString& key, const QString& file)
 {
     CSimpleIniA ini;
-    if (!load(ini, file))
-        return {};
+    if (!load(ini, file)) return {};
     const char* value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), "");
     return QString::fromUtf8(value).left(kMaxIniValue);
 }
@@ -33,13 +31,12 @@ QString ReadIni(const QString& section, const QString& key, const QString& file)
 bool WriteIni(const QString& section, const QString& key, const QString& file, const QString& value)
 {
     CSimpleIniA ini;
-    load(ini, file);   // a missing file is created
+    load(ini, file);  // a missing file is created
     if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
         return false;
     std::string text;
-    if (ini.Save(text) < 0)
-        return false;
+    if (ini.Save(text) < 0) return false;
     return formats::writeFileAtomically(file.toStdString(), text, nullptr);
 }
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

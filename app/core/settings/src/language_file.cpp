@@ -9,20 +9,17 @@ namespace vireow::settings {
 namespace {
 QByteArray withoutLineEnd(QByteArray line)
 {
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
     return line;
 }
-} // namespace
+}  // namespace
 
 LanguageFile readLanguageFile(const QString& path)
 {
     LanguageFile result;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return result;
+    if (!f.open(QIODevice::ReadOnly)) return result;
     result.exists = true;
     const QByteArray line1 = withoutLineEnd(f.readLine());
     result.line2 = withoutLineEnd(f.readLine());
@@ -40,10 +37,10 @@ bool WriteLanguageFile(const QString& path, Language language, const QByteArray&
     bytes += line2;
     bytes += "\r\n";
     std::string why;
-    const bool ok = formats::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), &why);
-    if (!ok && error)
-        *error = QString::fromStdString(why);
+    const bool ok =
+        formats::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), &why);
+    if (!ok && error) *error = QString::fromStdString(why);
     return ok;
 }
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

@@ -6,11 +6,9 @@ namespace vireow::settings {
 
 QString resolveHome(const QString& homeOption, const QString& executableDir)
 {
-    if (!homeOption.isEmpty())
-        return QDir(homeOption).absolutePath();
+    if (!homeOption.isEmpty()) return QDir(homeOption).absolutePath();
     const QString env = qEnvironmentVariable("VIREOW_HOME");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
+    if (!env.isEmpty()) return QDir(env).absolutePath();
     return QDir(executableDir).absolutePath();
 }
 
@@ -20,9 +18,6 @@ const QStringList& sharedModelFolders()
     return folders;
 }
 
-QString Layout::appPath() const
-{
-    return home_.endsWith('/') ? home_ : home_ + "/";
-}
+QString Layout::appPath() const { return home_.endsWith('/') ? home_ : home_ + "/"; }
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

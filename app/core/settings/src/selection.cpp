@@ -40,15 +40,11 @@ ProgramSettings loadProgramSettings(const Layout& layout)
     const QString file = layout.settingsFile();
     s.link = ReadIni("Interface", "Link", file);
     const QString password = ReadIni("Database", "Password", file);
-    if (!password.isEmpty())
-        s.databasePassword = password;
+    if (!password.isEmpty()) s.databasePassword = password;
     return s;
 }
 
-int portValue(const QString& portText)
-{
-    return util::HexToDec(portText);
-}
+int portValue(const QString& portText) { return util::HexToDec(portText); }
 
 QString versionText(int v)
 {
@@ -58,11 +54,10 @@ QString versionText(int v)
 QString GetUnitVersion(const Layout& layout)
 {
     const QString port = ReadIni("PortAddress", "Port", layout.settingsFile());
-    if (Velk_Open(static_cast<int16_t>(portValue(port))) != 0)
-        return {};
+    if (Velk_Open(static_cast<int16_t>(portValue(port))) != 0) return {};
     const int v = SVelk_Version();
     Velk_Close();
     return versionText(v);
 }
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

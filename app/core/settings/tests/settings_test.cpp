@@ -42,7 +42,7 @@ TEST_F(SettingsTest, IniNamesIgnoreCaseAndValuesAreCut)
     EXPECT_EQ(ReadIni("Nowhere", "NP", file), "");
     EXPECT_EQ(ReadIni("ModelName", "Model", dir.path() + "/none.ini"), "");
 
-    ASSERT_TRUE(WriteIni("nt/pal", "np", file, "NTSC"));   // the existing key, whatever its case
+    ASSERT_TRUE(WriteIni("nt/pal", "np", file, "NTSC"));  // the existing key, whatever its case
     EXPECT_EQ(ReadIni("NT/PAL", "NP", file), "NTSC");
     EXPECT_EQ(ReadIni("ModelName", "Model", file), "GR-X1");
     ASSERT_TRUE(WriteIni("Printer", "paper", file, QString(300, 'x')));
@@ -61,7 +61,7 @@ TEST_F(SettingsTest, FailedWriteLeavesTheFileAlone)
 TEST_F(SettingsTest, SelectionRoundTrip)
 {
     Selection s;
-    EXPECT_EQ(LoadSettings(layout, s), 0);   // no settings file: nothing selected
+    EXPECT_EQ(LoadSettings(layout, s), 0);  // no settings file: nothing selected
     SaveSelection(layout, "GR-X1", "3BC", "PAL", "U2");
     ASSERT_EQ(LoadSettings(layout, s), 1);
     EXPECT_EQ(s.model, "GR-X1");
@@ -89,10 +89,10 @@ TEST_F(SettingsTest, ProgramSettingsDefaults)
 TEST_F(SettingsTest, LanguageFileKeepsLineTwo)
 {
     const QString path = layout.languageFile();
-    EXPECT_EQ(readLanguageFile(path).language, Language::English);   // missing: English
+    EXPECT_EQ(readLanguageFile(path).language, Language::English);  // missing: English
     EXPECT_FALSE(readLanguageFile(path).exists);
 
-    const QByteArray line2("Size=\x82\xa0 9 \t", 13);   // bytes of some other encoding, trailing blanks
+    const QByteArray line2("Size=\x82\xa0 9 \t", 13);  // bytes of some other encoding, trailing blanks
     writeAll(path, "Font=1\r\n" + line2 + "\r\n");
     const LanguageFile lf = readLanguageFile(path);
     EXPECT_EQ(lf.language, Language::Japanese);
@@ -117,5 +117,5 @@ TEST_F(SettingsTest, UnitVersionFromTheSimulator)
     EXPECT_EQ(versionText(0x0150), "1.50");
 }
 
-} // namespace
-} // namespace vireow::settings
+}  // namespace
+}  // namespace vireow::settings

@@ -21,7 +21,8 @@ constexpr Catalogue kKey{3300, 1, 4};
 constexpr Catalogue kGeneral{4000, 1, 22};
 
 // The bounds keep a stray number from reaching another group's texts.
-QString lookUp(const Catalogue& catalogue, int number, Language language) {
+QString lookUp(const Catalogue& catalogue, int number, Language language)
+{
     if (number < catalogue.first || number > catalogue.last) return {};
     return text(catalogue.baseJapanese, number - catalogue.first, language);
 }
@@ -35,7 +36,8 @@ constexpr char kNameDataBasePrompt[] = "Please input the name data base.";
 constexpr int kDriverBase = 1100;
 constexpr int kFileBase = 1120;
 
-std::optional<Message> okBox(QString text) {
+std::optional<Message> okBox(QString text)
+{
     if (text.isEmpty()) return std::nullopt;
     return Message{std::move(text), {}, MessageIcon::None, MessageButtons::Ok};
 }
@@ -47,17 +49,20 @@ QString MsgCfg(int number, Language language) { return lookUp(kCfg, number, lang
 QString MsgDb(int number, Language language) { return lookUp(kDb, number, language); }
 QString MsgKey(int number, Language language) { return lookUp(kKey, number, language); }
 
-QString MsgGeneral(int number, Language language) {
+QString MsgGeneral(int number, Language language)
+{
     if (number == 10) return QString::fromUtf8(kNameDataBasePrompt);
     return lookUp(kGeneral, number, language);
 }
 
-std::optional<Message> MsgDriver(int code, Language language) {
+std::optional<Message> MsgDriver(int code, Language language)
+{
     if (code < -10 || code > -1) return std::nullopt;
     return okBox(text(kDriverBase, -code - 1, language));
 }
 
-std::optional<Message> MsgFile(int code, Language language) {
+std::optional<Message> MsgFile(int code, Language language)
+{
     if (code == -5) return okBox(QString::fromUtf8(kCommunicationError));
     // The file codes do not run in step with the texts.
     struct CodeOffset {

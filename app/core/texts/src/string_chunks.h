@@ -14,9 +14,9 @@ struct StringEntry {
 };
 
 // Lookups binary-search each array, so ids must rise strictly.
-constexpr bool isStrictlyAscending(std::span<const StringEntry> entries) {
-    return std::ranges::adjacent_find(entries, std::ranges::greater_equal{}, &StringEntry::id) ==
-           entries.end();
+constexpr bool isStrictlyAscending(std::span<const StringEntry> entries)
+{
+    return std::ranges::adjacent_find(entries, std::ranges::greater_equal{}, &StringEntry::id) == entries.end();
 }
 
 std::span<const StringEntry> screenStrings();
@@ -25,7 +25,8 @@ std::span<const StringEntry> configStrings();
 std::span<const StringEntry> switchStrings();
 std::span<const StringEntry> testStrings();
 
-inline std::array<std::span<const StringEntry>, 5> stringChunks() {
+inline std::array<std::span<const StringEntry>, 5> stringChunks()
+{
     return {screenStrings(), messageStrings(), configStrings(), switchStrings(), testStrings()};
 }
 

@@ -6,7 +6,8 @@
 
 namespace vireow::texts {
 
-QString text(int id) {
+QString text(int id)
+{
     for (const auto chunk : detail::stringChunks()) {
         const auto it = std::ranges::lower_bound(chunk, id, {}, &detail::StringEntry::id);
         if (it != chunk.end() && it->id == id)
@@ -15,12 +16,11 @@ QString text(int id) {
     return {};
 }
 
-QString text(int baseJapanese, int offset, Language language) {
+QString text(int baseJapanese, int offset, Language language)
+{
     switch (language) {
-        case Language::Japanese:
-            return text(baseJapanese + offset);
-        case Language::English:
-            return text(baseJapanese + kEnglishOffset + offset);
+    case Language::Japanese: return text(baseJapanese + offset);
+    case Language::English: return text(baseJapanese + kEnglishOffset + offset);
     }
     return {};  // a code read from a damaged file: no base to load from
 }

@@ -43,7 +43,7 @@ constexpr StringEntry kEntries[] = {
     {4150, "UP"},
     {4151, "DOWN"},
     {4161, "機種名："},
-    {4162, "PAGE"},  // the same in both languages
+    {4162, "PAGE"},                      // the same in both languages
     {4163, "機種名を設定してください"},  // Japanese only: the English screen shows nothing here
     {4165, "Prev"},
     {4166, "Next"},

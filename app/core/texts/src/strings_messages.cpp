@@ -57,7 +57,9 @@ constexpr StringEntry kEntries[] = {
     {5109, "Data writes and do not change."},
     {5122, "The file does not exist. Input the set data when communicating with a CamCorder."},
     {5124, "Data cannot be written in this CamCorder."},
-    {5125, "Communication error:There is no power supply of the camera or the communication cable is not connected.The communication address is not correct."},  // English only: shown in both languages when the camcorder does not answer
+    {5125, "Communication error:There is no power supply of the camera or the communication cable is not connected.The "
+           "communication address is not correct."},  // English only: shown in both languages when the camcorder does
+                                                      // not answer
     {5126, "The model name is not set. Input a correct model name."},
     {5129, "The file does not exist."},
     {5300, "Can I finish?"},

@@ -9,7 +9,8 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vireow::texts {
-inline void PrintTo(const Message& m, std::ostream* os) {
+inline void PrintTo(const Message& m, std::ostream* os)
+{
     *os << "{text \"" << m.text.toStdString() << "\", title \"" << m.title.toStdString() << "\", icon "
         << static_cast<int>(m.icon) << ", buttons " << static_cast<int>(m.buttons) << '}';
 }

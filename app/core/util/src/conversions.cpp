@@ -5,76 +5,83 @@
 namespace vireow::util {
 namespace {
 
-quint32 digitValue(QChar c, bool lowerCaseLetters) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (lowerCaseLetters && u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return 0;
+quint32 digitValue(QChar c, bool lowerCaseLetters)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (lowerCaseLetters && u >= u'a' && u <= u'f') return u - u'a' + 10;
+    return 0;
 }
 
 // 16^k modulo 2^32: the sums wrap rather than fail.
 quint32 weight(qsizetype k) { return k < 8 ? quint32(1) << (4 * k) : 0; }
 
 // Bits 7..0 by repeated subtraction, so a value above 255 sets more bits than it has.
-std::array<bool, 8> splitBits(int value) {
-  std::array<bool, 8> bits{};
-  for (int b = 7; b >= 0; --b) {
-    if (value >= (1 << b)) {
-      bits[std::size_t(b)] = true;
-      value -= 1 << b;
+std::array<bool, 8> splitBits(int value)
+{
+    std::array<bool, 8> bits{};
+    for (int b = 7; b >= 0; --b) {
+        if (value >= (1 << b)) {
+            bits[std::size_t(b)] = true;
+            value -= 1 << b;
+        }
     }
-  }
-  return bits;
+    return bits;
 }
 
 }  // namespace
 
-qint32 HexToDec(const QString& text) {
-  const qsizetype n = text.size();
-  quint32 sum = 0;
-  for (qsizetype i = 0; i < n; ++i) sum += digitValue(text[i], true) * weight(n - 1 - i);
-  return qint32(sum);
+qint32 HexToDec(const QString& text)
+{
+    const qsizetype n = text.size();
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < n; ++i) sum += digitValue(text[i], true) * weight(n - 1 - i);
+    return qint32(sum);
 }
 
-qint32 Hex2ToDec(const QString& text) {
-  const qsizetype n = text.size();
-  quint32 sum = 0;
-  for (qsizetype i = 0; i < n && i < 2; ++i) sum += digitValue(text[i], false) * weight(n - 1 - i);
-  return qint32(sum);
+qint32 Hex2ToDec(const QString& text)
+{
+    const qsizetype n = text.size();
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < n && i < 2; ++i) sum += digitValue(text[i], false) * weight(n - 1 - i);
+    return qint32(sum);
 }
 
-int CheckRange(const QString& value, const QString& upper, const QString& lower) {
-  const qint32 v = Hex2ToDec(value);
-  return (Hex2ToDec(upper) < v || v < Hex2ToDec(lower)) ? 2 : 1;
+int CheckRange(const QString& value, const QString& upper, const QString& lower)
+{
+    const qint32 v = Hex2ToDec(value);
+    return (Hex2ToDec(upper) < v || v < Hex2ToDec(lower)) ? 2 : 1;
 }
 
-QString DecToBin(int value) {
-  QString out;
-  out.reserve(9);
-  for (int w = 256; w >= 1; w /= 2) {
-    if (value >= w) {
-      out += u'1';
-      value -= w;
-    } else {
-      out += u'0';
+QString DecToBin(int value)
+{
+    QString out;
+    out.reserve(9);
+    for (int w = 256; w >= 1; w /= 2) {
+        if (value >= w) {
+            out += u'1';
+            value -= w;
+        } else {
+            out += u'0';
+        }
     }
-  }
-  return out;
+    return out;
 }
 
-int BitSet(int& value, int mask, int on) {
-  std::array<bool, 8> bits = splitBits(value);
-  const std::array<bool, 8> maskBits = splitBits(mask);
-  for (std::size_t b = 0; b < 8; ++b) {
-    if (maskBits[b]) bits[b] = on != 0;
-  }
-  int result = 0;
-  for (std::size_t b = 0; b < 8; ++b) {
-    if (bits[b]) result += 1 << b;
-  }
-  value = result;
-  return result;
+int BitSet(int& value, int mask, int on)
+{
+    std::array<bool, 8> bits = splitBits(value);
+    const std::array<bool, 8> maskBits = splitBits(mask);
+    for (std::size_t b = 0; b < 8; ++b) {
+        if (maskBits[b]) bits[b] = on != 0;
+    }
+    int result = 0;
+    for (std::size_t b = 0; b < 8; ++b) {
+        if (bits[b]) result += 1 << b;
+    }
+    value = result;
+    return result;
 }
 
 }  // namespace vireow::util

@@ -2,8 +2,9 @@
 
 namespace vireow::util {
 
-QString KeyName(int code) {
-  switch (code) {
+QString KeyName(int code)
+{
+    switch (code) {
     case 8: return QStringLiteral("BS");
     case 9: return QStringLiteral("TAB");
     case 13: return QStringLiteral("RET");
@@ -15,20 +16,28 @@ QString KeyName(int code) {
     case 39: return QStringLiteral("RIT");
     case 40: return QStringLiteral("DWN");
     default: break;
-  }
-  if (code < 0 || code > 0xFFFF) return {};
-  return QString(QChar(char16_t(code)));
+    }
+    if (code < 0 || code > 0xFFFF) return {};
+    return QString(QChar(char16_t(code)));
 }
 
-int HexKeyFilter(int keyAscii) {
-  switch (keyAscii) {
-    case 8: case 12: case 13: case 27: case 32: case 37: case 38: case 39: case 40:
-      return keyAscii;
+int HexKeyFilter(int keyAscii)
+{
+    switch (keyAscii) {
+    case 8:
+    case 12:
+    case 13:
+    case 27:
+    case 32:
+    case 37:
+    case 38:
+    case 39:
+    case 40: return keyAscii;
     default: break;
-  }
-  if ((keyAscii >= '0' && keyAscii <= '9') || (keyAscii >= 'A' && keyAscii <= 'F')) return keyAscii;
-  if (keyAscii >= 'a' && keyAscii <= 'f') return keyAscii - 32;
-  return 0;
+    }
+    if ((keyAscii >= '0' && keyAscii <= '9') || (keyAscii >= 'A' && keyAscii <= 'F')) return keyAscii;
+    if (keyAscii >= 'a' && keyAscii <= 'f') return keyAscii - 32;
+    return 0;
 }
 
 }  // namespace vireow::util

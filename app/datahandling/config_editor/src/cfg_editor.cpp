@@ -15,15 +15,18 @@ using texts::Message;
 using texts::MessageButtons;
 using texts::MessageIcon;
 
-Message exclamation(const QString& text, const QString& title = {}) {
+Message exclamation(const QString& text, const QString& title = {})
+{
     return {text, title, MessageIcon::Exclamation, MessageButtons::Ok};
 }
 
-QString byLanguage(Language language, const char* japanese, const char* english) {
+QString byLanguage(Language language, const char* japanese, const char* english)
+{
     return QString::fromUtf8(language == Language::Japanese ? japanese : english);
 }
 
-bool isHex(const QString& text) {
+bool isHex(const QString& text)
+{
     for (QChar c : text)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
@@ -36,16 +39,17 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), stat
 
 // A list item "P:AA:DD": the page before the first ":", the address the two characters after it and
 // the data the two characters four positions after it.
-formats::PermissionEntry splitEntry(const QString& item) {
+formats::PermissionEntry splitEntry(const QString& item)
+{
     const qsizetype colon = item.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return {utf8(item), {}, {}};
+    if (colon < 0) return {utf8(item), {}, {}};
     return {utf8(item.left(colon)), utf8(item.mid(colon + 1, 2)), utf8(item.mid(colon + 4, 2))};
 }
 
 }  // namespace
 
-OpenedFile splitOpenedPath(const QString& path) {
+OpenedFile splitOpenedPath(const QString& path)
+{
     const QString p = QDir::fromNativeSeparators(path);
     OpenedFile f;
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
@@ -58,7 +62,8 @@ OpenedFile splitOpenedPath(const QString& path) {
     return f;
 }
 
-QString openedFileLabel(const QString& system, const QString& destination, Language language) {
+QString openedFileLabel(const QString& system, const QString& destination, Language language)
+{
     if (language == Language::Japanese)
         return QString::fromUtf8("（ 方式：") + system + QStringLiteral(" ,") + QString::fromUtf8(" 仕向：") +
                destination + QStringLiteral(" )");
@@ -66,44 +71,46 @@ QString openedFileLabel(const QString& system, const QString& destination, Langu
            QStringLiteral(")");
 }
 
-QString cfgFilePath(const QString& folder, const QString& model, const QString& destination) {
+QString cfgFilePath(const QString& folder, const QString& model, const QString& destination)
+{
     return folder + QLatin1Char('/') + model + QLatin1Char('-') + destination + QStringLiteral(".cfg");
 }
 
-bool CfgEditor::anyPageChecked() const {
+bool CfgEditor::anyPageChecked() const
+{
     for (bool checked : fields.pages)
-        if (checked)
-            return true;
+        if (checked) return true;
     return false;
 }
 
-formats::ModelConfig CfgEditor::toConfig(int n) const {
+formats::ModelConfig CfgEditor::toConfig(int n) const
+{
     formats::ModelConfig cfg;
     cfg.modelName = utf8(fields.modelName);
     for (int i = 0; i < kPageCount; ++i) {
-        if (!fields.pages[static_cast<std::size_t>(i)])
-            continue;
+        if (!fields.pages[static_cast<std::size_t>(i)]) continue;
         if (i < 10)
             cfg.digitPages.push_back(static_cast<char>('0' + i));
         else
             cfg.letterPages.push_back(static_cast<char>('A' + i - 10));
     }
-    for (int i = 0; i < n && i < fields.entries.size(); ++i)
-        cfg.permissions.push_back(splitEntry(fields.entries[i]));
+    for (int i = 0; i < n && i < fields.entries.size(); ++i) cfg.permissions.push_back(splitEntry(fields.entries[i]));
     cfg.flagPage = utf8(fields.flagPage);
     cfg.flagAddress = utf8(fields.flagAddress);
     cfg.flagBit = utf8(fields.flagBit);
     return cfg;
 }
 
-QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const QString& destination, int n) const {
+QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const QString& destination, int n) const
+{
     std::string error;
     if (!formats::writeModelConfig(fsPath(cfgFilePath(folder, model, destination)), toConfig(n), &error))
         return fromUtf8(error);
     return {};
 }
 
-ReadOutcome CfgEditor::ReadCfg(const QString& path) {
+ReadOutcome CfgEditor::ReadCfg(const QString& path)
+{
     ReadOutcome out;
     std::string error;
     const std::optional<formats::ConfigParseResult> read = formats::readModelConfig(fsPath(path), &error);
@@ -112,8 +119,7 @@ ReadOutcome CfgEditor::ReadCfg(const QString& path) {
         return out;
     }
     const formats::ModelConfig& cfg = read->config;
-    for (int page : cfg.tabPages())
-        fields.pages[static_cast<std::size_t>(page)] = true;
+    for (int page : cfg.tabPages()) fields.pages[static_cast<std::size_t>(page)] = true;
     fields.entries.clear();
     fields.selectedEntry = -1;
     for (const formats::PermissionEntry& e : cfg.permissions)
@@ -126,33 +132,34 @@ ReadOutcome CfgEditor::ReadCfg(const QString& path) {
     return out;
 }
 
-std::optional<Refusal> CfgEditor::CheckCfgInput(Language language) const {
+std::optional<Refusal> CfgEditor::CheckCfgInput(Language language) const
+{
     if (fields.modelName.isEmpty())
         return Refusal{exclamation(texts::MsgCfg(8, language), texts::MsgCfg(9, language)), Focus::ModelName};
     // The name becomes a folder and a file name.
     if (!isUsableFolderName(fields.modelName))
         return Refusal{badModelNameMessage(fields.modelName, language), Focus::ModelName};
-    if (!anyPageChecked())
-        return Refusal{exclamation(texts::MsgCfg(10, language)), Focus::FirstPage};
-    if (fields.entries.isEmpty())
-        return Refusal{exclamation(texts::MsgCfg(12, language)), Focus::EntryPage};
+    if (!anyPageChecked()) return Refusal{exclamation(texts::MsgCfg(10, language)), Focus::FirstPage};
+    if (fields.entries.isEmpty()) return Refusal{exclamation(texts::MsgCfg(12, language)), Focus::EntryPage};
     // A half-filled flag would be written as something no reader takes for a flag.
     const formats::ModelConfig cfg = toConfig(0);
     if (cfg.hasFlag() && (!cfg.flagPageValue() || !cfg.flagAddressValue() || !cfg.flagBitValue()))
-        return Refusal{exclamation(byLanguage(language,
-                                              "動作禁止のPage、Address、Bitをすべて入力するか、すべて空にして下さい。",
-                                              "Input Page, Address and Bit of the operation prohibition, or leave "
-                                              "all three empty.")),
-                       Focus::FlagPage};
+        return Refusal{
+            exclamation(byLanguage(language, "動作禁止のPage、Address、Bitをすべて入力するか、すべて空にして下さい。",
+                                   "Input Page, Address and Bit of the operation prohibition, or leave "
+                                   "all three empty.")),
+            Focus::FlagPage};
     return std::nullopt;
 }
 
-void CfgEditor::ClearCfgEditor() {
+void CfgEditor::ClearCfgEditor()
+{
     fields = CfgFields{};
     justAdded = false;
 }
 
-ReadOutcome CfgEditor::open(const QString& path, Language language) {
+ReadOutcome CfgEditor::open(const QString& path, Language language)
+{
     ClearCfgEditor();
     opened = splitOpenedPath(path);
     openedLabel = openedFileLabel(opened.system, opened.destination, language);
@@ -161,19 +168,19 @@ ReadOutcome CfgEditor::open(const QString& path, Language language) {
     return ReadCfg(path);
 }
 
-bool CfgEditor::canSaveInPlace() const {
+bool CfgEditor::canSaveInPlace() const
+{
     return fields.modelName == loadedModel && !opened.folder.isEmpty() && !opened.destination.isEmpty();
 }
 
-AddResult CfgEditor::addEntry(Language language, Refusal* refusal) {
-    if (justAdded)
-        return AddResult::Beep;
+AddResult CfgEditor::addEntry(Language language, Refusal* refusal)
+{
+    if (justAdded) return AddResult::Beep;
     const QString page = fields.entryPage.toUpper();
     const QString address = fields.entryAddress.toUpper();
     const QString data = fields.entryData.toUpper();
     if (page.size() != 1 || address.size() != 2 || data.size() != 2 || !isHex(page + address + data)) {
-        if (refusal)
-            *refusal = Refusal{exclamation(texts::MsgCfg(13, language)), Focus::EntryPage};
+        if (refusal) *refusal = Refusal{exclamation(texts::MsgCfg(13, language)), Focus::EntryPage};
         return AddResult::Refused;
     }
     fields.entries.append(page + QLatin1Char(':') + address + QLatin1Char(':') + data);
@@ -184,7 +191,8 @@ AddResult CfgEditor::addEntry(Language language, Refusal* refusal) {
     return AddResult::Added;
 }
 
-std::optional<Refusal> CfgEditor::changeEntry(Language language) {
+std::optional<Refusal> CfgEditor::changeEntry(Language language)
+{
     if (fields.selectedEntry < 0 || fields.selectedEntry >= fields.entries.size())
         return Refusal{exclamation(byLanguage(language, "ﾘｽﾄから変更したいﾃﾞｰﾀを選択して下さい。",
                                               "Please select the data which wants to change from the list. ")),
@@ -200,7 +208,8 @@ std::optional<Refusal> CfgEditor::changeEntry(Language language) {
     return std::nullopt;
 }
 
-std::optional<Refusal> CfgEditor::deleteEntry(Language language) {
+std::optional<Refusal> CfgEditor::deleteEntry(Language language)
+{
     if (fields.selectedEntry < 0 || fields.selectedEntry >= fields.entries.size())
         return Refusal{exclamation(byLanguage(language, "ﾘｽﾄから削除したいﾃﾞｰﾀを選択して下さい。",
                                               "Please select the data which wants to delete from the list. ")),
@@ -210,9 +219,12 @@ std::optional<Refusal> CfgEditor::deleteEntry(Language language) {
     return std::nullopt;
 }
 
-Message closeQuestion(Language language) {
-    return {byLanguage(language, "設定ﾌｧｲﾙを保存しますか。", "Save the model configuration?"), {},
-            MessageIcon::Question, MessageButtons::YesNoCancel};
+Message closeQuestion(Language language)
+{
+    return {byLanguage(language, "設定ﾌｧｲﾙを保存しますか。", "Save the model configuration?"),
+            {},
+            MessageIcon::Question,
+            MessageButtons::YesNoCancel};
 }
 
 }  // namespace vireow::config_editor

@@ -7,7 +7,8 @@
 namespace vireow::config_editor {
 namespace {
 
-bool isReservedDeviceName(const QString& name) {
+bool isReservedDeviceName(const QString& name)
+{
     static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
                                              QRegularExpression::CaseInsensitiveOption);
     return reserved.match(name).hasMatch();
@@ -16,41 +17,40 @@ bool isReservedDeviceName(const QString& name) {
 const char* const kRuleEnglish =
     " cannot be used as a folder name. Do not use \\ / : * ? \" < > | or control characters, "
     "blanks at either end or a \".\" at the end, \".\" or \"..\", or a device name such as CON.";
-const char* const kRuleJapanese =
-    "はﾌｫﾙﾀﾞ名に使用できません。\\ / : * ? \" < > | や制御文字、前後の空白、末尾の\".\"、"
-    "\".\"や\"..\"、CONなどのﾃﾞﾊﾞｲｽ名は使用できません。";
+const char* const kRuleJapanese = "はﾌｫﾙﾀﾞ名に使用できません。\\ / : * ? \" < > | や制御文字、前後の空白、末尾の\".\"、"
+                                  "\".\"や\"..\"、CONなどのﾃﾞﾊﾞｲｽ名は使用できません。";
 
-QString refusalText(const QString& what, const QString& name, texts::Language language) {
+QString refusalText(const QString& what, const QString& name, texts::Language language)
+{
     const QString rule = QString::fromUtf8(language == texts::Language::Japanese ? kRuleJapanese : kRuleEnglish);
-    if (language == texts::Language::Japanese)
-        return what + QStringLiteral("「") + name + QStringLiteral("」") + rule;
+    if (language == texts::Language::Japanese) return what + QStringLiteral("「") + name + QStringLiteral("」") + rule;
     return what + QStringLiteral(" \"") + name + QStringLiteral("\"") + rule;
 }
 
 }  // namespace
 
-bool isUsableFolderName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
+bool isUsableFolderName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
     }
-    if (name.front().isSpace() || name.back().isSpace() || name.back() == QLatin1Char('.'))
-        return false;
+    if (name.front().isSpace() || name.back().isSpace() || name.back() == QLatin1Char('.')) return false;
     return !isReservedDeviceName(name);
 }
 
-texts::Message badModelNameMessage(const QString& name, texts::Language language) {
-    const QString what = language == texts::Language::Japanese ? QString::fromUtf8("機種名")
-                                                               : QStringLiteral("The model name");
+texts::Message badModelNameMessage(const QString& name, texts::Language language)
+{
+    const QString what =
+        language == texts::Language::Japanese ? QString::fromUtf8("機種名") : QStringLiteral("The model name");
     return {refusalText(what, name, language), texts::MsgCfg(9, language), texts::MessageIcon::Exclamation,
             texts::MessageButtons::Ok};
 }
 
-texts::Message badDestinationMessage(const QString& name, texts::Language language) {
-    const QString what = language == texts::Language::Japanese ? QString::fromUtf8("仕向")
-                                                               : QStringLiteral("The destination");
+texts::Message badDestinationMessage(const QString& name, texts::Language language)
+{
+    const QString what =
+        language == texts::Language::Japanese ? QString::fromUtf8("仕向") : QStringLiteral("The destination");
     return {refusalText(what, name, language), texts::MsgCfg(3, language), texts::MessageIcon::Exclamation,
             texts::MessageButtons::Ok};
 }

@@ -14,23 +14,25 @@ using vireow::texts::MessageIcon;
 
 namespace {
 
-std::string readAll(const QString& path) {
+std::string readAll(const QString& path)
+{
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll().toStdString();
 }
 
-void writeAll(const QString& path, const std::string& bytes) {
+void writeAll(const QString& path, const std::string& bytes)
+{
     std::string error;
     ASSERT_TRUE(vireow::formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, &error)) << error;
 }
 
 CfgEditor editorWith(std::initializer_list<int> pages, QStringList entries, QString flagPage = {},
-                     QString flagAddress = {}, QString flagBit = {}) {
+                     QString flagAddress = {}, QString flagBit = {})
+{
     CfgEditor e;
     e.fields.modelName = "NAME";
-    for (int p : pages)
-        e.fields.pages[static_cast<std::size_t>(p)] = true;
+    for (int p : pages) e.fields.pages[static_cast<std::size_t>(p)] = true;
     e.fields.entries = std::move(entries);
     e.fields.flagPage = flagPage;
     e.fields.flagAddress = flagAddress;
@@ -40,7 +42,8 @@ CfgEditor editorWith(std::initializer_list<int> pages, QStringList entries, QStr
 
 }  // namespace
 
-TEST(WriteCfg, WritesTheLinesInFileOrder) {
+TEST(WriteCfg, WritesTheLinesInFileOrder)
+{
     struct Case {
         const char* what;
         CfgEditor editor;
@@ -48,8 +51,7 @@ TEST(WriteCfg, WritesTheLinesInFileOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"pages 0, 1, A with two entries and a flag",
-         editorWith({0, 1, 10}, {"1:2A:5C", "1:2B:00"}, "3", "5A", "2"), 2,
+        {"pages 0, 1, A with two entries and a flag", editorWith({0, 1, 10}, {"1:2A:5C", "1:2B:00"}, "3", "5A", "2"), 2,
          "No1,NAME\r\nNo2,0.1\r\n0:00-FF\r\n1:00-FF\r\nNo3,A\r\nA:00-FF\r\nNo4,2\r\n1:2A:5C\r\n1:2B:00\r\n"
          "No10,3.5A.2\r\n"},
         {"only letter pages, no flag", editorWith({11, 15}, {"B:00:01"}), 1,
@@ -65,13 +67,15 @@ TEST(WriteCfg, WritesTheLinesInFileOrder) {
     }
 }
 
-TEST(WriteCfg, ReportsAFileItCannotWrite) {
+TEST(WriteCfg, ReportsAFileItCannotWrite)
+{
     QTemporaryDir dir;
     const CfgEditor e = editorWith({0}, {"0:00:00"});
     EXPECT_FALSE(e.WriteCfg(dir.path() + "/missing", "NAME", "J", 1).isEmpty());
 }
 
-TEST(ReadCfg, FillsPagesEntriesAndFlag) {
+TEST(ReadCfg, FillsPagesEntriesAndFlag)
+{
     struct Case {
         const char* what;
         std::string file;
@@ -80,17 +84,29 @@ TEST(ReadCfg, FillsPagesEntriesAndFlag) {
         QString flagPage, flagAddress, flagBit;
     };
     const Case cases[] = {
-        {"only letter pages", "No1,X\r\nNo3,A.C\r\nA:00-FF\r\nC:00-FF\r\nNo4,1\r\nA:01:02\r\nNo10,A.10.7\r\n",
-         {10, 12}, {"A:01:02"}, "A", "10", "7"},
-        {"only digit pages", "No1,X\r\nNo2,0.5\r\n0:00-FF\r\n5:00-FF\r\nNo4,1\r\n5:FF:00\r\nNo10,..\r\n",
-         {0, 5}, {"5:FF:00"}, "", "", ""},
+        {"only letter pages",
+         "No1,X\r\nNo3,A.C\r\nA:00-FF\r\nC:00-FF\r\nNo4,1\r\nA:01:02\r\nNo10,A.10.7\r\n",
+         {10, 12},
+         {"A:01:02"},
+         "A",
+         "10",
+         "7"},
+        {"only digit pages",
+         "No1,X\r\nNo2,0.5\r\n0:00-FF\r\n5:00-FF\r\nNo4,1\r\n5:FF:00\r\nNo10,..\r\n",
+         {0, 5},
+         {"5:FF:00"},
+         "",
+         "",
+         ""},
         {"twelve entries",
          "No1,X\r\nNo2,1\r\n1:00-FF\r\nNo4,12\r\n1:00:00\r\n1:01:01\r\n1:02:02\r\n1:03:03\r\n1:04:04\r\n"
          "1:05:05\r\n1:06:06\r\n1:07:07\r\n1:08:08\r\n1:09:09\r\n1:0A:0A\r\n1:0B:0B\r\nNo10,..\r\n",
          {1},
-         {"1:00:00", "1:01:01", "1:02:02", "1:03:03", "1:04:04", "1:05:05", "1:06:06", "1:07:07", "1:08:08",
-          "1:09:09", "1:0A:0A", "1:0B:0B"},
-         "", "", ""},
+         {"1:00:00", "1:01:01", "1:02:02", "1:03:03", "1:04:04", "1:05:05", "1:06:06", "1:07:07", "1:08:08", "1:09:09",
+          "1:0A:0A", "1:0B:0B"},
+         "",
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -100,8 +116,7 @@ TEST(ReadCfg, FillsPagesEntriesAndFlag) {
         const ReadOutcome r = e.ReadCfg(path);
         EXPECT_TRUE(r.ok) << c.what;
         std::array<bool, kPageCount> expectedPages{};
-        for (int p : c.pages)
-            expectedPages[static_cast<std::size_t>(p)] = true;
+        for (int p : c.pages) expectedPages[static_cast<std::size_t>(p)] = true;
         EXPECT_EQ(e.fields.pages, expectedPages) << c.what;
         EXPECT_EQ(e.fields.entries, c.entries) << c.what;
         EXPECT_EQ(e.fields.flagPage, c.flagPage) << c.what;
@@ -110,14 +125,16 @@ TEST(ReadCfg, FillsPagesEntriesAndFlag) {
     }
 }
 
-TEST(ReadCfg, MissingFileGivesTheReason) {
+TEST(ReadCfg, MissingFileGivesTheReason)
+{
     CfgEditor e;
     const ReadOutcome r = e.ReadCfg("/nonexistent/x-J.cfg");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-TEST(OpenCfg, TakesModelAndDestinationFromThePathAndRoundTrips) {
+TEST(OpenCfg, TakesModelAndDestinationFromThePathAndRoundTrips)
+{
     QTemporaryDir dir;
     const QString folder = dir.path() + "/Model/VW-A10/PAL/CEE";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -143,7 +160,8 @@ TEST(OpenCfg, TakesModelAndDestinationFromThePathAndRoundTrips) {
     EXPECT_EQ(openedFileLabel("NTSC", "J", Language::Japanese), QString::fromUtf8("（ 方式：NTSC , 仕向：J )"));
 }
 
-TEST(CheckCfgInput, RefusesIncompleteInputInOrder) {
+TEST(CheckCfgInput, RefusesIncompleteInputInOrder)
+{
     struct Case {
         const char* what;
         CfgEditor editor;
@@ -183,7 +201,8 @@ TEST(CheckCfgInput, RefusesIncompleteInputInOrder) {
     EXPECT_FALSE(editorWith({0}, {"0:00:00"}, "3", "5A", "2").CheckCfgInput(Language::English));
 }
 
-TEST(PermissionList, AddChangeDelete) {
+TEST(PermissionList, AddChangeDelete)
+{
     CfgEditor e;
     Refusal refusal;
     e.fields.entryPage = "1";

@@ -16,21 +16,23 @@ using vireow::texts::MessageIcon;
 namespace {
 
 // Every file and folder below root, relative, sorted.
-QStringList tree(const QString& root) {
+QStringList tree(const QString& root)
+{
     QStringList out;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
+    while (it.hasNext()) out.append(QDir(root).relativeFilePath(it.next()));
     out.sort();
     return out;
 }
 
-QByteArray bytesOf(const QString& path) {
+QByteArray bytesOf(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-CfgEditor readyEditor(const QString& model) {
+CfgEditor readyEditor(const QString& model)
+{
     CfgEditor e;
     e.fields.modelName = model;
     e.fields.pages[0] = e.fields.pages[10] = true;
@@ -40,7 +42,8 @@ CfgEditor readyEditor(const QString& model) {
 
 class DestinationTree : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(home_.isValid());
         root_ = home_.path() + "/Model";
         ASSERT_TRUE(QDir().mkpath(root_));
@@ -51,15 +54,17 @@ protected:
 
 }  // namespace
 
-TEST(FolderNames, RefusesNamesThatLeaveTheFolderOrCannotBeCopied) {
+TEST(FolderNames, RefusesNamesThatLeaveTheFolderOrCannotBeCopied)
+{
     for (const char* good : {"VW-A10", "J", "CN5", "A B", "x.y", "機種"})
         EXPECT_TRUE(isUsableFolderName(QString::fromUtf8(good))) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "../x", "..\\x", "a:b", "a*b", "a?b", "a\"b", "a<b",
-                            "a>b", "a|b", "a\tb", " a", "a ", "a.", "CON", "nul.txt", "Com1", "LPT9"})
+    for (const char* bad : {"",    ".",   "..",  "a/b",  "a\\b", "../x", "..\\x", "a:b", "a*b",     "a?b",  "a\"b",
+                            "a<b", "a>b", "a|b", "a\tb", " a",   "a ",   "a.",    "CON", "nul.txt", "Com1", "LPT9"})
         EXPECT_FALSE(isUsableFolderName(QString::fromUtf8(bad))) << '"' << bad << '"';
 }
 
-TEST_F(DestinationTree, SaveMakesTheFoldersWithUsrAndOneFileEach) {
+TEST_F(DestinationTree, SaveMakesTheFoldersWithUsrAndOneFileEach)
+{
     DestinationChoice choice;
     choice.ntsc.checked[0] = true;  // J
     choice.ntsc.checked[1] = true;  // U2
@@ -70,22 +75,23 @@ TEST_F(DestinationTree, SaveMakesTheFoldersWithUsrAndOneFileEach) {
     EXPECT_TRUE(out.closeDialog);
     EXPECT_EQ(out.message.text, "File was made.");
     EXPECT_TRUE(out.failures.isEmpty()) << out.failures.join('\n').toStdString();
-    EXPECT_EQ(tree(root_), (QStringList{"VW-C30", "VW-C30/NTSC", "VW-C30/NTSC/J", "VW-C30/NTSC/J/Usr",
-                                        "VW-C30/NTSC/J/VW-C30-J.cfg", "VW-C30/NTSC/U2", "VW-C30/NTSC/U2/Usr",
-                                        "VW-C30/NTSC/U2/VW-C30-U2.cfg", "VW-C30/PAL", "VW-C30/PAL/CEE",
-                                        "VW-C30/PAL/CEE/Usr", "VW-C30/PAL/CEE/VW-C30-CEE.cfg"}));
+    EXPECT_EQ(tree(root_),
+              (QStringList{"VW-C30", "VW-C30/NTSC", "VW-C30/NTSC/J", "VW-C30/NTSC/J/Usr", "VW-C30/NTSC/J/VW-C30-J.cfg",
+                           "VW-C30/NTSC/U2", "VW-C30/NTSC/U2/Usr", "VW-C30/NTSC/U2/VW-C30-U2.cfg", "VW-C30/PAL",
+                           "VW-C30/PAL/CEE", "VW-C30/PAL/CEE/Usr", "VW-C30/PAL/CEE/VW-C30-CEE.cfg"}));
     const QByteArray expected =
         "No1,VW-C30\r\nNo2,0\r\n0:00-FF\r\nNo3,A\r\nA:00-FF\r\nNo4,2\r\n0:10:20\r\nA:FF:01\r\nNo10,..\r\n";
     for (const char* f : {"NTSC/J/VW-C30-J.cfg", "NTSC/U2/VW-C30-U2.cfg", "PAL/CEE/VW-C30-CEE.cfg"})
         EXPECT_EQ(bytesOf(root_ + "/VW-C30/" + f), expected) << f;
 }
 
-TEST_F(DestinationTree, ExtraNamesAndExistingFoldersOfAnotherCase) {
+TEST_F(DestinationTree, ExtraNamesAndExistingFoldersOfAnotherCase)
+{
     ASSERT_TRUE(QDir().mkpath(root_ + "/vw-a10/ntsc/j"));
     DestinationChoice choice;
     choice.ntsc.checked[0] = true;  // J, found as "j"
     choice.ntsc.extra[1] = "X7";
-    choice.ntsc.extra[2] = "x7";    // the same folder once
+    choice.ntsc.extra[2] = "x7";  // the same folder once
     const SaveOutcome out = saveDestinations(root_, readyEditor("VW-A10"), choice, Language::English);
     EXPECT_EQ(out.kind, SaveOutcome::Kind::Made);
     EXPECT_EQ(tree(root_), (QStringList{"vw-a10", "vw-a10/ntsc", "vw-a10/ntsc/X7", "vw-a10/ntsc/X7/Usr",
@@ -93,7 +99,8 @@ TEST_F(DestinationTree, ExtraNamesAndExistingFoldersOfAnotherCase) {
                                         "vw-a10/ntsc/j/VW-A10-J.cfg"}));
 }
 
-TEST_F(DestinationTree, RefusalsLeaveTheTreeUntouched) {
+TEST_F(DestinationTree, RefusalsLeaveTheTreeUntouched)
+{
     struct Case {
         const char* what;
         QString model;
@@ -136,7 +143,8 @@ TEST_F(DestinationTree, RefusalsLeaveTheTreeUntouched) {
     EXPECT_EQ(ja.message.title, QString::fromUtf8("仕向の指定"));
 }
 
-TEST_F(DestinationTree, ChoosingASystemPreselectsExistingDestinationsOfAnOpenedFile) {
+TEST_F(DestinationTree, ChoosingASystemPreselectsExistingDestinationsOfAnOpenedFile)
+{
     for (const char* d : {"NTSC/cn5", "NTSC/J", "NTSC/X1", "NTSC/X2", "NTSC/X3", "NTSC/X4", "NTSC/X5", "PAL/CEE"})
         ASSERT_TRUE(QDir().mkpath(root_ + "/VW-A10/" + d));
 

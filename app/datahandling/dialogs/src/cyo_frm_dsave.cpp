@@ -20,7 +20,7 @@ Cyo_FrmDsave::Cyo_FrmDsave(DataState& state, const settings::Layout& layout, con
 void Cyo_FrmDsave::CaptionsDsave()
 {
     setWindowTitle("Data Save");
-    CmdSave->setText("SAVE  ");   // two trailing spaces, as the button was designed
+    CmdSave->setText("SAVE  ");  // two trailing spaces, as the button was designed
 }
 
 }  // namespace vireow::datahandling

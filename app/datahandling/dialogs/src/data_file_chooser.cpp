@@ -24,8 +24,7 @@ bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 
 QString destinationFolderOf(const settings::Layout& layout, const settings::Selection& selection)
 {
-    if (selection.model.isEmpty() || selection.system.isEmpty() || selection.destination.isEmpty())
-        return {};
+    if (selection.model.isEmpty() || selection.system.isEmpty() || selection.destination.isEmpty()) return {};
     return layout.destinationFolder(selection.model, selection.system, selection.destination);
 }
 
@@ -65,16 +64,12 @@ Message inputFileNameMessage()
 
 Message nameHasFolderMessage(Language language)
 {
-    const QString text = language == Language::Japanese
-                             ? QStringLiteral("ファイル名にフォルダは指定できません。")
-                             : QStringLiteral("The file name must not contain a folder.");
+    const QString text = language == Language::Japanese ? QStringLiteral("ファイル名にフォルダは指定できません。")
+                                                        : QStringLiteral("The file name must not contain a folder.");
     return {text, {}, MessageIcon::Exclamation, MessageButtons::Ok};
 }
 
-Message fileMissingMessage(Language language)
-{
-    return texts::MsgFile(-9, language).value_or(Message{});
-}
+Message fileMissingMessage(Language language) { return texts::MsgFile(-9, language).value_or(Message{}); }
 
 Message overwriteQuestion(Language language)
 {
@@ -88,8 +83,7 @@ Message notPreservedMessage(Language language)
 
 Message deleteQuestion(const QString& name)
 {
-    return {"May I delete the " + name + " file?", kProgramTitle, MessageIcon::Question,
-            MessageButtons::OkCancel};
+    return {"May I delete the " + name + " file?", kProgramTitle, MessageIcon::Question, MessageButtons::OkCancel};
 }
 
 DataFileChooser::DataFileChooser(Mode mode, DataState& state, QString destinationFolder, Language language,

@@ -14,7 +14,7 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 6915;
 constexpr int kHeightTwips = 4200;
-const QColor kBackground(255, 255, 192);   // &H00C0FFFF
+const QColor kBackground(255, 255, 192);  // &H00C0FFFF
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void DataFileDialog::fileClicked(const QString& fileName)
 
 void DataFileDialog::refreshFiles()
 {
-    const QSignalBlocker quiet(File);   // refilling the list is not a click
+    const QSignalBlocker quiet(File);  // refilling the list is not a click
     File->clear();
     File->addItems(chooser_.files());
 }

@@ -33,20 +33,20 @@ namespace vireow::datahandling {
 namespace {
 
 using prompt::Answer;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using texts::Language;
 using texts::Message;
 using texts::MessageButtons;
 using texts::MessageIcon;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 const Message kInputFileName{"Input FileName", {}, MessageIcon::Information, MessageButtons::Ok};
 const Message kNotMaking{"This File Not Making.", "VireoW", MessageIcon::Critical, MessageButtons::Ok};
 const Message kFileMissing{"The file does not exist.", {}, MessageIcon::None, MessageButtons::Ok};
 const Message kOverwrite{"Can I overwrite?", {}, MessageIcon::None, MessageButtons::YesNoCancel};
 const Message kNotPreserved{"The file cannot be preserved.", {}, MessageIcon::None, MessageButtons::Ok};
-const Message kNameHasFolder{"The file name must not contain a folder.", {}, MessageIcon::Exclamation,
-                             MessageButtons::Ok};
+const Message kNameHasFolder{
+    "The file name must not contain a folder.", {}, MessageIcon::Exclamation, MessageButtons::Ok};
 
 class DataFileDialogs : public ::testing::Test {
 protected:
@@ -92,7 +92,7 @@ protected:
     }
     static void clickFile(DataFileDialog& dialog, const QString& file, bool twice = false)
     {
-        dialog.show();   // items have no place on screen before
+        dialog.show();  // items have no place on screen before
         const auto items = dialog.File->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << file.toStdString();
         const QRect r = dialog.File->visualItemRect(items.first());
@@ -125,7 +125,7 @@ TEST_F(DataFileDialogs, CaptionsSizeAndColour)
         EXPECT_EQ(d->Label1->text(), "FileName");
         EXPECT_EQ(d->CmdCancel->text(), "CANCEL");
         EXPECT_EQ(d->CmdDEL->text(), "DELETE");
-        EXPECT_EQ(d->size(), QSize(461, 280));   // 6915 x 4200 twips
+        EXPECT_EQ(d->size(), QSize(461, 280));  // 6915 x 4200 twips
         EXPECT_EQ(d->palette().color(QPalette::Window), QColor(255, 255, 192));
         typeName(*d, "ABCDEFGHIJKL");
         EXPECT_EQ(d->TxtSerialNo->text(), "ABCDEFGHIJ");
@@ -142,7 +142,7 @@ TEST_F(DataFileDialogs, OpeningFolder)
 {
     struct Case {
         const char* what;
-        const char* makeSubFolder;   // "": the destination folder alone; nullptr: not even that
+        const char* makeSubFolder;  // "": the destination folder alone; nullptr: not even that
         bool saveDialog;
         std::vector<Message> messages;
     };
@@ -187,7 +187,7 @@ TEST_F(DataFileDialogs, ClickFillsNameWithoutExtension)
 {
     const QString usr = makeFolder();
     touch(usr, "SN0001.dat");
-    touch(usr, "LONGSERIAL12.DAT");   // copied from another machine: upper case, longer than typing allows
+    touch(usr, "LONGSERIAL12.DAT");  // copied from another machine: upper case, longer than typing allows
     auto d = load();
     clickFile(*d, "SN0001.dat");
     EXPECT_EQ(d->TxtSerialNo->text(), "SN0001");
@@ -208,8 +208,16 @@ TEST_F(DataFileDialogs, LoadByEachTrigger)
     touch(usr, "SN0001.dat");
     using Trigger = std::function<void(Cyo_FrmDload&)>;
     const std::vector<std::pair<const char*, Trigger>> triggers{
-        {"LOAD", [](Cyo_FrmDload& d) { typeName(d, "SN0001"); d.CmdLoad->click(); }},
-        {"Enter", [](Cyo_FrmDload& d) { typeName(d, "sn0001"); QTest::keyClick(d.TxtSerialNo, Qt::Key_Return); }},
+        {"LOAD",
+         [](Cyo_FrmDload& d) {
+             typeName(d, "SN0001");
+             d.CmdLoad->click();
+         }},
+        {"Enter",
+         [](Cyo_FrmDload& d) {
+             typeName(d, "sn0001");
+             QTest::keyClick(d.TxtSerialNo, Qt::Key_Return);
+         }},
         {"double click", [](Cyo_FrmDload& d) { clickFile(d, "SN0001.dat", true); }},
     };
     for (const auto& [what, trigger] : triggers) {
@@ -229,7 +237,7 @@ TEST_F(DataFileDialogs, LoadByEachTrigger)
 TEST_F(DataFileDialogs, LoadRefusals)
 {
     const QString usr = makeFolder();
-    touch(destination, "outside.dat");   // beside Usr: must stay out of reach
+    touch(destination, "outside.dat");  // beside Usr: must stay out of reach
     touch(usr, "a..b.dat");
     Message japaneseMissing = kFileMissing;
     japaneseMissing.text = QStringLiteral("そのﾌｧｲﾙは存在しません。");
@@ -239,7 +247,7 @@ TEST_F(DataFileDialogs, LoadRefusals)
         QString name;
         Language language;
         Message message;
-        QString path;   // the data file path afterwards
+        QString path;  // the data file path afterwards
     };
     const std::vector<Case> cases{
         {"", Language::English, kInputFileName, "/kept"},
@@ -276,7 +284,7 @@ TEST_F(DataFileDialogs, SaveNewFileClosesWithoutQuestion)
     EXPECT_EQ(state.dataFileName, "SN0002");
     EXPECT_EQ(state.dataFilePath, usr + "/SN0002.dat");
     EXPECT_THAT(prompter.asked(), IsEmpty());
-    EXPECT_FALSE(QFile::exists(state.dataFilePath));   // the caller writes it
+    EXPECT_FALSE(QFile::exists(state.dataFilePath));  // the caller writes it
 }
 
 TEST_F(DataFileDialogs, SaveOverExistingAsksFirst)
@@ -293,7 +301,7 @@ TEST_F(DataFileDialogs, SaveOverExistingAsksFirst)
         prompter = {};
         prompter.script(c.answer);
         auto d = save();
-        d->show();   // a shown dialog has a default button unless told otherwise: Enter must ask once
+        d->show();  // a shown dialog has a default button unless told otherwise: Enter must ask once
         typeName(*d, "sn0001");
         QTest::keyClick(d->TxtSerialNo, Qt::Key_Enter);
         EXPECT_EQ(d->result() == QDialog::Accepted, c.closes);
@@ -325,7 +333,7 @@ TEST_F(DataFileDialogs, SaveRefusesNameWithFolder)
     auto d = save();
     d->TxtSerialNo->setText("../outside");
     d->CmdSave->click();
-    EXPECT_THAT(prompter.messages(), ElementsAre(kNameHasFolder));   // no overwrite question
+    EXPECT_THAT(prompter.messages(), ElementsAre(kNameHasFolder));  // no overwrite question
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_TRUE(state.dataFilePath.isEmpty());
 }

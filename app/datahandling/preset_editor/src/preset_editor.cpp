@@ -22,10 +22,7 @@ constexpr int kSaveSteps = kPageCount * kPageSize;
 QChar upperHexDigit(int value) { return QChar(value < 10 ? '0' + value : 'A' + value - 10); }
 
 // The page a tab shows: the last character of its caption.
-int pageOfCaption(const QString& caption)
-{
-    return caption.isEmpty() ? -1 : util::HexToDec(caption.right(1));
-}
+int pageOfCaption(const QString& caption) { return caption.isEmpty() ? -1 : util::HexToDec(caption.right(1)); }
 
 // The digit a key types into a cell, or a null QChar.
 QChar hexKey(const QString& name)
@@ -198,8 +195,8 @@ void PresetEditor::moveCurrentCell(int tab, int address)
 
 bool PresetEditor::load(prompt::Prompter& prompter)
 {
-    const auto chosen = prompter.chooseFile(
-        {prompt::FileDialog::Kind::Open, QString(), modelFolder_, qtFileFilter(kPresetLoadFilter)});
+    const auto chosen =
+        prompter.chooseFile({prompt::FileDialog::Kind::Open, QString(), modelFolder_, qtFileFilter(kPresetLoadFilter)});
     if (!chosen) return false;
 
     // A file that cannot be read changes nothing; a damaged one gives what was sound in it.
@@ -228,8 +225,8 @@ bool PresetEditor::load(prompt::Prompter& prompter)
         const int tab = (*placement)[static_cast<size_t>(page)];
         if (tab >= 0) {
             for (int address = 0; address < kPageSize; ++address) {
-                const QString entry = QString::fromStdString(
-                    image.entries[static_cast<size_t>(page)][static_cast<size_t>(address)]);
+                const QString entry =
+                    QString::fromStdString(image.entries[static_cast<size_t>(page)][static_cast<size_t>(address)]);
                 state_.working[static_cast<size_t>(page)][static_cast<size_t>(address)] = entry;
                 state_.read[static_cast<size_t>(page)][static_cast<size_t>(address)] = entry;
                 gridOf(tab).cells[static_cast<size_t>(address)] = entry;
@@ -245,8 +242,8 @@ bool PresetEditor::load(prompt::Prompter& prompter)
 
 bool PresetEditor::save(prompt::Prompter& prompter)
 {
-    const auto chosen = prompter.chooseFile(
-        {prompt::FileDialog::Kind::Save, QString(), modelFolder_, qtFileFilter(kPresetSaveFilter)});
+    const auto chosen =
+        prompter.chooseFile({prompt::FileDialog::Kind::Save, QString(), modelFolder_, qtFileFilter(kPresetSaveFilter)});
     if (!chosen) return false;
 
     setBusy(true);
@@ -269,8 +266,8 @@ bool PresetEditor::save(prompt::Prompter& prompter)
     const bool written = formats::writeAdjustmentData(path.toStdString(), image, &error);
     setBusy(false);
     if (!written) {
-        prompter.show({texts::MsgConfirm(3, language_), {}, texts::MessageIcon::Exclamation,
-                       texts::MessageButtons::Ok});
+        prompter.show(
+            {texts::MsgConfirm(3, language_), {}, texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
     }
     return written;
 }

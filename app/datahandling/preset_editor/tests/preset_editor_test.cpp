@@ -69,9 +69,9 @@ struct KeyCase {
     const char* working;  // working image entry there before the keys
     const char* setup;    // typed at `start` before the keys, the current cell then put back
     const char* keys;
-    const char* cell;     // expected cell text at `start`
-    const char* entry;    // expected working image entry at `start`
-    int current;          // expected current address
+    const char* cell;   // expected cell text at `start`
+    const char* entry;  // expected working image entry at `start`
+    int current;        // expected current address
     bool yellow;
 };
 
@@ -102,20 +102,19 @@ TEST_P(PresetEditorKeys, EditsTheCellAndTheWorkingImage)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PresetEditorKeys,
-    ::testing::Values(
-        KeyCase{"TwoDigitsStoreMarkAndMoveOn", 0, 0, "", "", "3f", "3F", "3F", 1, true},
-        KeyCase{"SameValueStoresWithoutMark", 0, 0, "3F", "", "3F", "3F", "3F", 1, false},
-        KeyCase{"PageOfTheSelectedTab", 10, 0x42, "", "", "a0", "A0", "A0", 0x43, true},
-        KeyCase{"OneDigitStays", 0, 7, "", "", "5", "5", "", 7, false},
-        KeyCase{"ReturnAddsLeadingZeroOnly", 0, 0, "", "", "7\r", "07", "", 1, false},
-        KeyCase{"ReturnInFullCellMovesOn", 0, 0, "", "AB", "\r", "AB", "AB", 1, true},
-        KeyCase{"ReturnInEmptyCellMovesOn", 0, 5, "", "", "\r", "", "", 6, false},
-        KeyCase{"BackspaceEmptiesAndStays", 0, 0, "", "AB", "\b", "", "AB", 0, true},
-        KeyCase{"SpaceEmptiesAndMovesOn", 0, 0, "", "AB", " ", "", "AB", 1, true},
-        KeyCase{"OtherKeysIgnored", 0, 0, "", "", "gGx-.", "", "", 0, false},
-        KeyCase{"OtherKeysKeepAHalfTypedCell", 0, 0, "", "", "4z5", "45", "45", 1, true},
-        KeyCase{"EndOfRowGoesToNextRow", 0, 0x0F, "", "", "12", "12", "12", 0x10, true},
-        KeyCase{"LastCellStays", 0, 0xFF, "", "", "12", "12", "12", 0xFF, true}),
+    ::testing::Values(KeyCase{"TwoDigitsStoreMarkAndMoveOn", 0, 0, "", "", "3f", "3F", "3F", 1, true},
+                      KeyCase{"SameValueStoresWithoutMark", 0, 0, "3F", "", "3F", "3F", "3F", 1, false},
+                      KeyCase{"PageOfTheSelectedTab", 10, 0x42, "", "", "a0", "A0", "A0", 0x43, true},
+                      KeyCase{"OneDigitStays", 0, 7, "", "", "5", "5", "", 7, false},
+                      KeyCase{"ReturnAddsLeadingZeroOnly", 0, 0, "", "", "7\r", "07", "", 1, false},
+                      KeyCase{"ReturnInFullCellMovesOn", 0, 0, "", "AB", "\r", "AB", "AB", 1, true},
+                      KeyCase{"ReturnInEmptyCellMovesOn", 0, 5, "", "", "\r", "", "", 6, false},
+                      KeyCase{"BackspaceEmptiesAndStays", 0, 0, "", "AB", "\b", "", "AB", 0, true},
+                      KeyCase{"SpaceEmptiesAndMovesOn", 0, 0, "", "AB", " ", "", "AB", 1, true},
+                      KeyCase{"OtherKeysIgnored", 0, 0, "", "", "gGx-.", "", "", 0, false},
+                      KeyCase{"OtherKeysKeepAHalfTypedCell", 0, 0, "", "", "4z5", "45", "45", 1, true},
+                      KeyCase{"EndOfRowGoesToNextRow", 0, 0x0F, "", "", "12", "12", "12", 0x10, true},
+                      KeyCase{"LastCellStays", 0, 0xFF, "", "", "12", "12", "12", 0xFF, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetEditorTest, MovingTheSelectionFinishesTheCellLeftBehind)
@@ -135,7 +134,7 @@ TEST_F(PresetEditorTest, PageButtonsHideAndShowTabsButNeverTheLast)
     EXPECT_TRUE(editor.togglePage(3));
     EXPECT_FALSE(editor.isTabVisible(3));
     EXPECT_EQ(editor.tabCount(), 14);
-    EXPECT_EQ(editor.currentTab(), 4);   // the next shown tab takes over
+    EXPECT_EQ(editor.currentTab(), 4);  // the next shown tab takes over
 
     for (int page = 0; page < 15; ++page) {
         if (page == 3) continue;
@@ -207,9 +206,9 @@ TEST_F(PresetEditorTest, EditAndSaveRoundTripIsByteExact)
     editor.selectTab(10);
     editor.moveCurrentCell(10, 0xA2);
     type(editor, "c4");
-    editor.selectTab(7);          // a page without data gets one byte
+    editor.selectTab(7);  // a page without data gets one byte
     type(editor, "0");
-    type(editor, "\r");           // "00" shown only: not stored
+    type(editor, "\r");  // "00" shown only: not stored
     type(editor, "5a");
     prompter.script(std::optional<QString>(dir.filePath("edited.pri")));
     ASSERT_TRUE(editor.save(prompter));
@@ -246,7 +245,7 @@ TEST_F(PresetEditorTest, HiddenPageIsSavedEmpty)
     EXPECT_FALSE(saved.pageHasData(1));
     EXPECT_EQ(saved.entries[0], source.entries[0]);
     EXPECT_EQ(saved.entries[10], source.entries[10]);
-    EXPECT_EQ(state.working[1][0], QString::fromStdString(source.entries[1][0]));   // still in the image
+    EXPECT_EQ(state.working[1][0], QString::fromStdString(source.entries[1][0]));  // still in the image
 }
 
 TEST(PresetFileName, AddsPriUnlessTheNameEndsInPri)
@@ -255,8 +254,8 @@ TEST(PresetFileName, AddsPriUnlessTheNameEndsInPri)
         const char* chosen;
         const char* created;
     } cases[] = {
-        {"preset", "preset.pri"},    {"preset.pri", "preset.pri"}, {"preset.dat", "preset.dat.pri"},
-        {"mypri", "mypri"},          {"preset.PRI", "preset.PRI.pri"}, {"preset.pri.", "preset.pri..pri"},
+        {"preset", "preset.pri"}, {"preset.pri", "preset.pri"},     {"preset.dat", "preset.dat.pri"},
+        {"mypri", "mypri"},       {"preset.PRI", "preset.PRI.pri"}, {"preset.pri.", "preset.pri..pri"},
     };
     for (const auto& c : cases) EXPECT_EQ(presetFileName(c.chosen), QString(c.created)) << c.chosen;
 }
@@ -301,8 +300,8 @@ TEST_F(PresetEditorTest, FileWithDataBeyondTheShownTabsIsRefusedAndEverythingCle
 
     const auto messages = prompter.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (texts::Message{"The file cannot be used.", {}, texts::MessageIcon::None,
-                                           texts::MessageButtons::Ok}));
+    EXPECT_EQ(messages[0],
+              (texts::Message{"The file cannot be used.", {}, texts::MessageIcon::None, texts::MessageButtons::Ok}));
     expectShows(formats::AdjustmentImage{});
     EXPECT_EQ(state.dataFileName, QString());
     EXPECT_FALSE(editor.isBusy());

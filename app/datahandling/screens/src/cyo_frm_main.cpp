@@ -77,8 +77,8 @@ texts::Message box(const QString& text, const QString& title = {}, texts::Messag
 
 }  // namespace
 
-Cyo_FrmMain::Cyo_FrmMain(state::AppState& app, DataState& data, prompt::Prompter& prompter,
-                         DataScreenServices services, QWidget* parent)
+Cyo_FrmMain::Cyo_FrmMain(state::AppState& app, DataState& data, prompt::Prompter& prompter, DataScreenServices services,
+                         QWidget* parent)
     : QDialog(parent), app_(app), data_(data), prompter_(prompter), services_(std::move(services))
 {
     buildControls();
@@ -392,8 +392,8 @@ void Cyo_FrmMain::modelSelected()
         if (systems.names.isEmpty()) CmbTypeMoth->setCurrentText(current);
     }
     app_.selection.system = CmbTypeMoth->currentText();
-    const util::SubDirList destinations = util::ListSubDirs(
-        app_.layout.systemFolder(model, app_.selection.system), settings::sharedModelFolders());
+    const util::SubDirList destinations =
+        util::ListSubDirs(app_.layout.systemFolder(model, app_.selection.system), settings::sharedModelFolders());
     {
         const QSignalBlocker block(CmbTypeName);
         CmbTypeName->Clear();
@@ -500,8 +500,10 @@ void Cyo_FrmMain::Set_Picture(int mode)
     }
     arrow_ = app_.layout.appPath() + (mode == 1 ? QStringLiteral("Arw05lt.ico") : QStringLiteral("Arw05rt.ico"));
     const QPixmap icon(util::resolveCaseInsensitive(arrow_));
-    if (!icon.isNull()) PictureArrow->setPixmap(icon);
-    else PictureArrow->setText(mode == 1 ? QStringLiteral("<<<<") : QStringLiteral(">>>>"));
+    if (!icon.isNull())
+        PictureArrow->setPixmap(icon);
+    else
+        PictureArrow->setText(mode == 1 ? QStringLiteral("<<<<") : QStringLiteral(">>>>"));
     PictureArrow->repaint();
 }
 
@@ -624,9 +626,12 @@ bool Cyo_FrmMain::eventFilter(QObject* watched, QEvent* event)
     if (!edit || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (edit == T_Page) pageEntered();
-        else if (edit == T_Add) addressEntered();
-        else dataEntered();
+        if (edit == T_Page)
+            pageEntered();
+        else if (edit == T_Add)
+            addressEntered();
+        else
+            dataEntered();
         return true;
     }
     const QString text = key->text();
@@ -698,9 +703,7 @@ void Cyo_FrmMain::restore()
 void Cyo_FrmMain::showLoadResult(const LoadResult& result)
 {
     switch (result.outcome) {
-    case LoadResult::Outcome::Refused:
-        prompter_.show(box(texts::MsgConfirm(4, app_.language)));
-        break;
+    case LoadResult::Outcome::Refused: prompter_.show(box(texts::MsgConfirm(4, app_.language))); break;
     case LoadResult::Outcome::Unreadable:
         if (const auto m = texts::MsgFile(-9, app_.language)) prompter_.show(*m);
         break;
@@ -727,7 +730,7 @@ void Cyo_FrmMain::loadData()
 void Cyo_FrmMain::loadFile()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    transferring_ = true;   // tab changes while loading must not feed the boxes back into the image
+    transferring_ = true;  // tab changes while loading must not feed the boxes back into the image
     const LoadResult result = LoadDataFile(data_, this);
     transferring_ = false;
     QApplication::restoreOverrideCursor();

@@ -9,8 +9,8 @@ QString sheetPageText(int sheet, int sheets, const QDateTime& now)
 }
 
 bool printDataPages(const std::vector<PrintedPage>& pages, const printing::PrintTarget& target,
-                    printing::PaperCode paper, const QString& model, const QString& destination,
-                    const QDateTime& now, QString* error, QStringList* writtenFiles)
+                    printing::PaperCode paper, const QString& model, const QString& destination, const QDateTime& now,
+                    QString* error, QStringList* writtenFiles)
 {
     const int n = static_cast<int>(pages.size());
     const int sheets = sheetCount(n);

@@ -25,13 +25,12 @@ QVariant PageGridModel::data(const QModelIndex& index, int role) const
         if (column == 0) return rowHeader(row);
         return state_.grids[static_cast<size_t>(tab_)].cells[static_cast<size_t>(addressOfCell(row, column))];
     case Qt::BackgroundRole:
-        if (!header && state_.grids[static_cast<size_t>(tab_)].edited.test(static_cast<size_t>(addressOfCell(row, column))))
+        if (!header &&
+            state_.grids[static_cast<size_t>(tab_)].edited.test(static_cast<size_t>(addressOfCell(row, column))))
             return kEditedCellColour;
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    default:
-        return {};
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default: return {};
     }
 }
 
@@ -42,10 +41,7 @@ Qt::ItemFlags PageGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void PageGridModel::refresh()
-{
-    emit dataChanged(index(0, 0), index(kGridSide - 1, kGridSide - 1));
-}
+void PageGridModel::refresh() { emit dataChanged(index(0, 0), index(kGridSide - 1, kGridSide - 1)); }
 
 printing::GridTexts PageGridModel::texts() const
 {

@@ -41,7 +41,7 @@ struct FrmMainTest : ::testing::Test {
         ASSERT_NE(unit, nullptr);
         screen = std::make_unique<Cyo_FrmMain>(home.app, data, prompter, services);
         screen->show();
-        QTest::qWait(20);   // the start-up timer
+        QTest::qWait(20);  // the start-up timer
     }
     QString cell(int tab, int address) { return data.grids[size_t(tab)].cells[size_t(address)]; }
     void typeAddress(const char* address)
@@ -75,7 +75,8 @@ TEST_F(FrmMainTest, OpensOnTheSelectedModelWithItsTabsAndInformation)
     EXPECT_TRUE(screen->TabPage->isTabVisible(3));
     EXPECT_FALSE(screen->TabPage->isTabVisible(4));
     EXPECT_TRUE(screen->CmdStandard->isVisible());
-    EXPECT_TRUE(screen->RichTextBox1->toPlainText().contains("Write permission: 1:2A=5C")) << screen->RichTextBox1->toPlainText().toStdString();
+    EXPECT_TRUE(screen->RichTextBox1->toPlainText().contains("Write permission: 1:2A=5C"))
+        << screen->RichTextBox1->toPlainText().toStdString();
     EXPECT_EQ(screen->Combo1->itemText(1), texts::text(5059));
     EXPECT_EQ(screen->B_Read->text(), "Read");
     EXPECT_TRUE(screen->B_Read->isEnabled());
@@ -285,8 +286,8 @@ TEST_F(FrmMainTest, PrintingTwoGridsASheetToAPdfWhenThereIsNoPrinter)
 {
     open();
     readAll();
-    prompter.script(prompt::Answer::Ok);    // "Is the preparation good?"
-    prompter.script(prompt::Answer::Yes);   // no printer: a PDF instead
+    prompter.script(prompt::Answer::Ok);   // "Is the preparation good?"
+    prompter.script(prompt::Answer::Yes);  // no printer: a PDF instead
     prompter.script(std::optional<QString>(home.dir.filePath("grids")));
     screen->mnuPrinter->trigger();
     ASSERT_FALSE(prompter.messages().empty());
@@ -307,7 +308,7 @@ TEST_F(FrmMainTest, MissingConfigurationFileSaysSoOnceAndHidesModelData)
     EXPECT_EQ(data.tabs.count(), 0);
     EXPECT_FALSE(screen->CmdStandard->isVisible());
     EXPECT_FALSE(screen->TabPage->isTabVisible(0));
-    QTest::qWait(350);   // the once-flag is cleared: the next failure speaks again
+    QTest::qWait(350);  // the once-flag is cleared: the next failure speaks again
     emit screen->CmbTypeName->Click();
     EXPECT_EQ(prompter.messages().size(), 2u);
 }

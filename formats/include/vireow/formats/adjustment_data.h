@@ -61,7 +61,6 @@ struct ParseResult {
 ParseResult parseAdjustmentData(std::string_view bytes);
 
 // Reads and parses a file; nullopt with a reason in *error when the file cannot be read.
-std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path,
-                                              std::string* error = nullptr);
+std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace vireow::formats

@@ -64,8 +64,7 @@ std::string formatModelConfig(const ModelConfig& config);
 std::vector<std::string> checkModelConfig(const ModelConfig& config);
 
 // Reads and parses a file; nullopt with a reason in *error when the file cannot be read.
-std::optional<ConfigParseResult> readModelConfig(const std::filesystem::path& path,
-                                                 std::string* error = nullptr);
+std::optional<ConfigParseResult> readModelConfig(const std::filesystem::path& path, std::string* error = nullptr);
 
 // Checks, formats and writes atomically. False with a reason in *error on failure.
 bool writeModelConfig(const std::filesystem::path& path, const ModelConfig& config, std::string* error);

@@ -20,8 +20,7 @@ class ShellControl : public QObject {
 public:
     // The X11 desktop of $DISPLAY and real process starts.
     explicit ShellControl(QObject* parent = nullptr);
-    ShellControl(std::unique_ptr<WindowSystem> windows, ProgramStarter starter,
-                 QObject* parent = nullptr);
+    ShellControl(std::unique_ptr<WindowSystem> windows, ProgramStarter starter, QObject* parent = nullptr);
     ~ShellControl() override;
 
     // Title of the window found by the last ShellOpen, at most 255 characters.

@@ -22,7 +22,7 @@ struct TopLevelWindow {
 
 struct WindowListing {
     std::vector<TopLevelWindow> windows;  // in the desktop's own order
-    QString problem;  // why the desktop could not be read; empty when it could
+    QString problem;                      // why the desktop could not be read; empty when it could
 };
 
 class WindowSystem {

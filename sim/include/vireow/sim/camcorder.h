@@ -27,7 +27,7 @@ struct Key {
 };
 
 struct Command {
-    int linkCode = 0;   // 0 one-shot, 6 start, 7 stop
+    int linkCode = 0;  // 0 one-shot, 6 start, 7 stop
     std::array<std::uint8_t, 4> bytes{};
 };
 
@@ -43,7 +43,7 @@ inline constexpr std::uint8_t kAddressUp = 0x38;
 inline constexpr std::uint8_t kAddressDown = 0x36;
 inline constexpr std::uint8_t kDataUp = 0x34;
 inline constexpr std::uint8_t kDataDown = 0x30;
-} // namespace service
+}  // namespace service
 
 class Camcorder {
 public:
@@ -68,7 +68,7 @@ public:
     Record record() const;
 
     void service(std::uint8_t code, std::uint8_t p1, std::uint8_t p2);
-    void addToCurrent(std::uint8_t value);   // the short frame
+    void addToCurrent(std::uint8_t value);  // the short frame
     void command(int linkCode, const std::array<std::uint8_t, 4>& bytes);
     Record status(int number) const { return status_.at(number & 0x0F); }
     void setStatus(int number, const Record& bytes) { status_.at(number & 0x0F) = bytes; }
@@ -103,4 +103,4 @@ private:
     std::optional<Command> running_;
 };
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

@@ -19,7 +19,7 @@
 
 namespace vireow::sim {
 
-using Option = std::pair<std::string, std::string>;   // key, value ("" for a flag)
+using Option = std::pair<std::string, std::string>;  // key, value ("" for a flag)
 
 // The unit and where its memory is kept between runs.
 class SimulatedLink {
@@ -44,4 +44,4 @@ bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* err
 bool loadMemory(const std::filesystem::path& path, Camcorder& camcorder, std::string* error);
 bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, std::string* error);
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

@@ -14,14 +14,14 @@
 namespace vireow::sim {
 
 struct UnitConfig {
-    std::string version = "2.02";          // identification answer, bytes 0-3
-    std::uint16_t count = 0;               // identification answer, bytes 6-7
-    int busyReads = 2;                     // status reads that show busy after a frame
-    int ackDelay = 0;                      // status reads before the handshake answer shows
-    std::optional<std::uint16_t> base;     // the port base the unit hangs on; any when unset
-    bool present = true;                   // false: nothing attached
+    std::string version = "2.02";       // identification answer, bytes 0-3
+    std::uint16_t count = 0;            // identification answer, bytes 6-7
+    int busyReads = 2;                  // status reads that show busy after a frame
+    int ackDelay = 0;                   // status reads before the handshake answer shows
+    std::optional<std::uint16_t> base;  // the port base the unit hangs on; any when unset
+    bool present = true;                // false: nothing attached
     bool camcorderOn = true;
-    std::optional<std::uint64_t> silentAfter;   // the camcorder stops answering after N frames
+    std::optional<std::uint64_t> silentAfter;  // the camcorder stops answering after N frames
 };
 
 struct FrameLog {
@@ -57,7 +57,7 @@ public:
     std::uint64_t frameCount() const { return frameNo_; }
     std::uint64_t totalReads() const { return reads_; }
     std::uint64_t totalWrites() const { return writes_; }
-    int resets() const { return resets_; }   // reset pulses seen on the Initialise line
+    int resets() const { return resets_; }  // reset pulses seen on the Initialise line
     // One entry per frame, the accesses of the busy wait after it included (the newest is open).
     const std::vector<FrameLog>& frames() const { return log_; }
     void clearFrames() { log_.clear(); }
@@ -95,7 +95,7 @@ private:
     std::size_t expect_ = 0;  // bytes of the current run
     std::vector<std::uint8_t> in_;
     std::vector<std::uint8_t> out_;
-    std::optional<std::uint8_t> placed_;   // nibble the unit drives onto the data lines
+    std::optional<std::uint8_t> placed_;  // nibble the unit drives onto the data lines
     bool holdNotReady_ = false;
 
     bool ackShown_ = true;
@@ -116,4 +116,4 @@ private:
     int resets_ = 0;
 };
 
-} // namespace vireow::sim
+}  // namespace vireow::sim

@@ -15,8 +15,7 @@ inline bool copyTree(const QString& from, const QString& to)
         const QString path = it.next();
         const QString target = to + path.mid(from.size());
         if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
+            if (!QDir().mkpath(target)) return false;
         } else if (!QFile::copy(path, target)) {
             return false;
         }
@@ -24,4 +23,4 @@ inline bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-} // namespace vireow::test_support
+}  // namespace vireow::test_support

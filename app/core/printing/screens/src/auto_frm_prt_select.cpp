@@ -23,7 +23,9 @@ const QString kButtonTip = QStringLiteral("It is not set that the application bu
 Auto_FrmPrtSelect::Auto_FrmPrtSelect(PrinterSystem& printers, settings::Layout layout, prompt::Prompter& prompter,
                                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      printers_(printers), layout_(std::move(layout)), prompter_(prompter)
+      printers_(printers),
+      layout_(std::move(layout)),
+      prompter_(prompter)
 {
     setWindowTitle(QStringLiteral("Select Printer"));
 
@@ -85,12 +87,10 @@ Auto_FrmPrtSelect::Auto_FrmPrtSelect(PrinterSystem& printers, settings::Layout l
 void Auto_FrmPrtSelect::load()
 {
     const QString def = printers_.defaultPrinterName();
-    if (!def.isEmpty())
-        Label3->setText(def);
+    if (!def.isEmpty()) Label3->setText(def);
     const QStringList names = usablePrinters(printers_);
     ListPrinters->addItems(names);
-    if (const qsizetype i = names.indexOf(def); i >= 0)
-        ListPrinters->setCurrentRow(static_cast<int>(i));
+    if (const qsizetype i = names.indexOf(def); i >= 0) ListPrinters->setCurrentRow(static_cast<int>(i));
 
     const PaperCode code = readPaperCode(layout_);
     OptPt[static_cast<std::size_t>(code)]->setChecked(true);
@@ -135,4 +135,4 @@ bool Auto_FrmPrtSelect::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -31,8 +31,7 @@ protected:
     {
         QTimer::singleShot(50, &screen, [&] {
             act();
-            if (screen.isVisible())
-                screen.done(42);
+            if (screen.isVisible()) screen.done(42);
         });
         return screen.exec();
     }
@@ -62,8 +61,7 @@ TEST_F(PrtSelect, ShowsCaptionsPrintersAndPaper)
     EXPECT_EQ(s.cmdOK->toolTip(), "It is not set that the application button is not pushed. ");
 
     QStringList listed;
-    for (int i = 0; i < s.ListPrinters->count(); ++i)
-        listed << s.ListPrinters->item(i)->text();
+    for (int i = 0; i < s.ListPrinters->count(); ++i) listed << s.ListPrinters->item(i)->text();
     EXPECT_EQ(listed, QStringList({"Laser", "Bench", "Label"}));
     EXPECT_EQ(s.ListPrinters->currentItem()->text(), "Bench");
     EXPECT_EQ(s.Label3->text(), "Bench");
@@ -80,7 +78,7 @@ TEST_F(PrtSelect, UnknownPaperShowsLetterAndNoDefaultShowsNothing)
     EXPECT_EQ(s.Label5->text(), "LT");
     EXPECT_EQ(s.Label3->text(), "Nothing");
     EXPECT_EQ(s.ListPrinters->currentItem(), nullptr);
-    EXPECT_EQ(paper(), "B5");   // only Apply writes
+    EXPECT_EQ(paper(), "B5");  // only Apply writes
 }
 
 TEST_F(PrtSelect, ApplyMakesTheDefaultAndWritesThePaper)
@@ -91,7 +89,7 @@ TEST_F(PrtSelect, ApplyMakesTheDefaultAndWritesThePaper)
         s.ListPrinters->setCurrentRow(0);
         s.OptPt[1]->setChecked(true);
         QTest::mouseClick(s.cmdChenge, Qt::LeftButton);
-        EXPECT_TRUE(s.isVisible());   // Apply keeps the screen open
+        EXPECT_TRUE(s.isVisible());  // Apply keeps the screen open
     });
     EXPECT_EQ(result, 42);
     EXPECT_EQ(printers.madeDefault, QStringList({"Laser"}));
@@ -138,7 +136,7 @@ TEST_F(PrtSelect, NoUsablePrinterSaysSoAndCloses)
 {
     FakePrinterSystem none({"Rendering Subsystem"}, "");
     Auto_FrmPrtSelect s(none, layout, prompter);
-    EXPECT_TRUE(prompter.asked().empty());   // not before the screen is up
+    EXPECT_TRUE(prompter.asked().empty());  // not before the screen is up
     const int result = run(s, [] {});
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_EQ(prompter.messages().size(), 1u);
@@ -154,5 +152,5 @@ TEST_F(PrtSelect, TimerIsQuietWithPrinters)
     EXPECT_TRUE(prompter.asked().empty());
 }
 
-} // namespace
-} // namespace vireow::printing
+}  // namespace
+}  // namespace vireow::printing

@@ -16,12 +16,12 @@ QString caption(int id, texts::Language language) { return texts::text(id, 0, la
 
 }  // namespace
 
-void CaptionsSetCfg(Cyo_FrmSetCfg& f, texts::Language language) {
+void CaptionsSetCfg(Cyo_FrmSetCfg& f, texts::Language language)
+{
     f.Label2->setText(caption(1408, language));
     f.Frame1->setTitle(caption(1409, language));
     f.Frame2->setTitle(caption(1410, language));
-    for (int i = 0; i < kPageCount; ++i)
-        f.ChkPage[static_cast<std::size_t>(i)]->setText(caption(1411 + i, language));
+    for (int i = 0; i < kPageCount; ++i) f.ChkPage[static_cast<std::size_t>(i)]->setText(caption(1411 + i, language));
     f.Label4->setText(caption(1427, language));
     f.Label6->setText(caption(1428, language));
     f.Label7->setText(caption(1429, language));
@@ -35,7 +35,8 @@ void CaptionsSetCfg(Cyo_FrmSetCfg& f, texts::Language language) {
     f.Label10->setText(caption(1436, language));
 }
 
-void CaptionsSetDir(Cyo_FrmSetDir2& f, texts::Language language) {
+void CaptionsSetDir(Cyo_FrmSetDir2& f, texts::Language language)
+{
     f.setWindowTitle(caption(1500, language));
     f.Label1->setText(caption(1502, language));
     f.Label2->setText(caption(1501, language));

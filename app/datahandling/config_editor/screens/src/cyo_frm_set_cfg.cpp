@@ -28,7 +28,8 @@ using texts::Message;
 using texts::MessageButtons;
 using texts::MessageIcon;
 
-HexField* hexBox(int maxLength, QWidget* parent) {
+HexField* hexBox(int maxLength, QWidget* parent)
+{
     auto* box = new HexField(parent);
     box->setMaxLength(maxLength);
     box->setText(QString());
@@ -38,16 +39,16 @@ HexField* hexBox(int maxLength, QWidget* parent) {
 QLineEdit* innerEdit(HexField* box) { return box->findChild<QLineEdit*>(); }
 
 // Leaving a two-digit box with one digit puts a "0" in front.
-void padOnLeave(HexField* box) {
-    if (box->Text().size() == 1)
-        box->setText(QLatin1Char('0') + box->Text());
+void padOnLeave(HexField* box)
+{
+    if (box->Text().size() == 1) box->setText(QLatin1Char('0') + box->Text());
 }
 
 }  // namespace
 
-Cyo_FrmSetCfg::Cyo_FrmSetCfg(QString modelRoot, texts::Language language, prompt::Prompter& prompter,
-                             QWidget* parent)
-    : QDialog(parent), modelRoot_(std::move(modelRoot)), language_(language), prompter_(prompter) {
+Cyo_FrmSetCfg::Cyo_FrmSetCfg(QString modelRoot, texts::Language language, prompt::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), modelRoot_(std::move(modelRoot)), language_(language), prompter_(prompter)
+{
     runDestinationDialog = [](Cyo_FrmSetDir2& dialog) { dialog.exec(); };
     build();
     wire();
@@ -55,7 +56,8 @@ Cyo_FrmSetCfg::Cyo_FrmSetCfg(QString modelRoot, texts::Language language, prompt
     ClearCfgEditor();
 }
 
-void Cyo_FrmSetCfg::build() {
+void Cyo_FrmSetCfg::build()
+{
     setObjectName(QStringLiteral("Cyo_FrmSetCfg"));
     setWindowTitle(QStringLiteral("Model setting"));
     resize(350, 481);
@@ -91,8 +93,7 @@ void Cyo_FrmSetCfg::build() {
     Label10 = new QLabel(Frame3);
     Text9 = new QLineEdit(Frame3);
     Text9->setMaxLength(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label8, Text7, Label9, Text8, Label10, Text9})
-        flag->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8, Text7, Label9, Text8, Label10, Text9}) flag->addWidget(w);
     root->addWidget(Frame3);
 
     Frame1 = new QGroupBox(this);
@@ -139,30 +140,27 @@ void Cyo_FrmSetCfg::build() {
     root->addLayout(buttons);
 
     // Every box selects its whole text when it gets the focus; the hex boxes leave a single digit padded.
-    for (QLineEdit* edit : {TxtModelName, Text9, innerEdit(Text7), innerEdit(Text8), innerEdit(Text3),
-                            innerEdit(Text4), innerEdit(Text5)})
-        if (edit)
-            edit->installEventFilter(this);
+    for (QLineEdit* edit : {TxtModelName, Text9, innerEdit(Text7), innerEdit(Text8), innerEdit(Text3), innerEdit(Text4),
+                            innerEdit(Text5)})
+        if (edit) edit->installEventFilter(this);
 }
 
-void Cyo_FrmSetCfg::wire() {
+void Cyo_FrmSetCfg::wire()
+{
     connect(TxtModelName, &QLineEdit::textChanged, this, [this] { takeFields(); });
     connect(TxtModelName, &QLineEdit::returnPressed, this, [this] { Text7->setFocus(); });
 
     connect(Text7, &HexField::Change, this, [this] {
         takeFields();
-        if (!showing_ && Text7->Text().size() == 1)
-            Text8->setFocus();
+        if (!showing_ && Text7->Text().size() == 1) Text8->setFocus();
     });
     connect(Text8, &HexField::Change, this, [this] {
         takeFields();
-        if (!showing_ && Text8->Text().size() == 2)
-            Text9->setFocus();
+        if (!showing_ && Text8->Text().size() == 2) Text9->setFocus();
     });
     connect(Text9, &QLineEdit::textChanged, this, [this] {
         takeFields();
-        if (!showing_ && Text9->text().size() == 1)
-            ChkPage[0]->setFocus();
+        if (!showing_ && Text9->text().size() == 1) ChkPage[0]->setFocus();
     });
     connect(Text7, &HexField::KeyDown, this, [this](int& key, int) {
         if (key == 13) Text8->setFocus();
@@ -172,8 +170,7 @@ void Cyo_FrmSetCfg::wire() {
     });
     connect(Text9, &QLineEdit::returnPressed, this, [this] { ChkPage[0]->setFocus(); });
 
-    for (QCheckBox* box : ChkPage)
-        connect(box, &QCheckBox::toggled, this, [this] { takeFields(); });
+    for (QCheckBox* box : ChkPage) connect(box, &QCheckBox::toggled, this, [this] { takeFields(); });
 
     connect(Text3, &HexField::KeyPress, this, [this](int& ascii) {
         if (ascii >= 32) editor_.entryTyped();
@@ -221,10 +218,10 @@ void Cyo_FrmSetCfg::wire() {
     connect(Command7, &QPushButton::clicked, this, [this] { close(); });
 }
 
-bool Cyo_FrmSetCfg::eventFilter(QObject* watched, QEvent* event) {
+bool Cyo_FrmSetCfg::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == innerEdit(Text4))
             padOnLeave(Text4);
@@ -247,7 +244,8 @@ bool Cyo_FrmSetCfg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Cyo_FrmSetCfg::showFields() {
+void Cyo_FrmSetCfg::showFields()
+{
     showing_ = true;
     const CfgFields& f = editor_.fields;
     TxtModelName->setText(f.modelName);
@@ -266,9 +264,9 @@ void Cyo_FrmSetCfg::showFields() {
     showing_ = false;
 }
 
-void Cyo_FrmSetCfg::takeFields() {
-    if (showing_)
-        return;
+void Cyo_FrmSetCfg::takeFields()
+{
+    if (showing_) return;
     CfgFields& f = editor_.fields;
     f.modelName = TxtModelName->text();
     for (int i = 0; i < kPageCount; ++i)
@@ -281,7 +279,8 @@ void Cyo_FrmSetCfg::takeFields() {
     f.flagBit = Text9->text();
 }
 
-void Cyo_FrmSetCfg::focus(Focus where) {
+void Cyo_FrmSetCfg::focus(Focus where)
+{
     switch (where) {
     case Focus::Stay: break;
     case Focus::ModelName: TxtModelName->setFocus(); break;
@@ -291,7 +290,8 @@ void Cyo_FrmSetCfg::focus(Focus where) {
     }
 }
 
-bool Cyo_FrmSetCfg::checkInput() {
+bool Cyo_FrmSetCfg::checkInput()
+{
     takeFields();
     if (const std::optional<Refusal> r = editor_.CheckCfgInput(language_)) {
         prompter_.show(r->message);
@@ -301,90 +301,89 @@ bool Cyo_FrmSetCfg::checkInput() {
     return true;
 }
 
-void Cyo_FrmSetCfg::openDestinationDialog() {
+void Cyo_FrmSetCfg::openDestinationDialog()
+{
     Cyo_FrmSetDir2 dialog(editor_, modelRoot_, language_, prompter_, this);
     CaptionsSetDir(dialog, language_);
     runDestinationDialog(dialog);
 }
 
-void Cyo_FrmSetCfg::ClearCfgEditor() {
+void Cyo_FrmSetCfg::ClearCfgEditor()
+{
     editor_.ClearCfgEditor();
     showFields();
     TxtModelName->setFocus();
 }
 
-void Cyo_FrmSetCfg::openFile() {
+void Cyo_FrmSetCfg::openFile()
+{
     takeFields();
     if (editor_.anyPageChecked()) {
         const prompt::Answer a = prompter_.show(
             {texts::MsgConfirm(2, language_), {}, MessageIcon::Exclamation, MessageButtons::YesNoCancel});
-        if (a == prompt::Answer::Cancel)
-            return;
-        if (a == prompt::Answer::Yes)
-            saveAs();
+        if (a == prompt::Answer::Cancel) return;
+        if (a == prompt::Answer::Yes) saveAs();
     }
     prompt::FileDialog dialog;
     dialog.kind = prompt::FileDialog::Kind::Open;
     dialog.folder = modelRoot_;
     dialog.filter = QStringLiteral("cfg File(*.cfg)");
     const std::optional<QString> path = prompter_.chooseFile(dialog);
-    if (!path)
-        return;
+    if (!path) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ReadOutcome read = editor_.open(*path, language_);
     showFields();
     QApplication::restoreOverrideCursor();
-    if (!read.ok)
-        prompter_.show({read.error, {}, MessageIcon::Critical, MessageButtons::Ok});
+    if (!read.ok) prompter_.show({read.error, {}, MessageIcon::Critical, MessageButtons::Ok});
 }
 
-void Cyo_FrmSetCfg::save() {
-    if (!checkInput())
-        return;
+void Cyo_FrmSetCfg::save()
+{
+    if (!checkInput()) return;
     if (!editor_.canSaveInPlace()) {
         openDestinationDialog();
         return;
     }
-    const QString error = editor_.WriteCfg(editor_.opened.folder, editor_.fields.modelName,
-                                           editor_.opened.destination,
+    const QString error = editor_.WriteCfg(editor_.opened.folder, editor_.fields.modelName, editor_.opened.destination,
                                            static_cast<int>(editor_.fields.entries.size()));
     if (error.isEmpty())
         prompter_.show({texts::MsgCfg(1, language_), {}, MessageIcon::None, MessageButtons::Ok});
     else
-        prompter_.show({texts::MsgCfg(7, language_) + QStringLiteral("\n\n") + error, {}, MessageIcon::Exclamation,
+        prompter_.show({texts::MsgCfg(7, language_) + QStringLiteral("\n\n") + error,
+                        {},
+                        MessageIcon::Exclamation,
                         MessageButtons::Ok});
 }
 
-void Cyo_FrmSetCfg::saveAs() {
-    if (checkInput())
-        openDestinationDialog();
+void Cyo_FrmSetCfg::saveAs()
+{
+    if (checkInput()) openDestinationDialog();
 }
 
-void Cyo_FrmSetCfg::toMenu() {
+void Cyo_FrmSetCfg::toMenu()
+{
     if (CloseCfgEditor(CloseFrom::Menu)) {
         closeDecided_ = true;
         close();
     }
 }
 
-bool Cyo_FrmSetCfg::CloseCfgEditor(CloseFrom from) {
+bool Cyo_FrmSetCfg::CloseCfgEditor(CloseFrom from)
+{
     takeFields();
-    if (!editor_.anyPageChecked())
-        return true;
+    if (!editor_.anyPageChecked()) return true;
     switch (prompter_.show(closeQuestion(language_))) {
     case prompt::Answer::Yes:
-        if (!checkInput())
-            return false;
+        if (!checkInput()) return false;
         openDestinationDialog();
         return true;
-    case prompt::Answer::No:
-        return true;
-    default:
-        return from == CloseFrom::ButtonOrBox;
+    case prompt::Answer::No: return true;
+    default: return from == CloseFrom::ButtonOrBox;
     }
 }
 
-void Cyo_FrmSetCfg::closeEvent(QCloseEvent* event) {
+void Cyo_FrmSetCfg::closeEvent(QCloseEvent* event)
+{
     if (closeDecided_ || CloseCfgEditor(CloseFrom::ButtonOrBox)) {
         closeDecided_ = false;
         event->accept();
@@ -393,7 +392,8 @@ void Cyo_FrmSetCfg::closeEvent(QCloseEvent* event) {
     }
 }
 
-void Cyo_FrmSetCfg::add() {
+void Cyo_FrmSetCfg::add()
+{
     takeFields();
     Refusal refusal;
     switch (editor_.addEntry(language_, &refusal)) {
@@ -404,7 +404,8 @@ void Cyo_FrmSetCfg::add() {
     Text3->setFocus();
 }
 
-void Cyo_FrmSetCfg::change() {
+void Cyo_FrmSetCfg::change()
+{
     takeFields();
     if (const std::optional<Refusal> r = editor_.changeEntry(language_)) {
         prompter_.show(r->message);
@@ -414,7 +415,8 @@ void Cyo_FrmSetCfg::change() {
     Text3->setFocus();
 }
 
-void Cyo_FrmSetCfg::remove() {
+void Cyo_FrmSetCfg::remove()
+{
     if (const std::optional<Refusal> r = editor_.deleteEntry(language_)) {
         prompter_.show(r->message);
         return;

@@ -13,8 +13,8 @@
 namespace vireow::config_editor::screens {
 namespace {
 
-QGroupBox* systemFrame(System system, std::array<QCheckBox*, kCodeCount>& checks, QLineEdit** extras,
-                       QWidget* parent) {
+QGroupBox* systemFrame(System system, std::array<QCheckBox*, kCodeCount>& checks, QLineEdit** extras, QWidget* parent)
+{
     auto* frame = new QGroupBox(systemName(system), parent);
     auto* grid = new QGridLayout(frame);
     for (int i = 0; i < kCodeCount; ++i) {
@@ -33,7 +33,8 @@ QGroupBox* systemFrame(System system, std::array<QCheckBox*, kCodeCount>& checks
 
 Cyo_FrmSetDir2::Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts::Language language,
                                prompt::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), editor_(editor), modelRoot_(std::move(modelRoot)), language_(language), prompter_(prompter) {
+    : QDialog(parent), editor_(editor), modelRoot_(std::move(modelRoot)), language_(language), prompter_(prompter)
+{
     setObjectName(QStringLiteral("Cyo_FrmSetDir2"));
     setWindowTitle(QStringLiteral("Save as..."));
     resize(291, 392);
@@ -75,21 +76,23 @@ Cyo_FrmSetDir2::Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts
     chooseSystem(System::Ntsc);
 }
 
-void Cyo_FrmSetDir2::chooseSystem(System system) {
+void Cyo_FrmSetDir2::chooseSystem(System system)
+{
     takeChoice();
     config_editor::chooseSystem(choice_, system, modelRoot_, editor_.fields.modelName, editor_.hasOpenedFile());
     showChoice();
 }
 
-void Cyo_FrmSetDir2::saveClicked() {
+void Cyo_FrmSetDir2::saveClicked()
+{
     takeChoice();
     const SaveOutcome out = saveDestinations(modelRoot_, editor_, choice_, language_);
-    if (out.closeDialog)
-        accept();
+    if (out.closeDialog) accept();
     prompter_.show(out.message);
 }
 
-void Cyo_FrmSetDir2::showChoice() {
+void Cyo_FrmSetDir2::showChoice()
+{
     showing_ = true;
     Label4->setText(editor_.fields.modelName);
     const bool ntsc = choice_.shown == System::Ntsc;
@@ -108,7 +111,8 @@ void Cyo_FrmSetDir2::showChoice() {
     showing_ = false;
 }
 
-void Cyo_FrmSetDir2::takeChoice() {
+void Cyo_FrmSetDir2::takeChoice()
+{
     for (int i = 0; i < kCodeCount; ++i) {
         choice_.ntsc.checked[static_cast<std::size_t>(i)] = Check1[static_cast<std::size_t>(i)]->isChecked();
         choice_.pal.checked[static_cast<std::size_t>(i)] = Check2[static_cast<std::size_t>(i)]->isChecked();

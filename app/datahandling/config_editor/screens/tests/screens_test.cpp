@@ -27,27 +27,30 @@ using vireow::texts::MessageIcon;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
+QByteArray bytesOf(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList messageTexts(const ScriptedPrompter& p) {
+QStringList messageTexts(const ScriptedPrompter& p)
+{
     QStringList out;
-    for (const auto& m : p.messages())
-        out.append(m.text);
+    for (const auto& m : p.messages()) out.append(m.text);
     return out;
 }
 
 class CfgEditorScreens : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(home_.isValid());
         root_ = home_.path() + "/Model";
         ASSERT_TRUE(QDir().mkpath(root_));
     }
     // A ready editor: model, pages 0 and A, one entry typed in and added.
-    void fill(Cyo_FrmSetCfg& form) {
+    void fill(Cyo_FrmSetCfg& form)
+    {
         form.TxtModelName->setText("VW-C30");
         form.ChkPage[0]->setChecked(true);
         form.ChkPage[10]->setChecked(true);
@@ -63,7 +66,8 @@ protected:
 
 }  // namespace
 
-TEST_F(CfgEditorScreens, CaptionsInBothLanguages) {
+TEST_F(CfgEditorScreens, CaptionsInBothLanguages)
+{
     struct Case {
         Language language;
         const char *modelLabel, *pagesFrame, *flagBit, *toMenu, *add, *dirTitle, *dirSystems, *dirSave, *dirCancel;
@@ -71,8 +75,8 @@ TEST_F(CfgEditorScreens, CaptionsInBothLanguages) {
     const Case cases[] = {
         {Language::Japanese, "１．機種名を入力", "３．使用するPageをﾁｪｯｸ", "(注)Bit", "ﾒｲﾝ画面へ", "追加",
          "ﾃﾞｨﾚｸﾄﾘを指定して保存", "１．方式を指定して下さい。（複数可）", "保存", "ｷｬﾝｾﾙ"},
-        {Language::English, "1.Input the model name.", "3.Check the page used.", "Bit", "To menu", "Add",
-         "Save as...", "1.Specify the NTSC/PAL.", "Save", "Cancel"},
+        {Language::English, "1.Input the model name.", "3.Check the page used.", "Bit", "To menu", "Add", "Save as...",
+         "1.Specify the NTSC/PAL.", "Save", "Cancel"},
     };
     for (const Case& c : cases) {
         Cyo_FrmSetCfg form(root_, c.language, prompter_);
@@ -93,7 +97,8 @@ TEST_F(CfgEditorScreens, CaptionsInBothLanguages) {
     }
 }
 
-TEST_F(CfgEditorScreens, SaveAsThroughTheDestinationDialog) {
+TEST_F(CfgEditorScreens, SaveAsThroughTheDestinationDialog)
+{
     Cyo_FrmSetCfg form(root_, Language::English, prompter_);
     fill(form);
     EXPECT_EQ(form.List2->count(), 1);
@@ -119,7 +124,8 @@ TEST_F(CfgEditorScreens, SaveAsThroughTheDestinationDialog) {
     EXPECT_TRUE(QDir(root_ + "/VW-C30/PAL/X9/Usr").exists());
 }
 
-TEST_F(CfgEditorScreens, RefusalsGoThroughThePrompter) {
+TEST_F(CfgEditorScreens, RefusalsGoThroughThePrompter)
+{
     Cyo_FrmSetCfg form(root_, Language::English, prompter_);
     int dialogs = 0;
     form.runDestinationDialog = [&](Cyo_FrmSetDir2&) { ++dialogs; };
@@ -139,7 +145,8 @@ TEST_F(CfgEditorScreens, RefusalsGoThroughThePrompter) {
     EXPECT_EQ(messages[3].text, "Data is not correctly input.");
 }
 
-TEST_F(CfgEditorScreens, OpenThenSaveInPlace) {
+TEST_F(CfgEditorScreens, OpenThenSaveInPlace)
+{
     const QString folder = root_ + "/VW-A10/NTSC/CN5";
     ASSERT_TRUE(QDir().mkpath(folder));
     {
@@ -173,7 +180,8 @@ TEST_F(CfgEditorScreens, OpenThenSaveInPlace) {
     EXPECT_EQ(prompter_.messages().back().text, "Can I overwrite?");
 }
 
-TEST_F(CfgEditorScreens, ClosingWithPagesChecked) {
+TEST_F(CfgEditorScreens, ClosingWithPagesChecked)
+{
     Cyo_FrmSetCfg form(root_, Language::English, prompter_);
     form.show();
     form.ChkPage[3]->setChecked(true);
@@ -183,8 +191,7 @@ TEST_F(CfgEditorScreens, ClosingWithPagesChecked) {
     prompter_.script(Answer::No);
     form.MnuEnd->trigger();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(messageTexts(prompter_),
-              (QStringList{"Save the model configuration?", "Save the model configuration?"}));
+    EXPECT_EQ(messageTexts(prompter_), (QStringList{"Save the model configuration?", "Save the model configuration?"}));
 
     form.show();
     prompter_.script(Answer::Cancel);

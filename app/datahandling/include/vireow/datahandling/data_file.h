@@ -10,14 +10,14 @@ namespace vireow::datahandling {
 
 struct LoadResult {
     enum class Outcome {
-        Loaded,       // laid onto the tabs (perhaps with problems below)
-        Refused,      // more pages with data than tabs: grids and images cleared; show MsgConfirm(4)
-                      // "The file cannot be used."
-        Unreadable,   // the file could not be read: nothing changed
+        Loaded,      // laid onto the tabs (perhaps with problems below)
+        Refused,     // more pages with data than tabs: grids and images cleared; show MsgConfirm(4)
+                     // "The file cannot be used."
+        Unreadable,  // the file could not be read: nothing changed
     };
     Outcome outcome = Outcome::Unreadable;
-    QString error;          // why it was unreadable
-    QStringList problems;   // foreign content found while loading ("line 12: ..."); the sound part loaded
+    QString error;         // why it was unreadable
+    QStringList problems;  // foreign content found while loading ("line 12: ..."); the sound part loaded
 };
 
 // Reads the file at state.dataFilePath: the name line becomes state.dataFileName; each page block
@@ -29,7 +29,7 @@ LoadResult LoadDataFile(DataState& state, TransferView* view = nullptr);
 
 struct SaveResult {
     bool ok = false;
-    QString error;          // why nothing was written
+    QString error;  // why nothing was written
 };
 
 // Writes the working image under state.dataFileName to state.dataFilePath: the whole file or,

@@ -15,8 +15,7 @@ GridContent* currentGrid(DataState& state);
 // T_Data changed to `text` while T_Page/T_Add show `page`/`address`. Two characters other than "xx"
 // go into the current cell and the working image; a value that differs from the working image turns
 // the cell yellow. An emptied box empties the cell. Returns the value S_Data takes, if any.
-std::optional<int> dataTextChanged(DataState& state, const QString& page, const QString& address,
-                                   const QString& text);
+std::optional<int> dataTextChanged(DataState& state, const QString& page, const QString& address, const QString& text);
 
 // Enter in T_Data: the current cell shows the typed value with two digits; "XX" or "-1" marks the
 // cell not read. Returns the text T_Data is to hold (setting it runs dataTextChanged).

@@ -18,9 +18,9 @@ enum class TransferMode { None = -1, AllPages = 0, CurrentPage = 1, OneByte = 2 
 // What the screen's entry boxes hold when a transfer starts.
 struct TransferRequest {
     TransferMode mode = TransferMode::AllPages;
-    QString page;      // T_Page
-    QString address;   // T_Add
-    QString data;      // T_Data (one-byte write)
+    QString page;     // T_Page
+    QString address;  // T_Add
+    QString data;     // T_Data (one-byte write)
 };
 
 // A hexadecimal text read as a number the way the layer's retries and writes read it: the whole

@@ -13,7 +13,7 @@ QString modelInfoPath(const QString& modelFolder, const QString& model, texts::L
 struct ModelInfo {
     enum class Kind { Missing, RichText, PlainText };
     Kind kind = Kind::Missing;
-    QString content;   // HTML for RichText, the text itself for PlainText
+    QString content;  // HTML for RichText, the text itself for PlainText
 };
 
 // Reads the file; rich text becomes HTML, anything else is shown as it is.

@@ -10,9 +10,9 @@
 namespace vireow::datahandling {
 
 enum class BuildTabsResult {
-    Built,          // tabs set from the file
-    NotSupported,   // file missing or unreadable: show notSupportedMessage(), start the 300-ms timer
-                    // that clears the once-flag, hide the "Model Data" button
+    Built,              // tabs set from the file
+    NotSupported,       // file missing or unreadable: show notSupportedMessage(), start the 300-ms timer
+                        // that clears the once-flag, hide the "Model Data" button
     NotSupportedQuiet,  // the same within the once-flag's time: show nothing
 };
 
@@ -20,8 +20,7 @@ enum class BuildTabsResult {
 // captions from the string table in `language`; also sets the tab set's model name. The images and
 // grids are not touched. On failure the tab set is emptied; `onceFlag` keeps a burst of failures
 // to one message (set here, cleared by the caller's timer and on screen load).
-BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language,
-                          bool& onceFlag);
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag);
 
 // "This Model is Not Supported, or does not Exist.", exclamation icon, title "VireoW".
 texts::Message notSupportedMessage();

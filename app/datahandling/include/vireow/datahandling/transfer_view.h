@@ -15,11 +15,11 @@ public:
 
     virtual void setProgressMaximum(int /*maximum*/) {}
     virtual void setProgressValue(int /*value*/) {}
-    virtual void setStatusText(const QString& /*text*/) {}   // the "Read:3" / "Write:A" label
-    virtual void selectTab(int /*tab*/) {}                   // the state's current tab is already set
-    virtual void gridChanged(int /*tab*/) {}                 // grid texts changed: repaint it
-    virtual void refresh() {}                                // let the screen paint now
-    virtual void setPicture(Picture /*picture*/) {}          // also enables/disables the buttons
+    virtual void setStatusText(const QString& /*text*/) {}  // the "Read:3" / "Write:A" label
+    virtual void selectTab(int /*tab*/) {}                  // the state's current tab is already set
+    virtual void gridChanged(int /*tab*/) {}                // grid texts changed: repaint it
+    virtual void refresh() {}                               // let the screen paint now
+    virtual void setPicture(Picture /*picture*/) {}         // also enables/disables the buttons
 };
 
 }  // namespace vireow::datahandling

@@ -26,14 +26,10 @@ int keyCode(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kKeyReturn;
-    case Qt::Key_Backspace:
-        return kKeyBackspace;
-    case Qt::Key_Space:
-        return kKeySpace;
-    default:
-        break;
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Space: return kKeySpace;
+    default: break;
     }
     const QString text = event.text();
     return text.size() == 1 ? text.at(0).unicode() : 0;
@@ -41,8 +37,7 @@ int keyCode(const QKeyEvent& event)
 
 }  // namespace
 
-ECyo_FrmDchkStart::ECyo_FrmDchkStart(state::AppState& app, DataState& data, prompt::Prompter& prompter,
-                                     QWidget* parent)
+ECyo_FrmDchkStart::ECyo_FrmDchkStart(state::AppState& app, DataState& data, prompt::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       prompter_(prompter),
       editor_(data, app.layout.modelRoot() + "/", app.language),
@@ -137,8 +132,7 @@ QTableView* ECyo_FrmDchkStart::makeGrid(int tab)
 
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, tab](const QModelIndex& current) {
-                if (!syncing_ && current.isValid())
-                    editor_.moveCurrentCell(tab, PresetGridModel::addressOf(current));
+                if (!syncing_ && current.isValid()) editor_.moveCurrentCell(tab, PresetGridModel::addressOf(current));
             });
     return view;
 }
@@ -152,15 +146,9 @@ bool ECyo_FrmDchkStart::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ECyo_FrmDchkStart::onLoad()
-{
-    editor_.load(prompter_);
-}
+void ECyo_FrmDchkStart::onLoad() { editor_.load(prompter_); }
 
-void ECyo_FrmDchkStart::onSave()
-{
-    editor_.save(prompter_);
-}
+void ECyo_FrmDchkStart::onSave() { editor_.save(prompter_); }
 
 void ECyo_FrmDchkStart::onBusy(bool busy)
 {

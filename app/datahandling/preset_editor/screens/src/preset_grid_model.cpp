@@ -27,23 +27,19 @@ QVariant PresetGridModel::data(const QModelIndex& index, int role) const
     const int address = addressOf(index);
     const GridContent& grid = editor_.grid(tab_);
     switch (role) {
-    case Qt::DisplayRole:
-        return grid.cells[static_cast<size_t>(address)];
+    case Qt::DisplayRole: return grid.cells[static_cast<size_t>(address)];
     case Qt::BackgroundRole:
         if (grid.edited.test(static_cast<size_t>(address))) return QBrush(QColor(255, 255, 0));
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    default:
-        return {};
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default: return {};
     }
 }
 
 QVariant PresetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section < 0 || section >= kSide) return {};
-    if (role == Qt::DisplayRole)
-        return orientation == Qt::Horizontal ? twoDigits(section) : twoDigits(section * 16);
+    if (role == Qt::DisplayRole) return orientation == Qt::Horizontal ? twoDigits(section) : twoDigits(section * 16);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }

@@ -78,7 +78,7 @@ TEST_F(PresetEditorScreen, TypingInAGridShowsTheByteInYellowAndMovesOn)
     screen.show();
     screen.SSTab1()->setCurrentIndex(2);
     QTableView* grid = screen.MSFlexGrid1(2);
-    grid->setCurrentIndex(screen.gridModel(2)->index(10, 2));   // address A2
+    grid->setCurrentIndex(screen.gridModel(2)->index(10, 2));  // address A2
     QTest::keyClicks(grid, "3f");
 
     EXPECT_EQ(screen.gridModel(2)->index(10, 2).data().toString(), "3F");
@@ -120,7 +120,7 @@ TEST_F(PresetEditorScreen, LoadButtonFillsTheGridsAndCancelLeavesThem)
     EXPECT_EQ(screen.ProgressBar1()->value(), 16);
     EXPECT_FALSE(screen.ProgressBar1()->isVisibleTo(&screen));
 
-    screen.CmdSAve()->click();   // unscripted: the dialog is cancelled
+    screen.CmdSAve()->click();  // unscripted: the dialog is cancelled
     screen.CmdLoad()->click();
     EXPECT_EQ(screen.gridModel(10)->index(0, 0).data().toString(), loaded);
     EXPECT_EQ(prompter.asked().size(), 3u);

@@ -49,4 +49,4 @@ private:
     QPushButton* command1_;
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -9,4 +9,4 @@ public:
     explicit FrmKeyCheck(QWidget* parent = nullptr);
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -64,4 +64,4 @@ private:
     bool leaving_ = false;
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

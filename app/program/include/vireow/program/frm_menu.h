@@ -46,7 +46,7 @@ private:
     state::AppState& state_;
     prompt::Prompter& prompter_;
     ProgramServices services_;
-    datahandling::DataState data_;   // the images data handling and the preset editor share
+    datahandling::DataState data_;  // the images data handling and the preset editor share
     MenuLabel* entries_[7]{};
     QLabel* label1_;
     QLabel* label3_;
@@ -55,4 +55,4 @@ private:
     bool quitting_ = false;
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

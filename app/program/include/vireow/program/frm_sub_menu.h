@@ -36,4 +36,4 @@ private:
     QPushButton* command1_;
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -30,4 +30,4 @@ private:
 // Puts every menu label of the screen back to its resting colour.
 void restLabels(QWidget* screen);
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -22,4 +22,4 @@ QString selectDriverLink(state::AppState& state, prompt::Prompter& prompter);
 // Says once why the link cannot be used, when the driver knows a reason.
 void reportLinkReason(prompt::Prompter& prompter);
 
-} // namespace vireow::program
+}  // namespace vireow::program

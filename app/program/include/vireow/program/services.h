@@ -28,11 +28,11 @@ public:
 };
 
 struct ProgramServices {
-    std::function<bool(const QUrl&)> openUrl;                        // help pages
-    std::function<void(QWidget* parent)> showPrinterSetting;         // null: not available
+    std::function<bool(const QUrl&)> openUrl;                 // help pages
+    std::function<void(QWidget* parent)> showPrinterSetting;  // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;
-    printing::PrinterSystem* printers = nullptr;                     // null: pages go to PDF files
-    QString converterName = QStringLiteral("VireoW_excel");          // in the program folder
+    printing::PrinterSystem* printers = nullptr;             // null: pages go to PDF files
+    QString converterName = QStringLiteral("VireoW_excel");  // in the program folder
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -8,7 +8,7 @@ namespace vireow::program {
 class ShellLauncher final : public ConverterLauncher {
 public:
     void setExeName(const QString& path) override { shell_.setExeName(path); }
-    void ShellOpen() override { shell_.ShellOpen(); }   // other start errors are not the menu's concern
+    void ShellOpen() override { shell_.ShellOpen(); }  // other start errors are not the menu's concern
     bool findWindow() override;
     bool programExists() const override;
     qint32 hwnd() const override { return static_cast<qint32>(shell_.hwnd()); }
@@ -19,4 +19,4 @@ private:
     launcher::ShellControl shell_;
 };
 
-} // namespace vireow::program
+}  // namespace vireow::program

@@ -41,4 +41,4 @@ inline void showAboutBox(QDialog& d, const AboutHook& hook)
         d.exec();
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

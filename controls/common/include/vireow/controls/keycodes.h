@@ -9,8 +9,7 @@ namespace vireow::controls {
 
 inline int shiftMaskOf(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-           | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 // 0 for a key that has no code.
@@ -105,12 +104,11 @@ inline int keyAsciiOf(const QKeyEvent& e)
     const auto m = e.modifiers();
     if (m & Qt::AltModifier) return 0;
     if (e.key() == Qt::Key_Delete) return 0;
-    if ((m & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-        return e.key() - Qt::Key_A + 1;
+    if ((m & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z) return e.key() - Qt::Key_A + 1;
     const QString t = e.text();
     if (t.isEmpty()) return 0;
     const int c = t.at(0).unicode();
     return c == 127 ? 0 : c;
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -9,8 +9,8 @@ namespace vireow::controls {
 
 using OleColor = std::uint32_t;
 
-inline constexpr OleColor kSystemWindow = 0x80000005;     // background of text boxes
-inline constexpr OleColor kSystemButtonFace = 0x8000000F; // background of buttons and panels
+inline constexpr OleColor kSystemWindow = 0x80000005;      // background of text boxes
+inline constexpr OleColor kSystemButtonFace = 0x8000000F;  // background of buttons and panels
 
 inline QColor toQColor(OleColor c, const QPalette& palette)
 {
@@ -26,4 +26,4 @@ inline QColor toQColor(OleColor c, const QPalette& palette)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

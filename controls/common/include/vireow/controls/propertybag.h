@@ -39,4 +39,4 @@ private:
     QStringList writes_;
 };
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -102,4 +102,4 @@ private:
     bool forwarding_ = false;
 };
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -120,7 +120,7 @@ private:
     qint32 hWnd_ = 0;
     bool pulDown_ = false;
     int lastKey_ = 0;
-    int quiet_ = 0; // >0 while the control itself changes the inner box
+    int quiet_ = 0;  // >0 while the control itself changes the inner box
 };
 
-} // namespace vireow::controls
+}  // namespace vireow::controls

@@ -39,8 +39,7 @@ public:
 
     // Tries the password first, then no password, then the password of a handle of this workspace
     // that has the same file open. Missing file: 3024; missing folder: 3044; wrong password: 3031.
-    Result<Database> open(const std::filesystem::path& path, std::string_view password = {},
-                          OpenOptions options = {});
+    Result<Database> open(const std::filesystem::path& path, std::string_view password = {}, OpenOptions options = {});
 
     // Makes an empty database file pathWithoutExtension + ".mdb" and returns its path.
     // Missing folder: 3044; existing file: 3204.
@@ -76,8 +75,7 @@ public:
 
     // Table not found: 3078. Unknown index: 3265.
     Result<Recordset> openTable(std::string_view table, std::string_view index = {});
-    Result<Recordset> openDynaset(std::string_view sql, std::vector<Value> params = {},
-                                  Filter filter = {});
+    Result<Recordset> openDynaset(std::string_view sql, std::vector<Value> params = {}, Filter filter = {});
 
     // Structure. A table, field or index that is not there: 3265.
     Result<std::vector<std::string>> tableNames() const;
@@ -92,8 +90,7 @@ public:
 
 private:
     friend class Workspace;
-    Database(std::shared_ptr<detail::Connection> connection,
-             std::shared_ptr<detail::Registry> registry);
+    Database(std::shared_ptr<detail::Connection> connection, std::shared_ptr<detail::Registry> registry);
     std::shared_ptr<detail::Connection> c_;
     std::shared_ptr<detail::Registry> registry_;
 };

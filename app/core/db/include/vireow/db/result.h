@@ -10,7 +10,7 @@ namespace vireow::db {
 // Engine error numbers. Callers act on a few of them (table not found, folder not found on create,
 // item not in collection); the rest come with a readable text.
 namespace code {
-inline constexpr int Reserved = 3000;           // anything else; the text says what
+inline constexpr int Reserved = 3000;  // anything else; the text says what
 inline constexpr int TableExists = 3010;
 inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int NoCurrentRecord = 3021;
@@ -18,7 +18,7 @@ inline constexpr int FileNotFound = 3024;
 inline constexpr int ReadOnly = 3027;
 inline constexpr int NotValidPassword = 3031;
 inline constexpr int FolderNotFound = 3044;
-inline constexpr int TooFewParameters = 3061;   // unknown name in an SQL statement
+inline constexpr int TooFewParameters = 3061;  // unknown name in an SQL statement
 inline constexpr int CannotExecuteSelect = 3065;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int InvalidSql = 3129;

@@ -11,4 +11,4 @@ namespace vireow::ops {
 // communication error message when the camcorder does not answer (the driver is then closed).
 bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompter);
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

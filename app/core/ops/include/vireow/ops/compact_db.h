@@ -10,4 +10,4 @@ namespace vireow::ops {
 // as it was when compaction fails; no "BAK" file is left behind either way.
 db::Status CompactDB(db::Workspace& workspace, const QString& path, const QString& password);
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

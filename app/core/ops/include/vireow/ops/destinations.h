@@ -21,4 +21,4 @@ struct Refresh {
 };
 Refresh RefreshDestinations(const settings::Layout& layout, settings::Selection& selection, const QString& model);
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

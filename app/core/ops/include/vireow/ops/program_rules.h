@@ -38,10 +38,10 @@ bool isSimulatedLink(const QString& link);
 QString selectionLine(const settings::Layout& layout, texts::Language language);
 
 // Whether data handling may open for this selection; the message when it may not.
-std::optional<texts::Message> dataHandlingRefusal(const settings::Selection& selection,
-                                                  int loadSettingsResult, texts::Language language);
+std::optional<texts::Message> dataHandlingRefusal(const settings::Selection& selection, int loadSettingsResult,
+                                                  texts::Language language);
 
 // Refusal of the test menu: message 17 when the selection is not complete.
 std::optional<texts::Message> testMenuRefusal(int loadSettingsResult, texts::Language language);
 
-} // namespace vireow::ops
+}  // namespace vireow::ops

@@ -25,7 +25,7 @@ QString pdfPathForJob(const QString& path, int job);
 class clsflexprint {
 public:
     clsflexprint(PrintTarget target, PaperCode paper);
-    ~clsflexprint();   // an unfinished job is discarded
+    ~clsflexprint();  // an unfinished job is discarded
     clsflexprint(const clsflexprint&) = delete;
     clsflexprint& operator=(const clsflexprint&) = delete;
 
@@ -85,9 +85,9 @@ private:
     std::unique_ptr<PrintJob> job_;
     QPainter painter_;
     int jobNumber_ = 0;
-    qreal y_ = 0;   // top of the current line, in page units before the zoom
+    qreal y_ = 0;  // top of the current line, in page units before the zoom
     QString error_;
     QStringList written_;
 };
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

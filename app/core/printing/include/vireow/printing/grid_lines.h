@@ -12,4 +12,4 @@ using GridTexts = QList<QStringList>;
 // The lines for columns 0..lastCol and rows 1..lastRow.
 QStringList gridLines(const GridTexts& grid, int lastCol, int lastRow);
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

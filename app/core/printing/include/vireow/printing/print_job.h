@@ -12,7 +12,7 @@ namespace vireow::printing {
 struct PrintTarget {
     enum class Kind { Printer, Pdf };
     Kind kind = Kind::Printer;
-    QString printerName;   // empty: the default printer
+    QString printerName;  // empty: the default printer
     QString pdfPath;
 
     static PrintTarget printer(const QString& name = {}) { return {Kind::Printer, name, {}}; }
@@ -25,7 +25,7 @@ struct PrintTarget {
 class PrintJob {
 public:
     PrintJob(const PrintTarget& target, PaperCode paper, const QString& documentName);
-    ~PrintJob();   // an uncommitted PDF is removed
+    ~PrintJob();  // an uncommitted PDF is removed
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
@@ -46,4 +46,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

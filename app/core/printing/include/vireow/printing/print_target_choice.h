@@ -16,4 +16,4 @@ namespace vireow::printing {
 std::optional<PrintTarget> choosePrintTarget(const PrinterSystem& system, prompt::Prompter& prompter,
                                              texts::Language language, const QString& folder);
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

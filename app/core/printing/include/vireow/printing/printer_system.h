@@ -32,4 +32,4 @@ public:
     bool makeDefault(const QString& name, QString* error) override;
 };
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

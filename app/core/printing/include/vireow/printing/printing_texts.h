@@ -14,4 +14,4 @@ texts::Message pdfInsteadQuestion(texts::Language language);
 // The save dialog for that file.
 QString pdfFileFilter();
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

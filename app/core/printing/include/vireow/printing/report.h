@@ -27,7 +27,7 @@ struct ReportFormula {
 
 struct ReportTable {
     QStringList fields;
-    QList<QStringList> records;   // values in the order of fields
+    QList<QStringList> records;  // values in the order of fields
 };
 
 // "ReportTitle= '" + model + "'"
@@ -37,21 +37,21 @@ std::optional<ReportFormula> parseFormula(const QString& formula);
 
 struct FilledReport {
     QString html;
-    QString error;   // empty when the template was filled
+    QString error;  // empty when the template was filled
 };
 FilledReport fillReportTemplate(const QString& templateText, const QList<ReportFormula>& formulas,
                                 const ReportTable& table);
 
 struct ReportRequest {
-    QString templatePath;     // reportTemplatePath(layout, paper)
+    QString templatePath;  // reportTemplatePath(layout, paper)
     PaperCode paper = PaperCode::LT;
-    QStringList formulas;     // as the report engine takes them: "ReportTitle= 'VW-A10'"
+    QStringList formulas;  // as the report engine takes them: "ReportTitle= 'VW-A10'"
     ReportTable table;
-    QString windowTitle;      // the print job's name
+    QString windowTitle;  // the print job's name
     PrintTarget target;
 };
 
 // Reads, fills and prints. False with a reason in *error (when not null); nothing is printed then.
 bool printReport(const ReportRequest& request, QString* error);
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

@@ -15,8 +15,8 @@ enum class Answer { Ok, Cancel, Yes, No };
 // The program's own message box: buttons with free captions, a default and a cancel button.
 struct CustomBox {
     QString text;
-    QString title;                  // empty: the program's title
-    QString icon;                   // "Critical", "Question", "Exclamation", "Information" or empty
+    QString title;  // empty: the program's title
+    QString icon;   // "Critical", "Question", "Exclamation", "Information" or empty
     QStringList buttons{"OK"};
     int defaultButton = 0;
     int cancelButton = 0;
@@ -35,7 +35,7 @@ struct FileDialog {
     Kind kind = Kind::Open;
     QString title;
     QString folder;
-    QString filter;   // "Data (*.dat)"
+    QString filter;  // "Data (*.dat)"
     bool operator==(const FileDialog&) const = default;
 };
 
@@ -53,4 +53,4 @@ public:
     virtual std::optional<QString> chooseFile(const FileDialog& dialog) = 0;
 };
 
-} // namespace vireow::prompt
+}  // namespace vireow::prompt

@@ -33,4 +33,4 @@ private:
     std::deque<Reply> replies_;
 };
 
-} // namespace vireow::prompt
+}  // namespace vireow::prompt

@@ -17,9 +17,9 @@ class frmMsgBox : public QDialog {
 public:
     explicit frmMsgBox(QWidget* parent = nullptr);
 
-    QString Title;      // empty: the program's title
+    QString Title;  // empty: the program's title
     QString MsgText;
-    QString MsgIcon;    // "Critical", "Question", "Exclamation", "Information" or empty
+    QString MsgIcon;  // "Critical", "Question", "Exclamation", "Information" or empty
     QStringList Buttons{"OK"};
     int Default = 0;
     int Cancel = 0;
@@ -53,4 +53,4 @@ private:
 // The index of the button whose caption holds "(&X)" for the key's upper-case character, or -1.
 int buttonForKey(const QStringList& captions, QChar key);
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

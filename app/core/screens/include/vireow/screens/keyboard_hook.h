@@ -27,4 +27,4 @@ private:
     bool watching_ = false;
 };
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

@@ -7,16 +7,16 @@
 namespace vireow::screens {
 
 struct MsgBoxDesign {
-    QSize window;          // client size before the box adapts
-    QRect icon;            // picture at the left
-    QRect text;            // label position; its size follows the text
+    QSize window;  // client size before the box adapts
+    QRect icon;    // picture at the left
+    QRect text;    // label position; its size follows the text
     int buttonTop = 0;
     int buttonHeight = 0;
 };
 
 struct MsgBoxGeometry {
     QSize window;
-    QRect icon;            // empty without an icon
+    QRect icon;  // empty without an icon
     QRect text;
     std::vector<QRect> buttons;
 };
@@ -27,4 +27,4 @@ inline constexpr int kTwipsPerPixel = 15;
 MsgBoxGeometry layoutMsgBox(const MsgBoxDesign& design, const std::vector<int>& captionWidths, QSize textSize,
                             bool withIcon);
 
-} // namespace vireow::screens
+}  // namespace vireow::screens

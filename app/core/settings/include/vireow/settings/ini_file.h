@@ -13,4 +13,4 @@ QString ReadIni(const QString& section, const QString& key, const QString& file)
 // Writes the key, creating file, section and key as needed; false when the file cannot be written.
 bool WriteIni(const QString& section, const QString& key, const QString& file, const QString& value);
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

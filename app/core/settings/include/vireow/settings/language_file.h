@@ -11,8 +11,8 @@ namespace vireow::settings {
 using texts::Language;
 
 struct LanguageFile {
-    Language language = Language::English;   // also when the file is missing
-    QByteArray line2;                        // as read, without its line end
+    Language language = Language::English;  // also when the file is missing
+    QByteArray line2;                       // as read, without its line end
     bool exists = false;
 };
 
@@ -20,4 +20,4 @@ LanguageFile readLanguageFile(const QString& path);
 // Writes "Font=N" and line 2, CR LF after each; whole or not at all.
 bool WriteLanguageFile(const QString& path, Language language, const QByteArray& line2, QString* error = nullptr);
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

@@ -18,7 +18,7 @@ public:
     explicit Layout(QString home) : home_(std::move(home)) {}
 
     const QString& home() const { return home_; }
-    QString appPath() const;   // the program folder with a trailing separator
+    QString appPath() const;  // the program folder with a trailing separator
     QString settingsFile() const { return home_ + "/VireoW.ini"; }
     QString languageFile() const { return home_ + "/Language.dat"; }
     QString modelRoot() const { return home_ + "/Model"; }
@@ -48,4 +48,4 @@ private:
     QString home_;
 };
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

@@ -14,7 +14,7 @@ struct Selection {
     QString model;
     QString system = QStringLiteral("NTSC");
     QString destination;
-    QString port;   // "378", "3BC" or "278", read as hexadecimal
+    QString port;  // "378", "3BC" or "278", read as hexadecimal
     QString modelFolder;
     QString destinationFolder;
     QString configFile;
@@ -26,8 +26,8 @@ struct Selection {
 
 // Program settings beside the selection.
 struct ProgramSettings {
-    QString link;                              // [Interface] Link; empty = the driver's default
-    QString databasePassword = QStringLiteral("7163");   // [Database] Password
+    QString link;                                       // [Interface] Link; empty = the driver's default
+    QString databasePassword = QStringLiteral("7163");  // [Database] Password
 };
 
 // Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. 1 when model,
@@ -46,4 +46,4 @@ QString versionText(int versionWord);
 // driver could not be opened.
 QString GetUnitVersion(const Layout& layout);
 
-} // namespace vireow::settings
+}  // namespace vireow::settings

@@ -18,7 +18,7 @@ struct AppState {
     settings::Selection selection;
     settings::ProgramSettings program;
     settings::Language language = settings::Language::English;
-    QByteArray languageLine2;        // Language.dat's second line, written back as read
+    QByteArray languageLine2;  // Language.dat's second line, written back as read
 
     // A failed single-byte read is retried once an automatic test has run.
     bool readRetry = false;
@@ -27,4 +27,4 @@ struct AppState {
     db::Workspace databases;
 };
 
-} // namespace vireow::state
+}  // namespace vireow::state

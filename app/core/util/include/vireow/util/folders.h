@@ -7,8 +7,8 @@
 namespace vireow::util {
 
 struct SubDirList {
-  QStringList names;
-  int selected = -1;  // the entry a list control selects: 0 when any name was listed
+    QStringList names;
+    int selected = -1;  // the entry a list control selects: 0 when any name was listed
 };
 
 // Names of the folders directly in path, without those equal (ignoring case) to an entry of

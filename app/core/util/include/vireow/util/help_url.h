@@ -16,18 +16,18 @@ inline constexpr int kOpenNoHandler = 31;    // no opener set, or the opener ref
 
 class ClsHelpURL {
 public:
-  using Opener = std::function<bool(const QUrl&)>;
+    using Opener = std::function<bool(const QUrl&)>;
 
-  explicit ClsHelpURL(Opener opener = {}) : opener_(std::move(opener)) {}
-  void setOpener(Opener opener) { opener_ = std::move(opener); }
+    explicit ClsHelpURL(Opener opener = {}) : opener_(std::move(opener)) {}
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
 
-  QString URL;
+    QString URL;
 
-  // Opens URL (a text without a scheme is taken as a local path); see the codes above.
-  int OpenURL() const;
+    // Opens URL (a text without a scheme is taken as a local path); see the codes above.
+    int OpenURL() const;
 
 private:
-  Opener opener_;
+    Opener opener_;
 };
 
 // "file:" URL of fileName in the program folder, matched ignoring case when spelled otherwise

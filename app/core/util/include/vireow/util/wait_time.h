@@ -8,24 +8,24 @@ namespace vireow::util {
 
 class Clock {
 public:
-  virtual ~Clock() = default;
-  virtual QTime timeOfDay() = 0;
-  // Called between two readings of the clock while waiting.
-  virtual void pause() = 0;
+    virtual ~Clock() = default;
+    virtual QTime timeOfDay() = 0;
+    // Called between two readings of the clock while waiting.
+    virtual void pause() = 0;
 };
 
 // The wall clock. It sleeps a little between readings instead of spinning on a core.
 class SystemClock final : public Clock {
 public:
-  QTime timeOfDay() override;
-  void pause() override;
+    QTime timeOfDay() override;
+    void pause() override;
 };
 
 struct ClockFields {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  friend bool operator==(const ClockFields&, const ClockFields&) = default;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    friend bool operator==(const ClockFields&, const ClockFields&) = default;
 };
 
 // now + duration field by field: characters 1-2 hours, 4-5 minutes, 7-8 seconds (leading digits

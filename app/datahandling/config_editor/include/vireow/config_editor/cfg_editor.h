@@ -18,10 +18,10 @@ inline constexpr int kPageCount = 16;
 
 // What the editor's boxes hold.
 struct CfgFields {
-    QString modelName;                      // TxtModelName
-    std::array<bool, kPageCount> pages{};   // ChkPage(0..15)
-    QStringList entries;                    // List2, items "P:AA:DD"
-    int selectedEntry = -1;                 // List2's selection, -1 for none
+    QString modelName;                           // TxtModelName
+    std::array<bool, kPageCount> pages{};        // ChkPage(0..15)
+    QStringList entries;                         // List2, items "P:AA:DD"
+    int selectedEntry = -1;                      // List2's selection, -1 for none
     QString entryPage, entryAddress, entryData;  // Text3, Text4, Text5
     QString flagPage, flagAddress, flagBit;      // Text7, Text8, Text9
 };
@@ -39,8 +39,8 @@ enum class AddResult { Added, Beep, Refused };
 
 struct ReadOutcome {
     bool ok = false;
-    QString error;                              // when the file could not be read
-    std::vector<formats::Problem> problems;     // lines that were not understood; read past
+    QString error;                           // when the file could not be read
+    std::vector<formats::Problem> problems;  // lines that were not understood; read past
 };
 
 // The file from the last Open.

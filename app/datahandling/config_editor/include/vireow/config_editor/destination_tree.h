@@ -48,8 +48,8 @@ struct SaveOutcome {
     Kind kind = Kind::Made;
     texts::Message message;  // what to show
     bool closeDialog = false;
-    QStringList written;     // configuration files written
-    QStringList failures;    // folders or files that could not be made, with the reason
+    QStringList written;   // configuration files written
+    QStringList failures;  // folders or files that could not be made, with the reason
 };
 
 // Save: refuses unusable names before anything is made, then creates the model folder, each wanted

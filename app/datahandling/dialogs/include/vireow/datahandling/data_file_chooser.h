@@ -22,12 +22,12 @@ inline const QString kDataFilePattern = QStringLiteral("*.dat");
 // Where the dialogs list their files.
 struct DataFolder {
     enum class Found {
-        Usr,           // destination folder + "/Usr"
-        Destination,   // no "Usr" below it: the destination folder itself
-        Missing,       // no destination folder: the dialog stays empty
+        Usr,          // destination folder + "/Usr"
+        Destination,  // no "Usr" below it: the destination folder itself
+        Missing,      // no destination folder: the dialog stays empty
     };
     Found found = Found::Missing;
-    QString path;      // as spelled on disk; empty when Missing
+    QString path;  // as spelled on disk; empty when Missing
 };
 
 // The destination folder of the selection, as the layout places it; empty when the selection
@@ -47,13 +47,13 @@ QString nameOfListedFile(const QString& fileName);
 bool nameStaysInFolder(const QString& name);
 
 // The messages the dialogs show.
-texts::Message notMakingMessage();                 // "This File Not Making.", critical, "VireoW"
-texts::Message inputFileNameMessage();             // "Input FileName", information
+texts::Message notMakingMessage();      // "This File Not Making.", critical, "VireoW"
+texts::Message inputFileNameMessage();  // "Input FileName", information
 texts::Message nameHasFolderMessage(texts::Language language);
-texts::Message fileMissingMessage(texts::Language language);    // "The file does not exist."
-texts::Message overwriteQuestion(texts::Language language);     // Yes/No/Cancel, empty title
-texts::Message notPreservedMessage(texts::Language language);   // "The file cannot be preserved."
-texts::Message deleteQuestion(const QString& name);             // OK/Cancel, question, "VireoW"
+texts::Message fileMissingMessage(texts::Language language);   // "The file does not exist."
+texts::Message overwriteQuestion(texts::Language language);    // Yes/No/Cancel, empty title
+texts::Message notPreservedMessage(texts::Language language);  // "The file cannot be preserved."
+texts::Message deleteQuestion(const QString& name);            // OK/Cancel, question, "VireoW"
 
 // The decisions of both dialogs for one data folder. The prompter shows every message.
 class DataFileChooser {

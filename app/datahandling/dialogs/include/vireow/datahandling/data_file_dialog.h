@@ -15,11 +15,11 @@ namespace vireow::datahandling {
 class DataFileDialog : public QDialog {
     Q_OBJECT
 public:
-    QLabel* Label2;            // title
-    QLabel* lblPath;           // the folder, or the clicked file
-    QListWidget* File;         // ".dat" files of the folder
-    QLabel* Label1;            // "FileName"
-    QLineEdit* TxtSerialNo;    // the name without extension
+    QLabel* Label2;          // title
+    QLabel* lblPath;         // the folder, or the clicked file
+    QListWidget* File;       // ".dat" files of the folder
+    QLabel* Label1;          // "FileName"
+    QLineEdit* TxtSerialNo;  // the name without extension
     QPushButton* CmdCancel;
     QPushButton* CmdDEL;
 

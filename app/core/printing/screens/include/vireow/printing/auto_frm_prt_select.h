@@ -52,4 +52,4 @@ private:
     prompt::Prompter& prompter_;
 };
 
-} // namespace vireow::printing
+}  // namespace vireow::printing

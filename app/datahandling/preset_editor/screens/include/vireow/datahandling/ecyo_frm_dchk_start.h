@@ -22,8 +22,7 @@ namespace vireow::datahandling {
 class ECyo_FrmDchkStart final : public QDialog {
     Q_OBJECT
 public:
-    ECyo_FrmDchkStart(state::AppState& app, DataState& data, prompt::Prompter& prompter,
-                      QWidget* parent = nullptr);
+    ECyo_FrmDchkStart(state::AppState& app, DataState& data, prompt::Prompter& prompter, QWidget* parent = nullptr);
 
     PresetEditor& editor() { return editor_; }
     QTabWidget* SSTab1() const { return tabs_; }
@@ -61,7 +60,7 @@ private:
     QPushButton* presetMode_;
     QPushButton* exit_;
     QProgressBar* progress_;
-    bool syncing_ = false;   // the editor moves a grid's current cell: not a user selection
+    bool syncing_ = false;  // the editor moves a grid's current cell: not a user selection
 };
 
 }  // namespace vireow::datahandling

@@ -39,10 +39,10 @@ class PageGridModel;
 // What the screen opens beyond itself. The data file dialogs leave state.dataFileName and
 // state.dataFilePath set, or the name empty on Cancel. Null members are not available.
 struct DataScreenServices {
-    std::function<void(QWidget* parent, DataState& state)> loadDialog;   // "Data Load"
-    std::function<void(QWidget* parent, DataState& state)> saveDialog;   // "Data Save"
+    std::function<void(QWidget* parent, DataState& state)> loadDialog;  // "Data Load"
+    std::function<void(QWidget* parent, DataState& state)> saveDialog;  // "Data Save"
     std::function<void(QWidget* parent)> printerSetting;
-    printing::PrinterSystem* printers = nullptr;                         // null: PDF only
+    printing::PrinterSystem* printers = nullptr;  // null: PDF only
 };
 
 class Cyo_FrmMain final : public QDialog, private TransferView {
@@ -61,7 +61,7 @@ public:
     // The main menu's status line after closing: "*** model/destination/system ***".
     QString menuStatusLine() const;
     bool busyLocked() const { return busy_; }
-    const QString& arrowPicture() const { return arrow_; }   // icon file shown, empty when idle
+    const QString& arrowPicture() const { return arrow_; }  // icon file shown, empty when idle
 
     PageGridModel* gridModel(int tab) const { return models_[static_cast<size_t>(tab)]; }
 

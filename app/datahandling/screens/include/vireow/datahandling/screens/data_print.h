@@ -11,7 +11,7 @@ namespace vireow::datahandling {
 
 struct PrintedPage {
     QString caption;
-    printing::GridTexts grid;   // 17 x 17 texts
+    printing::GridTexts grid;  // 17 x 17 texts
 };
 
 // Sheets for n grids: two on each, the last perhaps with one.
@@ -23,7 +23,7 @@ QString sheetPageText(int sheet, int sheets, const QDateTime& now);
 // Prints all pages on `target` with the paper's font size. False with a reason on the first
 // failure; the sheets before it are done.
 bool printDataPages(const std::vector<PrintedPage>& pages, const printing::PrintTarget& target,
-                    printing::PaperCode paper, const QString& model, const QString& destination,
-                    const QDateTime& now, QString* error, QStringList* writtenFiles = nullptr);
+                    printing::PaperCode paper, const QString& model, const QString& destination, const QDateTime& now,
+                    QString* error, QStringList* writtenFiles = nullptr);
 
 }  // namespace vireow::datahandling

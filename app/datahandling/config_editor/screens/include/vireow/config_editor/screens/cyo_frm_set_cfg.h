@@ -28,8 +28,7 @@ class Cyo_FrmSetDir2;
 class Cyo_FrmSetCfg : public QDialog {
     Q_OBJECT
 public:
-    Cyo_FrmSetCfg(QString modelRoot, texts::Language language, prompt::Prompter& prompter,
-                  QWidget* parent = nullptr);
+    Cyo_FrmSetCfg(QString modelRoot, texts::Language language, prompt::Prompter& prompter, QWidget* parent = nullptr);
 
     CfgEditor& editor() { return editor_; }
 
@@ -68,10 +67,10 @@ private:
 
     void build();
     void wire();
-    void showFields();   // editor -> widgets
-    void takeFields();   // widgets -> editor
+    void showFields();  // editor -> widgets
+    void takeFields();  // widgets -> editor
     void focus(Focus where);
-    bool checkInput();   // CheckCfgInput with its message and focus
+    bool checkInput();  // CheckCfgInput with its message and focus
     void openDestinationDialog();
     void ClearCfgEditor();
     bool CloseCfgEditor(CloseFrom from);

@@ -20,8 +20,8 @@ namespace vireow::config_editor::screens {
 class Cyo_FrmSetDir2 : public QDialog {
     Q_OBJECT
 public:
-    Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts::Language language,
-                   prompt::Prompter& prompter, QWidget* parent = nullptr);
+    Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts::Language language, prompt::Prompter& prompter,
+                   QWidget* parent = nullptr);
 
     const DestinationChoice& choice() const { return choice_; }
     void chooseSystem(System system);
