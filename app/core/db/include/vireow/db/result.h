@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <utility>
-#include <variant>
+#include "vireow/result.h"
 
 namespace vireow::db {
 
@@ -37,50 +34,9 @@ inline constexpr int ObjectClosed = 3420;
 inline constexpr int ConversionError = 3421;
 }  // namespace code
 
-struct Error {
-    int number = code::Reserved;
-    std::string text;
-};
-
-// A value or the engine error that prevented it. Nothing in this library throws.
-template <class T>
-class [[nodiscard]] Result {
-public:
-    Result(T value) : v_(std::move(value)) {}
-    Result(Error error) : v_(std::move(error)) {}
-
-    bool ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<0>(v_); }
-    const T& value() const& { return std::get<0>(v_); }
-    // By value, so that a loop over value() of a temporary does not dangle.
-    T value() && { return std::get<0>(std::move(v_)); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    const Error& error() const { return std::get<1>(v_); }
-    int errorNumber() const { return ok() ? 0 : error().number; }
-
-private:
-    std::variant<T, Error> v_;
-};
-
-template <>
-class [[nodiscard]] Result<void> {
-public:
-    Result() = default;
-    Result(Error error) : e_(std::move(error)) {}
-
-    bool ok() const { return !e_; }
-    explicit operator bool() const { return ok(); }
-    const Error& error() const { return *e_; }
-    int errorNumber() const { return ok() ? 0 : e_->number; }
-
-private:
-    std::optional<Error> e_;
-};
-
-using Status = Result<void>;
+// The engine's errors travel in the program's one Result type; `number` is an engine error number.
+using vireow::Error;
+using vireow::Result;
+using vireow::Status;
 
 }  // namespace vireow::db
