@@ -1,6 +1,12 @@
-# Warnings as errors on our own code only.
+# Warnings on our own code only; as errors when VIREOW_WERROR is on (the README commands and CI turn
+# it on; whoever packages the suite with another compiler is not stopped by a new warning).
+option(VIREOW_WERROR "Treat warnings of our own code as errors" OFF)
+
 function(vireow_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VIREOW_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A GoogleTest executable registered with CTest, one process per test.
