@@ -29,6 +29,7 @@ void DriverState::release()
     hardwareBase_.reset();
     sim_.reset();  // saves the simulated memory when asked to
     reason_.clear();
+    modelReason_.clear();
 }
 
 void DriverState::route(PortIo* port)
@@ -97,9 +98,22 @@ void DriverState::attach(std::uint16_t base)
     route(hardware_.get());
 }
 
+bool DriverState::selectSimulatedModel(const std::string& model)
+{
+    ensureSelected();
+    std::string error;
+    if (!sim_ || !sim_->hasModels())
+        error = "the link is not a simulated link with a models folder (sim,models=DIR)";
+    else if (sim_->selectModel(model, &error))
+        error.clear();
+    modelReason_ = error;
+    return error.empty();
+}
+
 std::string DriverState::reason() const
 {
     if (!reason_.empty()) return reason_;
+    if (!modelReason_.empty()) return modelReason_;
     if (const auto* ppdev = dynamic_cast<const PpdevPort*>(hardware_.get())) return ppdev->lastError();
     return {};
 }
@@ -110,6 +124,8 @@ void DriverState::flushTrace()
 }
 
 sim::Unit* simulatedUnit() { return DriverState::instance().simUnit(); }
+
+bool selectSimulatedModel(const std::string& model) { return DriverState::instance().selectSimulatedModel(model); }
 
 std::string linkReason() { return DriverState::instance().reason(); }
 

@@ -35,6 +35,8 @@ public:
     // Why the link cannot be used: opening failed, or the port failed since it was opened.
     std::string reason() const;
     sim::Unit* simUnit() { return sim_ ? &sim_->unit() : nullptr; }
+    // Puts the camcorder of this model behind the simulated unit; false with the reason kept.
+    bool selectSimulatedModel(const std::string& model);
     void flushTrace();
 
 private:
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<TraceFile> traceFile_;
     std::unique_ptr<TracePort> tracePort_;
     std::string reason_;
+    std::string modelReason_;  // why the last model selection failed
 };
 
 }  // namespace vireow

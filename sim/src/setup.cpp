@@ -1,8 +1,12 @@
 #include "vireow/sim/setup.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/formats/atomic_file.h"
@@ -44,6 +48,15 @@ std::vector<std::string> split(const std::string& text, char sep)
     return parts;
 }
 
+// Blank-separated words, runs of blanks counting as one.
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
 bool parsePage(const std::string& text, int& page)
 {
     return text.size() == 1 && parseNumber(text, 16, page) && page >= 0 && page < 16;
@@ -64,6 +77,80 @@ bool parsePageAddress(const std::string& text, std::size_t bytes, int& page, int
         if (!parseHexByte(parts[i], v)) return false;
         values.push_back(v);
     }
+    return true;
+}
+
+// "P:AA" alone.
+bool parseLocation(const std::string& text, int& page, int& address)
+{
+    std::vector<std::uint8_t> none;
+    return parsePageAddress(text, 0, page, address, none);
+}
+
+bool parseDecimal(const std::string& text, double& out)
+{
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
+}
+
+// P:AA HH HH ...
+bool applyBytes(Camcorder& cam, const std::string& value)
+{
+    const std::vector<std::string> w = words(value);
+    int page = 0, address = 0;
+    if (w.size() < 2 || !parseLocation(w[0], page, address) || address + w.size() - 1 > 256) return false;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        std::uint8_t b = 0;
+        if (!parseHexByte(w[i], b)) return false;
+        cam.setByte(page, address + static_cast<int>(i) - 1, b);
+    }
+    return true;
+}
+
+// P:AA from P:AA [gain G] [offset O] [min HH] [max HH] [settle N]
+bool applyMeasure(Camcorder& cam, const std::string& value)
+{
+    const std::vector<std::string> w = words(value);
+    Measure m;
+    if (w.size() < 3 || w.size() % 2 == 0 || !parseLocation(w[0], m.page, m.address) || w[1] != "from" ||
+        !parseLocation(w[2], m.fromPage, m.fromAddress))
+        return false;
+    for (std::size_t i = 3; i < w.size(); i += 2) {
+        const std::string& name = w[i];
+        const std::string& v = w[i + 1];
+        bool ok = false;
+        if (name == "gain") ok = parseDecimal(v, m.gain);
+        if (name == "offset") ok = parseDecimal(v, m.offset);
+        if (name == "min") ok = parseHexByte(v, m.min);
+        if (name == "max") ok = parseHexByte(v, m.max);
+        if (name == "settle") ok = parseNumber(v, 10, m.settle) && m.settle >= 0;
+        if (!ok) return false;
+    }
+    if (m.min > m.max) return false;
+    cam.addMeasure(m);
+    return true;
+}
+
+// P:AA:PRESSED:RELEASED or P:AA bit B [low]
+bool applyKey(Camcorder& cam, const std::string& name, const std::string& value)
+{
+    Key key;
+    const std::vector<std::string> w = words(value);
+    if (w.size() == 1) {
+        std::vector<std::uint8_t> v;
+        if (!parsePageAddress(value, 2, key.page, key.address, v)) return false;
+        key.pressed = v[0];
+        key.released = v[1];
+    } else {
+        int bit = 0;
+        if ((w.size() != 3 && w.size() != 4) || !parseLocation(w[0], key.page, key.address) || w[1] != "bit" ||
+            !parseNumber(w[2], 10, bit) || bit < 0 || bit > 7 || (w.size() == 4 && w[3] != "low"))
+            return false;
+        key.mask = static_cast<std::uint8_t>(1u << bit);
+        key.activeLow = w.size() == 4;
+    }
+    cam.defineKey(name, key);
     return true;
 }
 
@@ -137,15 +224,86 @@ bool applyCamcorderKey(Camcorder& cam, const std::filesystem::path& folder, cons
         cam.setStatus(n, r);
         return true;
     }
-    if (key.rfind("key.", 0) == 0 && key.size() > 4) {
-        int page = 0, address = 0;
-        std::vector<std::uint8_t> v;
-        if (!parsePageAddress(value, 2, page, address, v)) return false;
-        cam.defineKey(key.substr(4), {page, address, v[0], v[1]});
-        cam.setByte(page, address, v[1]);
-        return true;
-    }
+    if (key.rfind("key.", 0) == 0 && key.size() > 4) return applyKey(cam, key.substr(4), value);
+    if (key == "bytes") return applyBytes(cam, value);
+    if (key == "measure") return applyMeasure(cam, value);
     return false;
+}
+
+bool loadProfileInto(const std::filesystem::path& path, UnitConfig& config, Camcorder& camcorder, std::string* error)
+{
+    std::ifstream in(path);
+    if (!in) return setError(error, "cannot open simulator profile " + path.string());
+    std::string section;
+    std::string line;
+    std::vector<PermissionEntry> permissions;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::string where = path.string() + " line " + std::to_string(lineNo) + ": ";
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            if (section != "unit" && section != "camcorder")
+                return setError(error, where + "unknown section [" + section + "]");
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) return setError(error, where + "expected key = value");
+        const std::string key = trim(line.substr(0, eq));
+        const std::string value = trim(line.substr(eq + 1));
+        std::string why;
+        bool ok = false;
+        if (section == "unit")
+            ok = applyUnitKey(config, key, value);
+        else if (section == "camcorder")
+            ok = applyCamcorderKey(camcorder, path.parent_path(), key, value, permissions, &why);
+        if (!ok) return setError(error, where + (why.empty() ? "bad value for " + key : why));
+    }
+    camcorder.setPermissions(std::move(permissions));
+    // A camcorder comes out of the box at rest.
+    camcorder.settle();
+    return true;
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The profiles of a models folder, in name order with case ignored.
+std::vector<std::filesystem::path> modelProfiles(const std::filesystem::path& dir, std::string* error)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file(ec) && lowered(entry.path().extension().string()) == ".ini")
+            found.push_back(entry.path());
+    }
+    if (ec) {
+        setError(error, "cannot read the models folder " + dir.string() + ": " + ec.message());
+        return {};
+    }
+    if (found.empty()) setError(error, "no simulator profiles (*.ini) in " + dir.string());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(lowered(a.filename().string()), a.filename().string()) <
+               std::make_pair(lowered(b.filename().string()), b.filename().string());
+    });
+    return found;
+}
+
+// DIR/<model>.ini with case ignored; the exact spelling wins when there are several.
+std::optional<std::filesystem::path> findModelProfile(const std::filesystem::path& dir, const std::string& model)
+{
+    std::optional<std::filesystem::path> match;
+    for (const std::filesystem::path& p : modelProfiles(dir, nullptr)) {
+        const std::string stem = p.stem().string();
+        if (stem == model) return p;
+        if (!match && lowered(stem) == lowered(model)) match = p;
+    }
+    return match;
 }
 
 }  // namespace
@@ -157,10 +315,39 @@ SimulatedLink::SimulatedLink(std::unique_ptr<Unit> unit, std::filesystem::path s
 
 SimulatedLink::~SimulatedLink() { save(); }
 
+bool SimulatedLink::selectModel(const std::string& model, std::string* error)
+{
+    if (!hasModels()) return setError(error, "the simulated link has no models folder (models=DIR)");
+    const std::optional<std::filesystem::path> profile = findModelProfile(modelsDir_, model);
+    if (!profile) return setError(error, "no simulator profile for model \"" + model + "\" in " + modelsDir_.string());
+    const std::string name = profile->stem().string();
+    auto it = models_.find(name);
+    if (it == models_.end()) {
+        // Another camcorder on the same unit: the unit keeps its own settings.
+        auto camcorder = std::make_shared<Camcorder>();
+        UnitConfig ignored;
+        if (!loadProfileInto(*profile, ignored, *camcorder, error)) return false;
+        it = models_.emplace(name, std::move(camcorder)).first;
+    }
+    unit_->setCamcorder(it->second);
+    model_ = name;
+    return true;
+}
+
 bool SimulatedLink::save(std::string* error)
 {
     if (savePath_.empty()) return true;
-    return saveMemory(savePath_, unit_->camcorder(), error);
+    if (!hasModels()) return saveMemory(savePath_, unit_->camcorder(), error);
+    bool saved = true;
+    for (const auto& [name, camcorder] : models_) {
+        // One model that cannot be saved does not cost the others theirs.
+        std::string why;
+        if (!saveMemory(savePath_ / (name + ".dat"), *camcorder, &why) && saved) {
+            saved = false;
+            setError(error, why);
+        }
+    }
+    return saved;
 }
 
 bool loadMemory(const std::filesystem::path& path, Camcorder& camcorder, std::string* error)
@@ -194,56 +381,50 @@ bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, s
 
 bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* error)
 {
-    std::ifstream in(path);
-    if (!in) return setError(error, "cannot open simulator profile " + path.string());
-    std::string section;
-    std::string line;
-    std::vector<PermissionEntry> permissions;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        line = trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        const std::string where = path.string() + " line " + std::to_string(lineNo) + ": ";
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            if (section != "unit" && section != "camcorder")
-                return setError(error, where + "unknown section [" + section + "]");
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) return setError(error, where + "expected key = value");
-        const std::string key = trim(line.substr(0, eq));
-        const std::string value = trim(line.substr(eq + 1));
-        std::string why;
-        bool ok = false;
-        if (section == "unit")
-            ok = applyUnitKey(unit.config(), key, value);
-        else if (section == "camcorder")
-            ok = applyCamcorderKey(unit.camcorder(), path.parent_path(), key, value, permissions, &why);
-        if (!ok) return setError(error, where + (why.empty() ? "bad value for " + key : why));
-    }
-    unit.camcorder().setPermissions(std::move(permissions));
-    return true;
+    return loadProfileInto(path, unit.config(), unit.camcorder(), error);
 }
 
 std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& options, std::string* error)
 {
+    auto fail = [&](std::string why) {
+        setError(error, std::move(why));
+        return nullptr;
+    };
+    auto has = [&](const std::string& key) {
+        return std::any_of(options.begin(), options.end(), [&](const Option& o) { return o.first == key; });
+    };
     auto unit = std::make_unique<Unit>();
-    std::filesystem::path savePath;
+    std::filesystem::path modelsDir;
+    std::string firstModel;
+    std::shared_ptr<Camcorder> firstCamcorder;
     // The profile first, so that the other options override it whatever their order.
     for (const auto& [key, value] : options) {
         if (key == "profile" && !loadProfile(value, *unit, error)) return nullptr;
+        if (key == "models") {
+            if (has("profile") || has("memory"))
+                return fail("models= goes without profile= and memory=: each model's profile names its memory");
+            if (value.empty()) return fail("models= needs a folder");
+            const std::vector<std::filesystem::path> profiles = modelProfiles(value, error);
+            if (profiles.empty()) return nullptr;
+            firstCamcorder = std::make_shared<Camcorder>();
+            unit->setCamcorder(firstCamcorder);
+            if (!loadProfile(profiles.front(), *unit, error)) return nullptr;
+            modelsDir = value;
+            firstModel = profiles.front().stem().string();
+        }
     }
+    std::filesystem::path savePath;
     for (const auto& [key, value] : options) {
         UnitConfig& cfg = unit->config();
         bool ok = true;
-        if (key == "profile") {
+        if (key == "profile" || key == "models") {
         } else if (key == "memory") {
-            ok = loadMemory(value, unit->camcorder(), error);
-            if (!ok) return nullptr;
+            if (!loadMemory(value, unit->camcorder(), error)) return nullptr;
         } else if (key == "save") {
             savePath = value;
+            std::error_code ec;
+            if (!modelsDir.empty() && !std::filesystem::is_directory(savePath, ec))
+                return fail("with models=, save= names an existing folder: " + value);
         } else if (key == "busy" || key == "ack-delay" || key == "base") {
             ok = applyUnitKey(cfg, key, value);
         } else if (key == "off") {
@@ -255,17 +436,22 @@ std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& opti
             ok = parseNumber(value, 10, n);
             cfg.silentAfter = n;
         } else if (key == "fault") {
-            const auto at = value.find('@');
-            const auto kind = faultKindFromName(value.substr(0, at));
-            std::uint64_t frame = 0;
-            ok = kind && (at == std::string::npos || (parseNumber(value.substr(at + 1), 10, frame) && frame > 0));
-            if (ok) unit->faults().add({*kind, frame});
+            std::string why;
+            const std::optional<Fault> fault = parseFault(value, &why);
+            if (!fault) return fail("bad simulator option: fault=" + value + " (" + why + ")");
+            unit->faults().add(*fault);
         } else {
-            return setError(error, "unknown simulator option: " + key), nullptr;
+            return fail("unknown simulator option: " + key);
         }
-        if (!ok) return setError(error, "bad simulator option: " + key + (value.empty() ? "" : "=" + value)), nullptr;
+        if (!ok) return fail("bad simulator option: " + key + (value.empty() ? "" : "=" + value));
     }
-    return std::make_unique<SimulatedLink>(std::move(unit), std::move(savePath));
+    auto link = std::make_unique<SimulatedLink>(std::move(unit), std::move(savePath));
+    if (!modelsDir.empty()) {
+        link->modelsDir_ = std::move(modelsDir);
+        link->models_.emplace(firstModel, std::move(firstCamcorder));
+        link->model_ = firstModel;
+    }
+    return link;
 }
 
 }  // namespace vireow::sim

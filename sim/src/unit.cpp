@@ -22,6 +22,16 @@ std::string hex2(unsigned v)
 
 Unit::Unit(UnitConfig config) : config_(std::move(config)) {}
 
+void Unit::setCamcorder(std::shared_ptr<Camcorder> camcorder)
+{
+    camcorder_ = camcorder ? std::move(camcorder) : std::make_shared<Camcorder>();
+}
+
+void Unit::setClock(std::shared_ptr<const Clock> clock)
+{
+    clock_ = clock ? std::move(clock) : std::make_shared<SteadyClock>();
+}
+
 bool Unit::silent() const
 {
     if (!config_.camcorderOn) return true;
@@ -115,6 +125,9 @@ void Unit::write(Reg reg, std::uint8_t value)
         inReset_ = false;
         setAck(value & kHandshake);
     }
+    if (phase_ == Phase::Tail) checkClosing(value);
+    if (phase_ == Phase::Idle) checkAfterFrame(value, old);
+    if (phase_ == Phase::AwaitCode) ++openingWrites_;
     if ((old & kDirection) && !(value & kDirection) && phase_ == Phase::ToPc)
         violation("PC drives the data lines while the unit answers");
 
@@ -135,6 +148,8 @@ void Unit::reset()
     phase_ = Phase::Idle;
     placed_.reset();
     holdNotReady_ = false;
+    closing_.clear();
+    after_ = After::Anything;
     busyLeft_ = 0;
     busyStuck_ = false;
 }
@@ -152,6 +167,7 @@ void Unit::startFrame()
         logFull_ = true;
     }
     phase_ = Phase::AwaitCode;
+    openingWrites_ = 0;
     code_ = -1;
     in_.clear();
     out_.clear();
@@ -167,6 +183,12 @@ void Unit::endFrame()
     switch (phase_) {
     case Phase::Tail:
         if (FrameLog* f = current()) f->completed = true;
+        // Exchange and short frames clear the transaction bit a second time after the busy wait.
+        after_ =
+            (code_ == 4 && !statusResultRead()) || code_ == 0 || code_ == 3 || code_ == 6 || code_ == 7 || code_ == 8
+                ? After::SameValue
+                : After::NotSameValue;
+        camcorder_->frameTick();
         execute();
         break;
     case Phase::Idle:
@@ -189,7 +211,11 @@ void Unit::onHandshake(bool rising)
     case Phase::Idle: setAck(rising); break;
     case Phase::AwaitCode:
         if (rising || holdNotReady_) break;
-        if (!pcDrives) violation("link code sampled while the PC does not drive the data lines");
+        if (!pcDrives)
+            violation("link code sampled while the PC does not drive the data lines");
+        else if (openingWrites_ != 2)
+            violation("link code sampled after " + std::to_string(openingWrites_) +
+                      " control writes of the frame opening instead of 2");
         code_ = latch_ & 0x0F;
         if (FrameLog* f = current()) f->code = code_;
         onCode();
@@ -200,7 +226,8 @@ void Unit::onHandshake(bool rising)
             break;
         }
         if (!pcDrives) violation("nibble sampled while the PC does not drive the data lines");
-        if ((silent() && camcorderFrame()) || (fault(FaultKind::SendNak) && in_.empty() && nibble_ == 0)) {
+        const FaultSpot spot{static_cast<int>(rising ? in_.size() : in_.size() - 1), !rising, false};
+        if ((silent() && camcorderFrame()) || fault(FaultKind::SendNak, spot)) {
             phase_ = Phase::Dead;
             break;
         }
@@ -223,14 +250,14 @@ void Unit::onHandshake(bool rising)
             break;
         }
         if (!pcDrives) violation("parameter sampled while the PC does not drive the data lines");
-        if ((silent() && camcorderFrame()) || fault(FaultKind::CodeNak)) {
+        if ((silent() && camcorderFrame()) || fault(FaultKind::CodeNak, FaultSpot{0, false, true})) {
             phase_ = Phase::Dead;
             break;
         }
         param_ = latch_ & 0x0F;
         if (FrameLog* f = current()) f->fromPc.push_back(static_cast<std::uint8_t>(param_));
         setAck(true);
-        phase_ = Phase::Tail;
+        enterTail();
         break;
     case Phase::ToPc: {
         if (rising != (nibble_ % 2 == 0)) {
@@ -238,7 +265,7 @@ void Unit::onHandshake(bool rising)
             break;
         }
         if (pcDrives) violation("unit asked to answer while the PC drives the data lines");
-        if (fault(FaultKind::ReceiveNak) && nibble_ == 0 && expect_ == out_.size()) {
+        if (fault(FaultKind::ReceiveNak, FaultSpot{static_cast<int>(out_.size() - expect_), !rising, false})) {
             phase_ = Phase::Dead;
             break;
         }
@@ -248,15 +275,13 @@ void Unit::onHandshake(bool rising)
         if (++nibble_ == 2) {
             nibble_ = 0;
             if (FrameLog* f = current()) f->toPc.push_back(b);
-            if (--expect_ == 0) phase_ = Phase::Tail;
+            if (--expect_ == 0) enterTail();
         }
         break;
     }
     case Phase::Tail:
-        if (!rising)
-            violation("handshake dropped after the last nibble of the frame");
-        else
-            setAck(true);
+        // A dropped handshake here is one of the closing writes out of order.
+        if (rising) setAck(true);
         break;
     case Phase::Dead: break;
     }
@@ -264,7 +289,7 @@ void Unit::onHandshake(bool rising)
 
 void Unit::onCode()
 {
-    if (fault(FaultKind::CodeNak)) {
+    if (fault(FaultKind::CodeNak, FaultSpot{})) {
         phase_ = Phase::Dead;
         return;
     }
@@ -307,7 +332,7 @@ void Unit::onByteFromPc()
     if (FrameLog* f = current()) f->fromPc.push_back(in_.back());
     if (in_.size() < expect_) return;
     if (code_ == 8) {
-        phase_ = Phase::Tail;
+        enterTail();
         return;
     }
     prepareAnswer();
@@ -317,9 +342,9 @@ void Unit::onByteFromPc()
 
 void Unit::prepareAnswer()
 {
-    Record r = camcorder_.record();
+    Record r = camcorder_->record();
     // A result read after a status request fetches the status answer instead of the record.
-    if (code_ == 4 && in_[0] == 0x00) r = statusAnswer_;
+    if (statusResultRead()) r = statusAnswer_;
     if (code_ == 3 || code_ == 4) {
         if (fault(FaultKind::WrongPage)) r[0] = static_cast<std::uint8_t>((r[0] + 0x10) & 0xFF);
         if (fault(FaultKind::WrongAddress)) r[2] = static_cast<std::uint8_t>(r[2] + 1);
@@ -332,26 +357,72 @@ void Unit::execute()
 {
     switch (code_) {
     case 3:
-        camcorder_.service(in_[1], in_[2], in_[3]);
+        camcorder_->service(in_[1], in_[2], in_[3]);
         raiseBusy();
         break;
     case 0:
     case 6:
     case 7:
-        camcorder_.command(code_, {in_[0], in_[1], in_[2], in_[3]});
+        camcorder_->command(code_, {in_[0], in_[1], in_[2], in_[3]}, clock_->now());
         raiseBusy();
         break;
     case 5:
-        statusAnswer_ = camcorder_.status(param_);
+        statusAnswer_ = camcorder_->status(param_);
         raiseBusy();
         break;
     case 8:
-        camcorder_.addToCurrent(in_[0]);
+        camcorder_->addToCurrent(in_[0]);
         raiseBusy();
         break;
     case 0x0A: statusMode_ = param_; break;
     default: break;  // 4 and 9 only answer
     }
+}
+
+void Unit::enterTail()
+{
+    phase_ = Phase::Tail;
+    const auto c = static_cast<std::uint8_t>(control_);
+    const auto withHandshake = static_cast<std::uint8_t>(c | kHandshake);
+    switch (code_) {
+    case 5: closing_ = {static_cast<std::uint8_t>(c & ~kTransaction)}; break;
+    case 0x0A:
+        // The direction bit goes out with the write that clears the transaction bit, not before.
+        closing_ = {static_cast<std::uint8_t>((c | kDirection) & ~kTransaction)};
+        break;
+    case 8: {
+        const auto reading = static_cast<std::uint8_t>(c | kDirection);
+        const auto idle = static_cast<std::uint8_t>(reading | kHandshake);
+        closing_ = {reading, idle, static_cast<std::uint8_t>(idle & ~kTransaction)};
+        break;
+    }
+    default:  // frames that end with an answer from the unit
+        closing_ = {withHandshake, static_cast<std::uint8_t>(withHandshake & ~kTransaction)};
+        break;
+    }
+}
+
+void Unit::checkClosing(std::uint8_t value)
+{
+    if (closing_.empty()) return;  // this frame's closing is already reported
+    if (value == closing_.front()) {
+        closing_.erase(closing_.begin());
+        return;
+    }
+    violation("link code " + hex2(static_cast<unsigned>(code_)) + " closed with control " + hex2(value) + " where " +
+              hex2(closing_.front()) + " is due");
+    closing_.clear();
+}
+
+void Unit::checkAfterFrame(std::uint8_t value, std::uint8_t old)
+{
+    const After expected = after_;
+    after_ = After::Anything;
+    if (expected == After::SameValue && value != old)
+        violation("link code " + hex2(static_cast<unsigned>(code_)) +
+                  " frame lacks its second write clearing the transaction bit");
+    if (expected == After::NotSameValue && value == old)
+        violation("extra control write after a link code " + hex2(static_cast<unsigned>(code_)) + " frame");
 }
 
 void Unit::raiseBusy()

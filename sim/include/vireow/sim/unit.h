@@ -3,12 +3,14 @@
 // it follows the handshake of every frame shape, answers from the camcorder behind it, raises busy
 // after frames that carry work to the camcorder, and records any access that breaks the protocol.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "vireow/port_io.h"
 #include "vireow/sim/camcorder.h"
+#include "vireow/sim/clock.h"
 #include "vireow/sim/faults.h"
 
 namespace vireow::sim {
@@ -42,8 +44,12 @@ public:
 
     bool answersAt(std::uint16_t base) const { return !config_.base || *config_.base == base; }
 
-    Camcorder& camcorder() { return camcorder_; }
-    const Camcorder& camcorder() const { return camcorder_; }
+    // The camcorder behind the unit; another can be plugged in at any time.
+    Camcorder& camcorder() { return *camcorder_; }
+    const Camcorder& camcorder() const { return *camcorder_; }
+    void setCamcorder(std::shared_ptr<Camcorder> camcorder);
+    // The clock that stamps command frames; null puts back the steady clock.
+    void setClock(std::shared_ptr<const Clock> clock);
     Faults& faults() { return faults_; }
     UnitConfig& config() { return config_; }
     const UnitConfig& config() const { return config_; }
@@ -64,6 +70,8 @@ public:
 
 private:
     enum class Phase { Idle, AwaitCode, FromPc, AwaitParam, ToPc, Tail, Dead };
+    // What the protocol says about the control write right after a frame has ended.
+    enum class After { Anything, SameValue, NotSameValue };
 
     void setAck(bool level);
     void violation(const std::string& what);
@@ -73,16 +81,22 @@ private:
     void onCode();
     void onByteFromPc();
     void prepareAnswer();
+    void enterTail();
+    void checkClosing(std::uint8_t value);
+    void checkAfterFrame(std::uint8_t value, std::uint8_t old);
     void execute();
     void raiseBusy();
     void reset();
     bool silent() const;
     bool camcorderFrame() const;
+    bool statusResultRead() const { return code_ == 4 && !in_.empty() && in_[0] == 0x00; }
     bool fault(FaultKind kind) const { return faults_.active(kind, frameNo_); }
+    bool fault(FaultKind kind, const FaultSpot& spot) const { return faults_.active(kind, frameNo_, spot); }
     FrameLog* current() { return log_.empty() || logFull_ ? nullptr : &log_.back(); }
 
     UnitConfig config_;
-    Camcorder camcorder_;
+    std::shared_ptr<Camcorder> camcorder_ = std::make_shared<Camcorder>();
+    std::shared_ptr<const Clock> clock_ = std::make_shared<SteadyClock>();
     Faults faults_;
 
     std::uint8_t control_ = 0;
@@ -97,6 +111,9 @@ private:
     std::vector<std::uint8_t> out_;
     std::optional<std::uint8_t> placed_;  // nibble the unit drives onto the data lines
     bool holdNotReady_ = false;
+    int openingWrites_ = 0;              // control writes since the frame started, before the code
+    std::vector<std::uint8_t> closing_;  // the control values still to come before the frame ends
+    After after_ = After::Anything;
 
     bool ackShown_ = true;
     bool ackTarget_ = true;
