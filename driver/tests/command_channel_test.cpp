@@ -33,6 +33,34 @@ TEST_F(CommandChannel, CommandsCarryLowBytesAndLeaveTheReplyRecord)
     EXPECT_EQ(NVelk_Cmd_Start(1, 2, 0, 0), -3);
 }
 
+TEST_F(CommandChannel, CommandFramesCarryTheClockTime)
+{
+    // How long the test runner held a command, on a clock the test drives.
+    auto clock = std::make_shared<sim::ManualClock>();
+    unit().setClock(clock);
+    clock->advance(std::chrono::seconds(100));
+    ASSERT_EQ(NVelk_Cmd_Start(40, 0x1A, 0, 0), 0);
+    clock->advance(std::chrono::milliseconds(2500));
+    ASSERT_EQ(NVelk_Cmd_Stop(40, 0x1A, 0, 0), 0);
+    ASSERT_EQ(NVelk_Status(3), 0);  // not a command: not stamped
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_EQ(NVelk_Cmd(24, 0x02, 0, 0), 0);
+    const auto& commands = cam().commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].at, sim::TimePoint(std::chrono::seconds(100)));
+    EXPECT_EQ(commands[1].at - commands[0].at, std::chrono::milliseconds(2500));
+    EXPECT_EQ(commands[2].at - commands[1].at, std::chrono::seconds(1));
+
+    // Without a clock of its own the unit stamps with the steady clock.
+    useSim();
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(NVelk_Cmd(1, 2, 3, 4), 0);
+    const auto after = std::chrono::steady_clock::now();
+    ASSERT_EQ(cam().commands().size(), 1u);
+    EXPECT_GE(cam().commands()[0].at, before);
+    EXPECT_LE(cam().commands()[0].at, after);
+}
+
 TEST_F(CommandChannel, StatusRequestFillsTheReplyRecord)
 {
     cam().setStatus(3, {0x81, 0x02, 0x03, 0x04});

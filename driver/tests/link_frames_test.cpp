@@ -146,6 +146,61 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{"CamcorderOffFailsAtFirstByte", "off", store, -3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Faults placed on one byte or nibble of a frame: the frame fails there and nowhere else.
+struct PlaceCase {
+    const char* name;
+    const char* options;
+    std::function<int()> call;
+    int result;
+    std::size_t frames;  // frames the unit saw
+    std::size_t fromPc;  // whole bytes of the last frame that reached the unit
+    std::size_t toPc;    // whole bytes of the last frame that reached the PC
+};
+
+class FaultPlaces : public DriverTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(FaultPlaces, FrameFailsAtThePlace)
+{
+    const PlaceCase& c = GetParam();
+    useSim(c.options);
+    EXPECT_EQ(c.call(), c.result);
+    const auto frames = framesSinceMark();
+    ASSERT_EQ(frames.size(), c.frames);
+    EXPECT_EQ(frames.back().fromPc.size(), c.fromPc);
+    EXPECT_EQ(frames.back().toPc.size(), c.toPc);
+}
+
+int directPageSet() { return SVelk_Direct_Page_Set(0); }  // a service request, then a result request
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, FaultPlaces,
+    ::testing::Values(PlaceCase{"SendSecondByte", "fault=send-nak:byte1", store, -3, 1, 1, 0},
+                      PlaceCase{"SendLastByteHighNibble", "fault=send-nak:byte3.high", store, -3, 1, 3, 0},
+                      PlaceCase{"SendOnTheResultRequest", "fault=send-nak@2:byte0", directPageSet, -3, 2, 0, 0},
+                      PlaceCase{"SendOnTheShortFrame", "fault=send-nak@5:byte0", addressAdd, -3, 5, 0, 0},
+                      PlaceCase{"SendOnTheStatusResultRead", "fault=send-nak@2:byte3", status3, -3, 2, 3, 0},
+                      PlaceCase{"ReceiveThirdByte", "fault=receive-nak:byte2", store, -4, 1, 4, 2},
+                      PlaceCase{"ReceiveLastByteHighNibble", "fault=receive-nak:byte3.high", store, -4, 1, 4, 3},
+                      PlaceCase{"ReceiveLastIdentificationByte", "fault=receive-nak:byte7", version, 0, 1, 0, 7},
+                      PlaceCase{"StatusParameter", "fault=code-nak:param", status3, -6, 1, 0, 0},
+                      PlaceCase{"StatusModeParameter", "fault=code-nak:param", statusMode, -6, 1, 0, 0},
+                      PlaceCase{"ParameterFaultSparesExchanges", "fault=code-nak:param", store, 0, 1, 4, 4},
+                      PlaceCase{"LinkCodeOfStatusMode", "fault=code-nak:code", statusMode, -6, 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkFrames, AnswerCutShortKeepsTheRestOfTheOldRecord)
+{
+    cam().setByte(1, 0x10, 0x77);
+    ASSERT_EQ(SVelk_Read(1, 0x10), 0x77);
+    unit().faults().add({sim::FaultKind::ReceiveNak, 0, {2, false, false}});
+    cam().service(sim::service::kSelectPage, 3, 0);
+    cam().service(sim::service::kSelectAddress, 0x20, 0);
+    EXPECT_EQ(SVelk_Store(), -4);
+    EXPECT_EQ(SVelk_Get_Page(), 3);        // byte 0 arrived
+    EXPECT_EQ(SVelk_Get_Address(), 0x10);  // byte 2 did not
+    EXPECT_EQ(SVelk_Get_Byte(), 0x77);
+}
+
 TEST_F(LinkFrames, WaitsAreCountedReads)
 {
     // The ready check polls 2 x 50,000 times for a frame and 10 x 50,000 for identification.

@@ -104,6 +104,24 @@ TEST_F(ServiceWrite, SetReportsWhatDidNotChange)
     EXPECT_EQ(SVelk_Set(9, 0x21, 0x5A), -8);
 }
 
+TEST_F(ServiceWrite, StoreWritesWhatSetStaged)
+{
+    // The Store step: set the byte, then store it.
+    cam().setPermissions({{1, 0x2A, 0x5C}});
+    ASSERT_EQ(SVelk_Set(4, 0x21, 0x5A), 0);
+    EXPECT_EQ(cam().byte(4, 0x21), 0x00);  // staged only
+    ASSERT_EQ(SVelk_Store(), 0);
+    EXPECT_EQ(cam().byte(4, 0x21), 0x00);  // the permission is not held
+    EXPECT_EQ(cam().refusedWrites(), 1);
+
+    ASSERT_EQ(SVelk_Write(1, 0x2A, 0x5C), 0);
+    ASSERT_EQ(SVelk_Set(4, 0x21, 0x5A), 0);
+    ASSERT_EQ(SVelk_Store(), 0);
+    EXPECT_EQ(cam().byte(4, 0x21), 0x5A);
+    EXPECT_EQ(SVelk_Read(4, 0x21), 0x5A);
+    EXPECT_EQ(cam().storeCount(), 2);
+}
+
 TEST_F(ServiceWrite, StoreAndAddressAdd)
 {
     EXPECT_EQ(SVelk_Store(), 0);
