@@ -84,5 +84,27 @@ TEST_F(ServiceRead, SteppingReportsTheNewState)
     EXPECT_EQ(SVelk_Address_Up(), -3);
 }
 
+TEST_F(ServiceRead, MeasuredByteSettlesAndAnAdjustmentConverges)
+{
+    // A level that reads 0x10 + control / 2, new readings showing ten frames after a change.
+    cam().addMeasure({2, 0x80, 2, 0x81, 0.5, 0x10, 0x00, 0xFF, 10});
+    ASSERT_EQ(SVelk_Write(2, 0x81, 0x40), 0);
+    std::vector<int> readings;
+    for (int i = 0; i < 3; ++i) readings.push_back(SVelk_Read(2, 0x80));
+    // A read is two request pairs: the third read is the first past the ten frames.
+    EXPECT_EQ(readings, (std::vector<int>{0x10, 0x10, 0x30}));
+
+    // Bring the level to 0x5A the way an adjustment does: write, read, correct.
+    int control = 0x40;
+    int tries = 0;
+    for (int level = SVelk_Read(2, 0x80); level != 0x5A && tries < 20; ++tries) {
+        control += (0x5A - level) * 2;
+        ASSERT_EQ(SVelk_Write(2, 0x81, static_cast<int16_t>(control)), 0);
+        for (int i = 0; i < 3; ++i) level = SVelk_Read(2, 0x80);
+    }
+    EXPECT_EQ(SVelk_Read(2, 0x80), 0x5A);
+    EXPECT_LT(tries, 20);
+}
+
 }  // namespace
 }  // namespace vireow::test

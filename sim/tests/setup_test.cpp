@@ -42,7 +42,7 @@ TEST_F(SimSetup, ProfileGivesUnitAndCamcorder)
                          "permission = 1:2A:5C\npermission = 1:2B:00\nstatus.3 = 01 02 03 04\n"
                          "key.PLAY = 3:10:01:00\nbytes = 3:11 04\nkey.REC = 3:11 bit 2\nkey.EJECT = 3:11 bit 0 low\n"
                          "bytes = 2:FE 01 02\nmeasure = 2:80 from 2:81 gain -0.5 offset 100 min 20 "
-                         "max 60 settle 4\n");
+                         "max 60 settle 4\nbytes = 2:81 20\n");
     auto link = makeSimulatedLink({{"profile", profile.string()}, {"busy", "1"}}, &error);
     ASSERT_TRUE(link) << error;
     const Unit& u = link->unit();
@@ -52,7 +52,7 @@ TEST_F(SimSetup, ProfileGivesUnitAndCamcorder)
     EXPECT_TRUE(cam.hasPage(0xA));
     EXPECT_FALSE(cam.hasPage(1));
     EXPECT_EQ(cam.byte(2, 0x10), 0xC3);
-    EXPECT_EQ(cam.byte(2, 0x11), 0x11);
+    EXPECT_EQ(cam.byte(2, 0x12), 0x11);
     EXPECT_EQ(cam.sensorMode(), 3);
     EXPECT_EQ(cam.permissions().size(), 2u);
     EXPECT_EQ(cam.status(3), (Record{1, 2, 3, 4}));
@@ -70,8 +70,8 @@ TEST_F(SimSetup, ProfileGivesUnitAndCamcorder)
     EXPECT_EQ(m.gain, -0.5);
     EXPECT_EQ(m.settle, 4);
     EXPECT_EQ(m.max, 0x60);
-    // Settled from the start: 100 - 0x11 / 2 = 91.5, rounded to 92 (5C), within 20..60.
-    EXPECT_EQ(cam.byte(2, 0x80), 0x5C);
+    // Settled from the start on the control byte as the profile left it: 100 - 0x20 / 2 = 84 (54).
+    EXPECT_EQ(cam.byte(2, 0x80), 0x54);
 }
 
 TEST_F(SimSetup, BadProfilesAndOptionsSayWhere)
