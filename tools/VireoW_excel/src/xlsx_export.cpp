@@ -1,19 +1,14 @@
 #include "xlsx_export.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QStringDecoder>
 #include <xlsxwriter.h>
 
 #include "csv_layout.h"
+#include "vireow/formats/atomic_file.h"
 
 namespace vireow::excel {
 namespace {
@@ -28,59 +23,11 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 std::string hexByte(int value) { return {kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]}; }
 
-std::string systemReason(int err) { return std::system_category().message(err); }
-
 bool isValidUtf8(const std::string& s)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
     return !decoder.hasError();
-}
-
-// An exclusive new file beside the target, for the library to fill.
-bool reserveTemporary(const fs::path& target, fs::path& temp, std::string* error)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        if (error) *error = "cannot write " + target.string() + ": " + systemReason(errno);
-        return false;
-    }
-    // mkstemp makes the file private; give it the mode a new file would get, or the old file's.
-    struct stat st {};
-    mode_t mode = 0666;
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    temp = pattern;
-    return true;
-}
-
-bool syncFile(const fs::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Makes the rename durable; the new file is in place already, so a failure is not reported.
-void syncFolder(const fs::path& target)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 struct Formats {
@@ -177,35 +124,20 @@ std::string nameForWorkbook(const std::string& name)
 
 bool writeXlsx(const fs::path& path, const AdjustmentImage& image, std::string* error)
 {
-    if (!path.has_filename()) {
-        if (error) *error = "cannot write \"" + path.string() + "\": not a file name";
-        return false;
-    }
     const std::vector<std::string> issues = formats::checkAdjustmentImage(image);
     if (!issues.empty()) {
         if (error) *error = "cannot write " + path.string() + ": " + issues.front();
         return false;
     }
 
-    fs::path temp;
-    if (!reserveTemporary(path, temp, error)) return false;
+    formats::SaveFile file(path);
+    Status status = file.open();
     std::string reason;
-    bool ok = fillWorkbook(temp, image, reason);
-    if (ok && !syncFile(temp)) {
-        ok = false;
-        reason = systemReason(errno);
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        reason = systemReason(errno);
-    }
-    if (ok)
-        syncFolder(path);
-    else {
-        ::unlink(temp.c_str());
-        if (error) *error = "cannot write " + path.string() + ": " + reason;
-    }
-    return ok;
+    if (status && !fillWorkbook(file.tempPath(), image, reason))
+        status = Error{0, "cannot write " + path.string() + ": " + reason};
+    if (status) status = file.commit();
+    if (!status && error) *error = status.error().text;
+    return status.ok();
 }
 
 }  // namespace vireow::excel

@@ -128,6 +128,21 @@ TEST(XlsxExport, ReplacesTheTargetWholeOrLeavesIt)
     EXPECT_EQ(folder.fileCount(), 1) << "a temporary file was left behind";
 }
 
+TEST(XlsxExport, WritesThroughALinkAndKeepsTheFileMode)
+{
+    ScratchFolder folder;
+    writeBytes(folder / "out.xlsx", "old");
+    std::filesystem::permissions(folder / "out.xlsx", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("out.xlsx", folder / "latest.xlsx");
+
+    std::string error;
+    ASSERT_TRUE(writeXlsx(folder / "latest.xlsx", testing::mixedImage(), &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "latest.xlsx"));
+    EXPECT_EQ(readBytes(folder / "out.xlsx").substr(0, 2), "PK");
+    EXPECT_EQ(std::filesystem::status(folder / "out.xlsx").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(folder.fileCount(), 2) << "a temporary file was left behind";
+}
+
 TEST(XlsxExport, NamesBecomeUtf8Text)
 {
     EXPECT_EQ(nameForWorkbook("VW-A10-J"), "VW-A10-J");

@@ -1,11 +1,9 @@
 #include "vireow/printing/print_job.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include <QFileInfo>
+#include <QFile>
 #include <QPageLayout>
-#include <QTemporaryFile>
+
+#include "vireow/formats/atomic_file.h"
 
 namespace vireow::printing {
 
@@ -15,16 +13,12 @@ PrintJob::PrintJob(const PrintTarget& target, PaperCode paper, const QString& do
     QPrinter& p = *printer_;
     if (target.kind == PrintTarget::Kind::Pdf) {
         p.setOutputFormat(QPrinter::PdfFormat);
-        const QFileInfo info(target.pdfPath);
-        QTemporaryFile reserve(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-        reserve.setAutoRemove(false);
-        if (reserve.open()) {
-            temporaryPdf_ = reserve.fileName();
-            reserve.close();
-            p.setOutputFileName(temporaryPdf_);
-        } else {
-            setupError_ = QStringLiteral("cannot write %1: %2").arg(target.pdfPath, reserve.errorString());
-        }
+        pdf_ = std::make_unique<formats::SaveFile>(QFile::encodeName(target.pdfPath).toStdString());
+        const Status opened = pdf_->open();
+        if (opened)
+            p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdf_->tempPath().string())));
+        else
+            setupError_ = QString::fromStdString(opened.error().text);
     } else {
         p.setOutputFormat(QPrinter::NativeFormat);
         if (!target.printerName.isEmpty()) p.setPrinterName(target.printerName);
@@ -51,22 +45,17 @@ bool PrintJob::usable(QString* error) const
 bool PrintJob::commit(QString* error)
 {
     done_ = true;
-    if (temporaryPdf_.isEmpty()) return true;
-    std::error_code ec;
-    std::filesystem::rename(temporaryPdf_.toStdString(), target_.pdfPath.toStdString(), ec);
-    if (ec) {
-        std::filesystem::remove(temporaryPdf_.toStdString(), ec);
-        if (error) *error = QStringLiteral("cannot write %1").arg(target_.pdfPath);
-        return false;
-    }
-    return true;
+    if (!pdf_) return true;
+    const Status status = pdf_->commit();
+    if (!status && error) *error = QString::fromStdString(status.error().text);
+    return status.ok();
 }
 
 void PrintJob::discard()
 {
     done_ = true;
-    if (!temporaryPdf_.isEmpty())
-        QFile::remove(temporaryPdf_);
+    if (pdf_)
+        pdf_->discard();
     else if (printer_->printerState() == QPrinter::Active)
         printer_->abort();
 }

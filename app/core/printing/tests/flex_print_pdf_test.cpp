@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "pdf_text.h"
 #include "vireow/printing/flex_print.h"
 
@@ -131,6 +133,30 @@ TEST_F(FlexPrintPdf, KillDocKeepsTheEarlierFileAndLeavesNoTemporaryFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "earlier print");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"grid.pdf"}));
+}
+
+TEST_F(FlexPrintPdf, AReprintKeepsTheFileModeAndANewFileGetsTheUsualOne)
+{
+    QFile old(pdf("grid.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    for (const QString& name : {QStringLiteral("grid.pdf"), QStringLiteral("fresh.pdf")}) {
+        clsflexprint p(PrintTarget::pdf(pdf(name)), PaperCode::LT);
+        printSheet(p, 9);
+        ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode(pdf("grid.pdf")), 0640u);
+    EXPECT_EQ(mode(pdf("fresh.pdf")), 0666u & ~mask);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.read(4), "%PDF");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"fresh.pdf", "grid.pdf"}));
 }
 
 TEST_F(FlexPrintPdf, AnUnwritableFolderIsAnErrorNotACrash)

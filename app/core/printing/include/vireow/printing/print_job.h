@@ -7,6 +7,10 @@
 
 #include "vireow/printing/paper.h"
 
+namespace vireow::formats {
+class SaveFile;
+}
+
 namespace vireow::printing {
 
 struct PrintTarget {
@@ -41,7 +45,7 @@ public:
 private:
     PrintTarget target_;
     std::unique_ptr<QPrinter> printer_;
-    QString temporaryPdf_;
+    std::unique_ptr<formats::SaveFile> pdf_;
     QString setupError_;
     bool done_ = false;
 };
