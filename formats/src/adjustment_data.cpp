@@ -19,27 +19,9 @@ bool isNotReadMark(std::string_view two)
     return two.size() == 2 && (two[0] == 'x' || two[0] == 'X') && (two[1] == 'x' || two[1] == 'X');
 }
 
-// Exactly what the writer produces for one address.
-bool isCanonicalDataLine(std::string_view line)
-{
-    if (line == "0") return true;
-    return line.size() == 3 && line[0] == '1' && isValidEntry(line.substr(1));
-}
-
 std::string where(int page, int address)
 {
     return "page " + std::to_string(page) + " address " + text::hexByte(static_cast<unsigned>(address));
-}
-
-// The writer always puts the name first, so page 0 starting right at line 1 means the name was lost:
-// either line 1 is "@" (empty page 0), or it is a data line and exactly 256 lines come before the
-// first "@" (a file with its name has 1 or 257 there).
-bool nameIsMissing(const std::vector<std::string_view>& lines)
-{
-    if (lines.front() == kPageEnd) return true;
-    if (!isCanonicalDataLine(lines.front())) return false;
-    const auto end = std::find(lines.begin(), lines.end(), kPageEnd);
-    return end != lines.end() && end - lines.begin() == kPageSize;
 }
 
 class Parser {
@@ -53,6 +35,7 @@ private:
     void endOfFile();
 
     ParseResult result_;
+    std::vector<int> pageEndsFrom_;  // pageEndsFrom_[i]: "@" lines from line index i to the end
     int page_ = 0;
     int position_ = 0;  // data lines seen in the current block
 };
@@ -64,16 +47,23 @@ ParseResult Parser::run(std::string_view bytes)
         problem(0, "the file is empty: no name line and no page blocks");
         return std::move(result_);
     }
-    std::size_t first = 1;
-    if (nameIsMissing(lines)) {
-        problem(1, "the name line is missing; page 0 starts here");
-        first = 0;
-    } else {
-        result_.image.name = std::string(lines.front());
-    }
+    // Line 1 is the name whatever it holds, even "@" or something like a data line.
+    result_.image.name = std::string(lines.front());
 
-    for (std::size_t i = first; i < lines.size(); ++i) {
+    pageEndsFrom_.assign(lines.size() + 1, 0);
+    for (std::size_t i = lines.size(); i-- > 0;) pageEndsFrom_[i] = pageEndsFrom_[i + 1] + (lines[i] == kPageEnd);
+
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
+        // A full block followed by a data line: its "@" is missing when the "@" lines left are too few
+        // for this page and the ones after it. Otherwise the line is one too many for this page.
+        if (page_ < kPageCount && position_ == kPageSize && lines[i] != kPageEnd &&
+            pageEndsFrom_[i] < kPageCount - page_) {
+            problem(lineNumber, "the \"@\" after the 256 data lines of page " + std::to_string(page_) +
+                                    " is missing; page " + std::to_string(page_ + 1) + " starts here");
+            ++page_;
+            position_ = 0;
+        }
         if (page_ == kPageCount) {
             // Blank lines at the very end are harmless; anything else is reported once.
             const bool onlyBlankLinesLeft = std::all_of(lines.begin() + static_cast<long>(i), lines.end(),
@@ -130,14 +120,16 @@ void Parser::dataLine(int line, std::string_view text)
                 text::quoted(text) + " is not a data line (" + where(page_, address) + "); the entry is left empty");
         return;
     }
-    // The entry is the last two characters of the line.
-    const std::string_view tail = text.size() >= 3 ? text.substr(text.size() - 2) : std::string_view{};
-    if (tail.size() == 2 && text::isHexDigit(tail[0]) && text::isHexDigit(tail[1])) {
-        entry = {upper(tail[0]), upper(tail[1])};
-    } else if (isNotReadMark(tail)) {
+    // "1" and exactly the entry. Letter case does not matter, as in every hex text of the suite, so
+    // "1XX" is a byte not read and "1ab" is AB. Longer lines are refused rather than cut to two
+    // characters: a guessed byte could end up in the unit.
+    const std::string_view entryText = text.substr(1);
+    if (entryText.size() == 2 && text::isHexDigit(entryText[0]) && text::isHexDigit(entryText[1])) {
+        entry = {upper(entryText[0]), upper(entryText[1])};
+    } else if (isNotReadMark(entryText)) {
         entry = std::string(kNotRead);
     } else {
-        problem(line, text::quoted(text) + " holds no hex byte or \"xx\" (" + where(page_, address) +
+        problem(line, text::quoted(text) + " is not \"1\" and two hex digits or \"xx\" (" + where(page_, address) +
                           "); the entry is left empty");
     }
 }
@@ -202,7 +194,6 @@ std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image)
 {
     std::vector<std::string> issues;
     if (text::hasLineEnd(image.name)) issues.push_back("the name " + text::quoted(image.name) + " contains a line end");
-    if (image.name == kPageEnd) issues.push_back("the name \"@\" would read back as the end of page 0");
     for (int page = 0; page < kPageCount; ++page)
         for (int address = 0; address < kPageSize; ++address) {
             const std::string& e = image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)];
@@ -228,7 +219,7 @@ bool writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImag
 
 std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error)
 {
-    std::optional<std::string> bytes = readWholeFile(path, error);
+    std::optional<std::string> bytes = readWholeFile(path, error, kAdjustmentDataMaxBytes);
     if (!bytes) return std::nullopt;
     return parseAdjustmentData(*bytes);
 }

@@ -380,7 +380,7 @@ std::vector<std::string> checkModelConfig(const ModelConfig& config)
 
 std::optional<ConfigParseResult> readModelConfig(const std::filesystem::path& path, std::string* error)
 {
-    std::optional<std::string> bytes = readWholeFile(path, error);
+    std::optional<std::string> bytes = readWholeFile(path, error, kModelConfigMaxBytes);
     if (!bytes) return std::nullopt;
     return parseModelConfig(*bytes);
 }

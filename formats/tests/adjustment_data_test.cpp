@@ -149,18 +149,32 @@ INSTANTIATE_TEST_SUITE_P(
                   withLines({{0, "13f"}, {1, "1XX"}}),
                   {{0xFF, "3F"}, {0xFE, "xx"}},
                   {}},
-        BlockCase{"the last two characters are the entry", withLines({{0, "1003F"}}), {{0xFF, "3F"}}, {}},
+        BlockCase{"longer lines are not cut to their last two characters",
+                  withLines({{0, "1003F"}, {1, "1ABC"}, {2, "1AB"}}),
+                  {{0xFD, "AB"}},
+                  {2, 3}},
         BlockCase{"bad hex leaves the entry empty and keeps alignment",
                   withLines({{0, "1G5"}, {1, "1A5"}}),
                   {{0xFE, "A5"}},
                   {2}},
         BlockCase{"trailing blank spoils the entry", withLines({{3, "13F "}, {4, "140"}}), {{0xFB, "40"}}, {5}},
-        BlockCase{"too short entries", withLines({{0, "1"}, {1, "1A"}, {2, "122"}}), {{0xFD, "22"}}, {2, 3}},
-        BlockCase{"empty line takes one address", withLines({{0, ""}, {1, "177"}}), {{0xFE, "77"}}, {2}},
         BlockCase{
-            "foreign first character takes one address", withLines({{0, "Z3F"}, {255, "101"}}), {{0x00, "01"}}, {2}},
+            "too short entries", withLines({{0, "1"}, {1, "1A"}, {2, "1x"}, {3, "122"}}), {{0xFC, "22"}}, {2, 3, 4}},
+        BlockCase{"empty line takes one address", withLines({{0, ""}, {1, "177"}}), {{0xFE, "77"}}, {2}},
+        BlockCase{"foreign first character takes one address",
+                  withLines({{0, "Z3F"}, {1, "2AB"}, {255, "101"}}),
+                  {{0x00, "01"}},
+                  {2, 3}},
         BlockCase{"text after 0", withLines({{0, "0x"}, {1, "111"}}), {{0xFE, "11"}}, {2}},
         BlockCase{"block cut short by @", withLines({{0, "1AA"}, {9, "1BB"}}, 10), {{0xFF, "AA"}, {0xF6, "BB"}}, {12}},
+        BlockCase{"a missing @ after a full block ends it",
+                  [] {
+                      Lines block = withLines({{0, "1AA"}, {255, "1BB"}});
+                      block.pop_back();
+                      return block;
+                  }(),
+                  {{0xFF, "AA"}, {0x00, "BB"}},
+                  {258}},
         BlockCase{"more than 256 data lines",
                   withLines({{0, "1AA"}, {255, "1BB"}, {256, "1CC"}}, 258),
                   {{0xFF, "AA"}, {0x00, "BB"}},
@@ -183,8 +197,9 @@ TEST(AdjustmentParse, StructuralDamage)
     };
     const std::vector<Case> cases = {
         {"empty file", "", "", "", {0}},
-        {"name missing, page 0 empty", crlf(repeat("@", 16)), "", "", {1}},
-        {"name missing, page 0 has data", crlf(page0 + repeat("@", 15)), "", "AB", {1}},
+        {"a name \"@\" is the name, not the end of page 0", crlf(Lines{"@"} + page0 + repeat("@", 15)), "@", "AB", {}},
+        {"without its name line the first @ is the name", crlf(repeat("@", 16)), "@", "", {0}},
+        {"without its name line the first data line is the name", crlf(page0 + repeat("@", 15)), "1AB", "", {257}},
         {"a name that looks like a data line is still the name",
          crlf(Lines{"0"} + page0 + repeat("@", 15)),
          "0",
@@ -244,6 +259,15 @@ TEST_F(AdjustmentFile, WritesAndReadsBack)
     EXPECT_EQ(r->image.name, sampleImage().name);
     EXPECT_EQ(r->image.entries, sampleImage().entries);
 
+    AdjustmentImage atName = sampleImage();
+    atName.name = "@";
+    ASSERT_TRUE(writeAdjustmentData(dir_ / "at.dat", atName, &error)) << error;
+    const std::optional<ParseResult> at = readAdjustmentData(dir_ / "at.dat", &error);
+    ASSERT_TRUE(at) << error;
+    EXPECT_TRUE(at->ok()) << describe(at->problems);
+    EXPECT_EQ(at->image.name, "@");
+    EXPECT_EQ(at->image.entries, atName.entries);
+
     EXPECT_FALSE(readAdjustmentData(dir_ / "missing.dat", &error));
     EXPECT_NE(error.find("missing.dat"), std::string::npos);
 }
@@ -261,7 +285,6 @@ TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile)
         broken([](AdjustmentImage& i) { i.entries[3][4] = "ABC"; }),
         broken([](AdjustmentImage& i) { i.entries[3][4] = "XX"; }),
         broken([](AdjustmentImage& i) { i.name = "two\r\nlines"; }),
-        broken([](AdjustmentImage& i) { i.name = "@"; }),
     };
     for (const AdjustmentImage& img : images) {
         std::string error;

@@ -23,7 +23,8 @@ std::string problemList(const std::filesystem::path& path, const std::string& wh
 Loaded loadDataFile(const std::filesystem::path& path)
 {
     Loaded loaded;
-    const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error);
+    const std::optional<std::string> bytes =
+        formats::readWholeFile(path, &loaded.error, formats::kAdjustmentDataMaxBytes);
     if (!bytes) return loaded;
     formats::ParseResult parsed = formats::parseAdjustmentData(*bytes);
     if (!parsed.ok()) {

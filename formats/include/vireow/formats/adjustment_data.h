@@ -7,7 +7,9 @@
 //   addresses FF, FE, ..., 00 followed by "@"; a page without entries is just "@".
 //   A data line is "0" for an empty entry, or "1" and the entry ("1" + two hex digits, or "1xx" for a
 //   byte that could not be read).
+// Line 1 is always the name, whatever it holds.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,9 @@ inline constexpr int kPageSize = 256;
 
 // The text of an entry for a byte that was asked for but could not be read.
 inline constexpr std::string_view kNotRead = "xx";
+
+// A complete file is about 21 KB; readers refuse anything far beyond that.
+inline constexpr std::size_t kAdjustmentDataMaxBytes = 1u << 20;
 
 struct AdjustmentImage {
     std::string name;
@@ -43,8 +48,8 @@ bool isValidEntry(std::string_view entry);
 // they are.
 std::string formatAdjustmentData(const AdjustmentImage& image);
 
-// Things in the image that would not read back the same: a name with a line end or a name "@"
-// (it would read as a page end), entries that are not valid. Empty when the image can be saved.
+// Things in the image that would not read back the same: a name with a line end, entries that are
+// not valid. Empty when the image can be saved.
 std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image);
 
 // Checks, formats and writes atomically. False with a reason in *error when the image is not valid
@@ -57,7 +62,12 @@ struct ParseResult {
     bool ok() const { return problems.empty(); }
 };
 
-// Never fails: a damaged file gives the sound part of the image and a list of problems.
+// Never fails: a damaged file gives the sound part of the image and a list of problems. Reading of
+// odd lines: "1XX" and lower-case hex are read regardless of case; "1x", "1ABC", "2AB", "0AB" and an
+// empty line leave their address empty with a problem but keep the following lines at their
+// addresses; a missing "@" after a full block ends the block when the file has too few "@" lines left
+// for the remaining pages (otherwise the block has a line too many, which is ignored); text after
+// the block of page 15 is ignored with a problem, blank lines there silently.
 ParseResult parseAdjustmentData(std::string_view bytes);
 
 // Reads and parses a file; nullopt with a reason in *error when the file cannot be read.

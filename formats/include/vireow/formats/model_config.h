@@ -9,6 +9,7 @@
 //   No4,<N>                            then N lines "<page>:<address>:<data>" (1, 2, 2 hex digits)
 //   No10,<page>.<address>.<bit>        "No10,.." when no flag is set
 // Items are separated by commas or line ends.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,9 @@
 #include "vireow/formats/problem.h"
 
 namespace vireow::formats {
+
+// A real file is a few kilobytes; readers refuse anything far beyond that.
+inline constexpr std::size_t kModelConfigMaxBytes = 1u << 20;
 
 // One address that may be written, with the value to write. Texts are kept as read.
 struct PermissionEntry {
