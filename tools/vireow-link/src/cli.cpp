@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include <vireow/driver_control.h>
+
 #include "commands.h"
 #include "link_session.h"
 #include "options.h"
@@ -46,6 +48,10 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     LinkCloser closer;
     if (link.openResult != 0) {
         io.err << "vireow-link: cannot open the driver: error " << link.openResult << '\n';
+        return kExitFailed;
+    }
+    if (options.model && !selectSimulatedModel(*options.model)) {
+        io.err << "vireow-link: " << linkReason() << '\n';
         return kExitFailed;
     }
     // Said once; the command still runs and its frames report the link errors.

@@ -5,7 +5,7 @@
 namespace vireow::link_cli {
 
 const char* const kUsage =
-    "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE] COMMAND\n"
+    "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE] [--model NAME] COMMAND\n"
     "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
     "  version                 firmware version of the interface unit\n"
     "  read P AA               read one byte\n"
@@ -18,7 +18,8 @@ const char* const kUsage =
     "  status N                request status N (0-F) and show its four bytes\n"
     "  --help                  this text\n"
     "SPEC: sim[,option...] | ppdev[:/dev/parportN][,option...] | direct[,option...]\n"
-    "      (default $VIREOW_LINK, else ppdev)\n";
+    "      (default $VIREOW_LINK, else ppdev)\n"
+    "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini)\n";
 
 namespace {
 
@@ -151,7 +152,7 @@ ParseResult parseOptions(Args args)
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace";
+        const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--model";
         if (!takesValue) break;
         if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
@@ -159,6 +160,8 @@ ParseResult parseOptions(Args args)
             options.link = value;
         } else if (arg == "--trace") {
             options.trace = value;
+        } else if (arg == "--model") {
+            options.model = value;
         } else {
             auto port = parsePort(value);
             if (!port) return {std::nullopt, "bad port '" + value + "' (378, 3BC or 278)"};

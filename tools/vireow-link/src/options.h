@@ -43,6 +43,7 @@ using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteComm
 struct Options {
     std::optional<std::string> link;   // --link SPEC
     std::optional<std::string> trace;  // --trace FILE
+    std::optional<std::string> model;  // --model NAME: the simulated camcorder of that model
     int port = 0x378;                  // --port 378|3BC|278
     Command command;
 };

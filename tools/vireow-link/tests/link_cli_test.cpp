@@ -254,6 +254,28 @@ TEST_F(LinkCli, CommandAndStatusReachTheCamcorder)
     EXPECT_EQ(o.out, "12 34 AB 0F\n");
 }
 
+TEST_F(LinkCli, ModelPicksTheSimulatedCamcorder)
+{
+    const fs::path sim = fs::path(VIREOW_DEMO_DIR) / "Sim";
+    const auto b20 = formats::readAdjustmentData(sim / "VW-B20.dat");
+    ASSERT_TRUE(b20 && b20->ok());
+    const std::string link = "sim,models=" + sim.string();
+    Outcome o = run({"--link", link, "--model", "vw-b20", "read", "B", "07"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, b20->image.entries[0xB][0x07] + "\n");
+    // VW-A10, the first profile, has no page B.
+    o = run({"--link", link, "read", "B", "07"});
+    EXPECT_EQ(o.exit, 1);
+
+    o = run({"--link", link, "--model", "VW-Z99", "read", "B", "07"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("\"VW-Z99\""), std::string::npos) << o.err;
+    o = run({"--link", "sim", "--model", "VW-B20", "version"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.err.find("models="), std::string::npos) << o.err;
+}
+
 // Every failure names its code and meaning; a positive "not confirmed" code fails too.
 TEST_F(LinkCli, CamcorderOffAndNoUnit)
 {

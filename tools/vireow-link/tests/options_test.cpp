@@ -103,6 +103,8 @@ TEST(Options, MalformedCommandLinesGiveUsageAndExit2)
         {"--link"},
         {"--port", "999", "version"},
         {"--port"},
+        {"--model"},
+        {"--model", "", "version"},
         {"--link", "sim"},
         {"version", "extra"},
         {"read", "3"},
