@@ -4,9 +4,13 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "dialect.h"
+#include "field_checks.h"
 #include "vireow/db/schema.h"
 
 namespace fs = std::filesystem;
@@ -24,19 +28,57 @@ std::string after(std::string_view text, std::string_view marker)
 
 constexpr int BusyTimeoutMs = 2000;
 
+// Every open handle of the process, for inTransactionAnywhere().
+std::mutex liveMutex;
+std::set<const Connection*> live;
+
+Status exec(sqlite3* db, const std::string& sql)
+{
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return engineError(db, rc);
+    return {};
+}
+
+std::string savepointName(int level) { return "vw_level_" + std::to_string(level); }
+
 }  // namespace
+
+Status pinCipherSettings(sqlite3* db, const std::string& schema)
+{
+    // SQLCipher 4 takes the whole set from cipher_compatibility; SQLCipher 3 knows only the single
+    // settings (and skips the pragma it does not know), whose values here are its own defaults.
+    const std::string prefix = "PRAGMA " + quoteName(schema) + ".";
+    for (const char* setting :
+         {"cipher_compatibility = 3", "cipher_page_size = 1024", "kdf_iter = 64000", "cipher_use_hmac = ON"})
+        if (Status s = exec(db, prefix + setting); !s) return s;
+    return {};
+}
+
+bool inTransactionAnywhere(const std::string& canonical)
+{
+    std::lock_guard<std::mutex> guard(liveMutex);
+    return std::any_of(live.begin(), live.end(),
+                       [&](const Connection* c) { return c->canonical() == canonical && c->inTransaction(); });
+}
 
 Error closedError() { return {code::ObjectClosed, "Object invalid or no longer set: the database is closed."}; }
 
 Error engineError(sqlite3* db, int rc)
 {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // The field checks name their own error: "vw:<number>:<text>".
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT && message.rfind(FieldCheckMark, 0) == 0) {
+        const std::string rest = message.substr(FieldCheckMark.size());
+        const std::size_t colon = rest.find(':');
+        return {std::atoi(rest.c_str()), colon == std::string::npos ? rest : rest.substr(colon + 1)};
+    }
     switch (rc & 0xFF) {
     case SQLITE_NOTADB: return {code::NotValidPassword, "Not a valid password, or not a database file."};
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return {code::Locked, "The database is in use and could not be locked (" + message + ")."};
     case SQLITE_READONLY: return {code::ReadOnly, "Cannot update. Database or object is read-only."};
     case SQLITE_CANTOPEN: return {code::FileNotFound, "Could not open the database file (" + message + ")."};
+    case SQLITE_CORRUPT: return {code::UnrecognizedFormat, "Unrecognized database format (" + message + ")."};
     default: break;
     }
     if (contains(message, "no such table"))
@@ -73,15 +115,32 @@ std::string quoteName(std::string_view name)
 Connection::Connection(fs::path path, std::string key, bool readOnly)
     : path_(std::move(path)), key_(std::move(key)), readOnly_(readOnly)
 {
+    std::lock_guard<std::mutex> guard(liveMutex);
+    live.insert(this);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+    std::lock_guard<std::mutex> guard(liveMutex);
+    live.erase(this);
+}
 
 void Connection::close()
 {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) {
+        // Closing ends an open transaction without its changes.
+        if (depth_ > 0) ++rollbacks_;
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
+    depth_ = 0;
+    checkedSchema_ = -1;
+    lock_.reset();
+    closeDeferredDescriptors();
 }
+
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 long long Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
@@ -93,11 +152,16 @@ Status Connection::openHandle(bool create)
     if (create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
-    if (rc == SQLITE_OK && !key_.empty()) rc = sqlite3_key_v2(db, "main", key_.data(), static_cast<int>(key_.size()));
+    if (rc == SQLITE_OK && !key_.empty()) {
+        rc = sqlite3_key_v2(db, "main", key_.data(), static_cast<int>(key_.size()));
+        if (rc == SQLITE_OK && !pinCipherSettings(db, "main")) rc = SQLITE_ERROR;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, BusyTimeoutMs);
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // Sorting and the field checks stay in memory: nothing of an encrypted file goes to disk plain.
+        rc = sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Error e = engineError(db, rc);
         sqlite3_close_v2(db);
@@ -119,9 +183,70 @@ Result<std::shared_ptr<Connection>> Connection::open(const fs::path& path, std::
 
 Status Connection::reopen(std::string key)
 {
+    LockHold kept = std::move(lock_);
     close();
+    lock_ = std::move(kept);
     key_ = std::move(key);
     return openHandle(false);
+}
+
+Result<int> Connection::begin()
+{
+    if (!db_) return closedError();
+    const int level = depth_ + 1;
+    const std::string sql = level > 1 ? "SAVEPOINT " + savepointName(level) : readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE";
+    if (Status s = exec(db_, sql); !s) return s.error();
+    depth_ = level;
+    return level;
+}
+
+Status Connection::commit(int level)
+{
+    if (!db_) return closedError();
+    if (level > depth_) return Error{code::Reserved, "The transaction has already ended."};
+    if (level < depth_) return Error{code::Reserved, "Commit or roll back the transaction inside this one first."};
+    if (Status s = exec(db_, level > 1 ? "RELEASE " + savepointName(level) : "COMMIT"); !s) return s;
+    depth_ = level - 1;
+    closeDeferredDescriptors();
+    return {};
+}
+
+Status Connection::rollback(int level)
+{
+    if (!db_ || level > depth_) return {};  // ended with an outer scope, or with the handle
+    Status s;
+    if (level > 1) {
+        const std::string name = savepointName(level);
+        s = exec(db_, "ROLLBACK TO " + name);
+        if (s) s = exec(db_, "RELEASE " + name);
+    } else if (inTransaction()) {
+        s = exec(db_, "ROLLBACK");
+    }
+    // Whatever the engine said, the changes of this level are not to be committed.
+    depth_ = level - 1;
+    forgetTransactions();
+    closeDeferredDescriptors();
+    return s;
+}
+
+void Connection::forgetTransactions()
+{
+    ++rollbacks_;
+    checkedSchema_ = -1;  // the checks made inside the scope were rolled back with it
+}
+
+Status Connection::prepareForWrite()
+{
+    if (!db_) return closedError();
+    auto version = Statement::prepare(*this, "PRAGMA main.schema_version");
+    if (!version) return version.error();
+    Result<bool> row = version->step();
+    if (!row) return row.error();
+    const long long now = *row ? version->columnInt64(0) : 0;
+    if (now == checkedSchema_) return {};
+    if (Status s = makeFieldChecks(*this); !s) return s;
+    checkedSchema_ = now;
+    return {};
 }
 
 // ---- Registry ----
@@ -271,6 +396,11 @@ Status exportCopy(const Connection& c, const fs::path& target, std::string_view 
     if (!attach) return attach.error();
     if (Status s = attach->bind({Value(target.string()), Value(key)}); !s) return s;
     if (Status s = attach->run(); !s) return s;
+    if (!key.empty())
+        if (Status s = pinCipherSettings(c.handle(), "vw_export"); !s) {
+            (void)exec(c.handle(), "DETACH DATABASE vw_export");
+            return s;
+        }
 
     auto copy = [&]() -> Status {
         auto exported = Statement::prepare(c, "SELECT sqlcipher_export('vw_export')");

@@ -2,12 +2,14 @@
 
 // The engine's C API behind small RAII types. Nothing outside src/ sees sqlite3.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "file_lock.h"
 #include "vireow/db/result.h"
 #include "vireow/db/value.h"
 
@@ -40,22 +42,53 @@ public:
     // Opens the same path again with this key, after the file was replaced under it.
     Status reopen(std::string key);
 
+    // The workspace's lock on the file, held while this handle is open.
+    void keepLock(LockHold hold) { lock_ = std::move(hold); }
+    FileLock* lock() const { return lock_.lock(); }
+
+    // Transaction scopes: the outermost is a transaction, inner ones are savepoints. Levels count
+    // from 1; a level ends only when every level inside it has ended.
+    Result<int> begin();
+    Status commit(int level);
+    Status rollback(int level);
+    int depth() const { return depth_; }
+    bool inTransaction() const;
+    // Grows with every rollback, so that rows read before it can be read again.
+    std::uint64_t rollbacks() const { return rollbacks_; }
+
+    // Before any change: the checks that hold statements to the fields' types and sizes are in
+    // place for the tables as they are now.
+    Status prepareForWrite();
+
 private:
     Connection(std::filesystem::path path, std::string key, bool readOnly);
     Status openHandle(bool create);
+    void forgetTransactions();
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::string canonical_;
     std::string key_;
     bool readOnly_ = false;
+    LockHold lock_;
+    int depth_ = 0;
+    std::uint64_t rollbacks_ = 0;
+    long long checkedSchema_ = -1;  // the schema version the field checks were made for
 };
 
-// The connections a workspace has handed out, by file.
+// Whether a handle of this process is inside a transaction on the file.
+bool inTransactionAnywhere(const std::string& canonical);
+
+// SQLCipher 3's settings for the key of a schema ("main" or an attached one), named on every open
+// so that a library with other defaults reads and writes the same files.
+Status pinCipherSettings(sqlite3* db, const std::string& schema);
+
+// The connections a workspace has handed out, and its locks, by file.
 class Registry {
 public:
     void add(const std::shared_ptr<Connection>& connection);
     std::vector<std::shared_ptr<Connection>> openOn(const std::string& canonical);
+    LockTable locks;
 
 private:
     std::vector<std::weak_ptr<Connection>> connections_;

@@ -7,7 +7,7 @@
 #include "dialect.h"
 #include "fields.h"
 #include "recordset_impl.h"
-#include "temp_file.h"
+#include "vireow/formats/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -71,21 +71,21 @@ Status Database::setPassword(std::string_view oldPassword, std::string_view newP
     if (!oldPassword.empty()) return Error{code::NotValidPassword, "Not a valid password: the database has none."};
     if (newPassword.empty()) return {};
 
-    auto temp = detail::TempFile::beside(c_->path());
-    if (!temp) return temp.error();
-    if (Status s = detail::exportCopy(*c_, temp->path(), newPassword); !s) return s;
-    std::error_code ec;
-    fs::permissions(temp->path(), fs::status(c_->path(), ec).permissions() | fs::perms::owner_write, ec);
+    formats::SaveFile file(c_->path());
+    if (Status s = file.open(); !s) return Error{code::Reserved, s.error().text};
+    if (Status s = detail::exportCopy(*c_, file.tempPath(), newPassword); !s) return s;
 
     // Every handle of the program on this file moves to the encrypted file with it.
     const auto handles = registry_->openOn(c_->canonical());
     for (const auto& h : handles) h->close();
-    const Status renamed = temp->renameTo(c_->path());
-    const std::string key = renamed ? std::string(newPassword) : std::string();
+    Status replaced = file.commit();
+    if (!replaced) replaced = Error{code::Reserved, replaced.error().text};
+    const std::string key = replaced ? std::string(newPassword) : std::string();
     Status reopened;
+    if (replaced && c_->lock()) reopened = c_->lock()->renew();
     for (const auto& h : handles)
         if (Status s = h->reopen(key); !s && reopened) reopened = s;
-    return renamed ? reopened : renamed;
+    return replaced ? reopened : replaced;
 }
 
 Status Database::execute(std::string_view sql, const std::vector<Value>& params)
@@ -93,6 +93,9 @@ Status Database::execute(std::string_view sql, const std::vector<Value>& params)
     if (!isOpen()) return detail::closedError();
     const detail::Translated t = detail::translate(sql);
     if (t.kind == detail::Translated::Kind::DropIndex) return dropIndex(t.table, t.index);
+    if (t.kind == detail::Translated::Kind::CreateIndex) return createIndex(t.table, t.index, t.field);
+    // Before preparing: a statement runs the checks that were in place when it was prepared.
+    if (Status s = c_->prepareForWrite(); !s) return s;
     auto st = Statement::prepare(*c_, t.sql);
     if (!st) return st.error();
     if (st->readOnly() && st->columnCount() > 0)
@@ -213,7 +216,9 @@ Status Database::createIndex(std::string_view table, std::string_view index, std
     std::string stored = detail::storedIndexName(table, index);
     for (int n = 2; storedNameTaken(*c_, stored); ++n)
         stored = detail::storedIndexName(std::string(table) + "~" + std::to_string(n), index);
-    return run(*c_, "CREATE INDEX " + quoteName(stored) + " ON " + quoteName(table) + " (" + quoteName(f->name) + ")");
+    const std::string collation = f->type == FieldType::Text ? " COLLATE NOCASE" : "";
+    return run(*c_, "CREATE INDEX " + quoteName(stored) + " ON " + quoteName(table) + " (" + quoteName(f->name) +
+                        collation + ")");
 }
 
 Status Database::dropIndex(std::string_view table, std::string_view index)

@@ -1,6 +1,8 @@
 #include "dialect.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 #include "connection.h"
@@ -110,31 +112,50 @@ std::string join(const std::vector<Token>& tokens)
     return out;
 }
 
-// In a column list, the token after each column's name is its type.
-void widenBareText(std::vector<Token>& tokens, const std::vector<std::size_t>& sig, std::size_t open)
+bool isTextType(const Token& t)
 {
-    int depth = 0;
-    int place = 0;  // 0: column name, 1: type, 2: the rest of the definition
-    for (std::size_t k = open; k < sig.size(); ++k) {
-        Token& t = tokens[sig[k]];
-        if (t.text == "(") {
-            ++depth;
-            if (depth == 1) {
-                place = 0;
-                continue;
+    static const char* const texts[] = {"TEXT", "CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "LONGTEXT", "MEMO"};
+    return std::any_of(std::begin(texts), std::end(texts), [&](const char* word) { return isWord(t, word); });
+}
+
+// One column definition, the significant tokens [begin, end): its name, then its type. "TEXT"
+// without a size gets the old default; text types compare without regard to case unless the
+// definition names its own collation.
+void adjustColumn(std::vector<Token>& tokens, const std::vector<std::size_t>& sig, std::size_t begin, std::size_t end)
+{
+    if (end - begin < 2 || !isTextType(tokens[sig[begin + 1]])) return;
+    std::size_t last = begin + 1;
+    if (last + 1 < end && tokens[sig[last + 1]].text == "(") {
+        while (last + 1 < end && tokens[sig[last]].text != ")") ++last;
+    } else if (isWord(tokens[sig[last]], "TEXT")) {
+        tokens[sig[last]].text = "TEXT(" + std::to_string(DefaultTextSize) + ")";
+    }
+    for (std::size_t k = begin; k < end; ++k)
+        if (isWord(tokens[sig[k]], "COLLATE")) return;
+    tokens[sig[last]].text += " COLLATE NOCASE";
+}
+
+// The column list that opens at significant token `open`.
+void adjustColumns(std::vector<Token>& tokens, const std::vector<std::size_t>& sig, std::size_t open)
+{
+    std::size_t begin = open + 1;
+    while (begin < sig.size()) {
+        std::size_t end = begin;
+        int depth = 0;
+        for (; end < sig.size(); ++end) {
+            const std::string& t = tokens[sig[end]].text;
+            if (t == "(") {
+                ++depth;
+            } else if (t == ")") {
+                if (depth == 0) break;
+                --depth;
+            } else if (t == "," && depth == 0) {
+                break;
             }
-        } else if (t.text == ")") {
-            --depth;
-        } else if (depth == 1 && t.text == ",") {
-            place = 0;
-            continue;
         }
-        if (depth != 1) continue;
-        if (place == 1 && isWord(t, "TEXT")) {
-            const bool sized = k + 1 < sig.size() && tokens[sig[k + 1]].text == "(";
-            if (!sized) t.text = "TEXT(" + std::to_string(DefaultTextSize) + ")";
-        }
-        ++place;
+        adjustColumn(tokens, sig, begin, end);
+        if (end >= sig.size() || tokens[sig[end]].text == ")") return;
+        begin = end + 1;
     }
 }
 
@@ -169,6 +190,17 @@ Translated translate(std::string_view sql)
         return t;
     }
 
+    // "CREATE INDEX i ON t (f)": one field, made as createIndex makes it.
+    if (isWord(at(0), "CREATE") && isWord(at(1), "INDEX") && isName(at(2)) && isWord(at(3), "ON") && isName(at(4)) &&
+        at(5).text == "(" && isName(at(6)) && at(7).text == ")" && onlySemicolonsFrom(tokens, sig, 8)) {
+        Translated t;
+        t.kind = Translated::Kind::CreateIndex;
+        t.index = unquote(at(2));
+        t.table = unquote(at(4));
+        t.field = unquote(at(6));
+        return t;
+    }
+
     if (isWord(at(0), "CREATE")) {
         const std::size_t k = isWord(at(1), "UNIQUE") ? 2 : 1;
         if (isWord(at(k), "INDEX") && isName(at(k + 1)) && isWord(at(k + 2), "ON") && isName(at(k + 3))) {
@@ -176,17 +208,18 @@ Translated translate(std::string_view sql)
         } else if (isWord(at(1), "TABLE")) {
             for (std::size_t open = 2; open < sig.size(); ++open)
                 if (tokens[sig[open]].text == "(") {
-                    widenBareText(tokens, sig, open);
+                    adjustColumns(tokens, sig, open);
                     break;
                 }
         }
     } else if (isWord(at(0), "ALTER") && isWord(at(1), "TABLE") && isWord(at(3), "ADD")) {
-        // "ADD [COLUMN] name type": the same place rule as inside a column list.
+        // "ADD [COLUMN] name type ...": one column definition.
         const std::size_t name = isWord(at(4), "COLUMN") ? 5 : 4;
-        if (isWord(at(name + 1), "TEXT") && at(name + 2).text != "(")
-            tokens[sig[name + 1]].text = "TEXT(" + std::to_string(DefaultTextSize) + ")";
+        std::size_t end = sig.size();
+        while (end > name && tokens[sig[end - 1]].text == ";") --end;
+        if (name < end) adjustColumn(tokens, sig, name, end);
     }
-    return {Translated::Kind::Sql, join(tokens), {}, {}};
+    return {Translated::Kind::Sql, join(tokens), {}, {}, {}};
 }
 
 std::optional<SingleTableSelect> singleTableSelect(std::string_view sql)

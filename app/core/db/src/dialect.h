@@ -9,16 +9,19 @@
 namespace vireow::db::detail {
 
 struct Translated {
-    enum class Kind { Sql, DropIndex };
+    enum class Kind { Sql, DropIndex, CreateIndex };
     Kind kind = Kind::Sql;
     std::string sql;    // Kind::Sql
-    std::string index;  // Kind::DropIndex
-    std::string table;  // Kind::DropIndex
+    std::string index;  // Kind::DropIndex, Kind::CreateIndex
+    std::string table;  // Kind::DropIndex, Kind::CreateIndex
+    std::string field;  // Kind::CreateIndex
 };
 
 // - "TEXT" without a size in a column definition becomes TEXT(255), the old default;
+// - text columns compare without regard to case (COLLATE NOCASE), as the old engine compared texts;
 // - "DROP INDEX i ON t" becomes a drop of t's index i (index names are per table there, per file here);
-// - "CREATE INDEX i ON t ..." stores i under a name unique in the file;
+// - "CREATE INDEX i ON t (f)" becomes an index on one field, made like any other index;
+// - any other "CREATE INDEX i ON t ..." stores i under a name unique in the file;
 // - everything else ([names], SHORT, TEXT(n), "ORDER By") runs as written.
 Translated translate(std::string_view sql);
 

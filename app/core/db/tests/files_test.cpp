@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "raw_engine.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +198,155 @@ TEST_F(Files, SetPasswordEncryptsAPlainFileForEveryOpenHandle)
     ASSERT_TRUE(again);
     EXPECT_EQ(numbers(*again), (std::vector<std::string>{"3", "1"}));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.mdb"});
+}
+
+TEST_F(Files, EncryptionSettingsAreNamedNotTakenFromTheLibrary)
+{
+    // Files made by the engine with SQLCipher 3's settings named, and by the layer.
+    const fs::path named = dir / "named.adb";
+    {
+        RawDb raw(named, Pw);
+        ASSERT_EQ(raw.run("CREATE TABLE Main (No SHORT); INSERT INTO Main VALUES (7)"), "");
+    }
+    const fs::path made = makeFile("made", Pw);
+    const fs::path compacted = dir / "compacted.adb";
+    ASSERT_TRUE(ws.compact(made, compacted, Pw, Pw));
+    const fs::path protectedLater = makeFile("later", "");
+    {
+        auto db = ws.open(protectedLater);
+        ASSERT_TRUE(db && db->setPassword("", Pw));
+    }
+
+    OtherCipherDefaults otherLibrary;
+    ASSERT_TRUE(otherLibrary.active());
+    {
+        RawDb unnamed(made, Pw, false);  // shows that the defaults now differ
+        EXPECT_NE(unnamed.text("SELECT count(*) FROM Main"), "3");
+    }
+    Workspace fresh;
+    auto db = fresh.open(named, Pw);
+    ASSERT_TRUE(db) << db.error().text;
+    auto rs = db->openTable("Main");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(column(*rs, "No"), std::vector<std::string>{"7"});
+    ASSERT_TRUE(db->execute("INSERT INTO Main VALUES (8)"));
+    db->close();
+
+    // What the layer makes under other defaults, the engine reads with the settings named.
+    auto made4 = fresh.create(dir / "made4", Pw);
+    ASSERT_TRUE(made4);
+    {
+        auto db4 = fresh.open(*made4, Pw);
+        ASSERT_TRUE(db4);
+        ASSERT_TRUE(db4->execute("CREATE TABLE Main (No SHORT)"));
+    }
+    const fs::path compacted4 = dir / "compacted4.adb";
+    ASSERT_TRUE(fresh.compact(named, compacted4, Pw, Pw));
+    for (const fs::path& file : {named, made, compacted, protectedLater, *made4, compacted4}) {
+        RawDb raw(file, Pw);
+        EXPECT_NE(raw.text("SELECT count(*) FROM sqlite_master"), "") << file;
+        EXPECT_EQ(raw.text("PRAGMA cipher_page_size"), "1024") << file;
+    }
+    RawDb raw(compacted4, Pw);
+    EXPECT_EQ(raw.text("SELECT group_concat(No) FROM Main"), "7,8");
+}
+
+TEST_F(Files, WrongPasswordAndNotADatabaseAreDistinct)
+{
+    const fs::path encrypted = makeFile("enc", Pw);
+    const fs::path plain = makeFile("plain", "");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    };
+    std::string damaged = fileBytes(plain);
+    damaged.replace(100, 900, std::string(900, '\xAB'));
+    struct Case {
+        fs::path file;
+        std::string password;
+        int error;
+    };
+    const Case cases[] = {
+        {encrypted, "0000", 3031},  // not a valid password
+        {encrypted, "", 3031},
+        {write("notes.adb", "ButNo,No\n1,1\n"), Pw, 3343},  // unrecognized database format
+        {write("empty.adb", ""), Pw, 3343},
+        {write("damaged.adb", damaged), "", 3343},
+        {write("odd.adb", std::string(1500, '\x5A')), Pw, 3343},
+    };
+    for (const Case& c : cases) {
+        Workspace fresh;
+        auto db = fresh.open(c.file, c.password);
+        EXPECT_EQ(db.errorNumber(), c.error) << c.file;
+        EXPECT_FALSE(db ? true : db.error().text.empty()) << c.file;
+    }
+}
+
+// A first handle, then a second from the same workspace or another; 0: the second opens.
+TEST_F(Files, ExclusiveOpenKeepsOtherWorkspacesOut)
+{
+    struct Case {
+        bool firstExclusive, secondExclusive, sameWorkspace;
+        int error;
+    };
+    const Case cases[] = {
+        {true, false, false, 3045}, {false, true, false, 3045}, {true, true, false, 3045}, {false, false, false, 0},
+        {true, false, true, 0},     {true, true, true, 0},      {false, true, true, 0},
+    };
+    const fs::path file = makeFile("a", Pw);
+    for (const Case& c : cases) {
+        Workspace first, second;
+        auto one = first.open(file, Pw, {.exclusive = c.firstExclusive});
+        ASSERT_TRUE(one);
+        auto two = (c.sameWorkspace ? first : second).open(file, Pw, {.exclusive = c.secondExclusive});
+        EXPECT_EQ(two.errorNumber(), c.error) << c.firstExclusive << c.secondExclusive << c.sameWorkspace;
+        if (two) {
+            EXPECT_EQ(numbers(*two), (std::vector<std::string>{"3", "1", "2"}));
+        }
+        one->close();
+        if (two) two->close();
+        auto after = second.open(file, Pw, {.exclusive = true});  // every handle closed: free again
+        EXPECT_TRUE(after) << after.error().text;
+    }
+
+    // When the exclusive handle closes, the workspace's other handles keep the file shared.
+    Workspace first, second;
+    auto exclusive = first.open(file, Pw, {.exclusive = true});
+    auto shared = first.open(file, "", {});
+    ASSERT_TRUE(exclusive && shared);
+    exclusive->close();
+    EXPECT_TRUE(second.open(file, Pw));
+    EXPECT_EQ(second.open(file, Pw, {.exclusive = true}).errorNumber(), 3045);
+}
+
+TEST_F(Files, ExclusiveOpenKeepsOtherProgramsOut)
+{
+    const fs::path file = makeFile("a", Pw);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Workspace own;
+        auto db = own.open(file, Pw, {.exclusive = true});
+        const char status = db ? 'y' : 'n';
+        (void)!::write(ready[1], &status, 1);
+        char go = 0;
+        (void)!::read(done[0], &go, 1);
+        ::_exit(0);
+    }
+    char status = 0;
+    ASSERT_EQ(::read(ready[0], &status, 1), 1);
+    ASSERT_EQ(status, 'y');
+    Workspace here;
+    EXPECT_EQ(here.open(file, Pw).errorNumber(), 3045);
+    EXPECT_EQ(here.open(file, Pw, {.exclusive = true}).errorNumber(), 3045);
+    (void)!::write(done[1], "x", 1);
+    int exitStatus = 0;
+    ASSERT_EQ(::waitpid(child, &exitStatus, 0), child);
+    EXPECT_TRUE(here.open(file, Pw, {.exclusive = true}));
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "test_support.h"
 
 using namespace vireow::db;
@@ -249,6 +251,62 @@ TEST_F(Rows, ClosedDatabaseRefusesChanges)
     ASSERT_TRUE(rs.setValue("Mode", Value("x")));
     EXPECT_EQ(rs.update().errorNumber(), code::ObjectClosed);
     EXPECT_EQ(db->openTable("MainNT").errorNumber(), code::ObjectClosed);
+}
+
+// After every change a table recordset shows what a new read of the file shows, in the same
+// order, and its current row is where it was: the edited row after an edit, the row that was
+// current after an add (none when that row was removed).
+TEST_F(Rows, TableRecordsetStaysAsAFreshReadShowsIt)
+{
+    ASSERT_TRUE(db->createIndex("MainNT", "ActionSort", "Action"));
+    const Value numbers[] = {Value(std::int16_t{-1}), Value(std::int16_t{0}), Value(std::int16_t{2}),
+                             Value(std::int16_t{2}),  Value(std::int16_t{5}), Value()};
+    const Value actions[] = {Value("a"), Value("B"), Value("b"), Value("A"), Value("ab"), Value()};
+    for (const std::string index : {"", "NoSort", "ActionSort"}) {
+        Recordset rs = table(index);
+        const std::size_t mode = 2;  // "Mode" names each row: r1, r2, ...
+        std::mt19937 random(7);
+        auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+        Transaction t(*db);
+        for (int step = 0, serial = 0; step < 400; ++step) {
+            const bool live = rs.absolutePosition() >= 0;
+            const std::string current = live ? rs.value(mode)->toText() : "";
+            const bool atEnd = !live && rs.eof();
+            const int what = static_cast<int>(random() % 5);
+            if (what == 0 || (what == 1 && !live)) {
+                ASSERT_TRUE(addRow(rs, {{"No", pick(numbers)},
+                                        {"Action", pick(actions)},
+                                        {"Mode", Value("r" + std::to_string(++serial))}}));
+                if (live) {
+                    EXPECT_EQ(rs.value(mode)->toText(), current) << index << " step " << step;
+                } else {
+                    EXPECT_TRUE(atEnd ? rs.eof() && !rs.bof() : rs.bof()) << index << " step " << step;
+                }
+            } else if (what == 1) {
+                ASSERT_TRUE(rs.edit());
+                if (random() % 2)
+                    ASSERT_TRUE(rs.setValue("No", pick(numbers)));
+                else
+                    ASSERT_TRUE(rs.setValue("Action", random() % 2 ? pick(numbers) : pick(actions)));
+                ASSERT_TRUE(rs.update());
+                EXPECT_EQ(rs.value(mode)->toText(), current) << index << " step " << step;
+            } else if (what == 2 && live) {
+                ASSERT_TRUE(rs.remove());
+                continue;
+            } else {
+                const int count = rs.recordCount();
+                if (count > 0) {
+                    ASSERT_TRUE(rs.setAbsolutePosition(static_cast<int>(random() % count)));
+                }
+                if (random() % 4 == 0) (void)(random() % 2 ? rs.moveNext() : rs.movePrevious());
+                continue;
+            }
+            Recordset fresh = table(index);
+            std::vector<std::string> shown;
+            for (int i = 0; i < rs.recordCount(); ++i) shown.push_back(rs.valueAt(i, mode)->toText());
+            ASSERT_EQ(shown, column(fresh, "Mode")) << index << " step " << step;
+        }
+    }
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ using Filter = std::vector<Condition>;
 
 // The rows of a table or a query, read when opened (and on requery), with a current row.
 // Holding the rows in memory keeps no statement open, so the same file stays writable through
-// other handles in the program. Changes go to the file at once, row by row.
+// other handles in the program. Changes go to the file at once, row by row (inside a Transaction,
+// when it commits). A table recordset keeps its rows in index order as they change, reading back
+// only the row it wrote; after a rollback it reads its rows again.
 class Recordset {
 public:
     enum class Kind { Table, Dynaset };
@@ -60,6 +62,8 @@ public:
     // Field values of the current row (or of the pending edit).
     Result<Value> value(std::string_view field) const;
     Result<Value> value(std::size_t column) const;
+    // A field of the row at a 0-based position, without moving there.
+    Result<Value> valueAt(int position, std::size_t column) const;
 
     // Changes: addNew or edit, setValue, then update (or cancelUpdate). After adding, the row that
     // was current stays current; lastModified() names the new row.

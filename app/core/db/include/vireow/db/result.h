@@ -15,6 +15,7 @@ inline constexpr int FileNotFound = 3024;
 inline constexpr int ReadOnly = 3027;
 inline constexpr int NotValidPassword = 3031;
 inline constexpr int FolderNotFound = 3044;
+inline constexpr int FileInUse = 3045;         // held exclusively elsewhere, or open elsewhere for an exclusive open
 inline constexpr int TooFewParameters = 3061;  // unknown name in an SQL statement
 inline constexpr int CannotExecuteSelect = 3065;
 inline constexpr int TableNotFound = 3078;
