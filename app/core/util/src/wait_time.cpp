@@ -1,8 +1,5 @@
 #include "vireow/util/wait_time.h"
 
-#include <chrono>
-#include <thread>
-
 namespace vireow::util {
 namespace {
 
@@ -20,12 +17,6 @@ int fieldValue(const QString& duration, qsizetype from)
 int secondOfDay(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0; }
 
 }  // namespace
-
-QTime SystemClock::timeOfDay() { return QTime::currentTime(); }
-
-// A short sleep between readings keeps a core free; a wait is in whole seconds, so 15 ms late
-// does not matter.
-void SystemClock::pause() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
 
 ClockFields WaitTarget(const QTime& now, const QString& duration)
 {

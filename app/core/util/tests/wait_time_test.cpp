@@ -14,13 +14,19 @@ public:
         ++readings;
         return now_;
     }
-    void pause() override { now_ = now_.addMSecs(stepMs_); }
-    QTime now() const { return now_; }
+    TimePoint now() override { return TimePoint(std::chrono::milliseconds(elapsedMs_)); }
+    void pause() override
+    {
+        now_ = now_.addMSecs(stepMs_);
+        elapsedMs_ += stepMs_;
+    }
+    QTime time() const { return now_; }
     int readings = 0;
 
 private:
     QTime now_;
     int stepMs_;
+    long long elapsedMs_ = 0;
 };
 
 TEST(WaitTarget, FieldByFieldWithSingleCarries)
@@ -59,7 +65,7 @@ TEST(WaitTime, ReturnsWhenTheTargetSecondIsReached)
         SCOPED_TRACE(c.duration);
         SteppingClock clock(c.start, 1000);
         WaitTime(QString::fromLatin1(c.duration), clock);
-        EXPECT_EQ(clock.now(), c.returnsAt);
+        EXPECT_EQ(clock.time(), c.returnsAt);
     }
 }
 
@@ -67,14 +73,14 @@ TEST(WaitTime, PartSecondsOfTheStartDoNotShortenTheWait)
 {
     SteppingClock clock(QTime(8, 0, 0, 900), 100);
     WaitTime("00:00:01", clock);
-    EXPECT_EQ(clock.now(), QTime(8, 0, 1, 0));
+    EXPECT_EQ(clock.time(), QTime(8, 0, 1, 0));
 }
 
 TEST(WaitTime, ZeroDurationReadsTheClockOnceMoreAndReturns)
 {
     SteppingClock clock(QTime(23, 59, 59), 1000);
     WaitTime("00:00:00", clock);
-    EXPECT_EQ(clock.now(), QTime(23, 59, 59));
+    EXPECT_EQ(clock.time(), QTime(23, 59, 59));
     EXPECT_EQ(clock.readings, 2);
 }
 

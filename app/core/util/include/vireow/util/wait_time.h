@@ -1,25 +1,13 @@
 #pragma once
-// Waiting for a duration given as "HH:MM:SS", through a clock that tests replace.
+// Waiting by the time of day for a duration given as "HH:MM:SS". Durations that the program measures
+// itself are waited for with Delay or waitFor (wait.h) instead.
 
 #include <QString>
 #include <QTime>
 
+#include "vireow/util/clock.h"
+
 namespace vireow::util {
-
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual QTime timeOfDay() = 0;
-    // Called between two readings of the clock while waiting.
-    virtual void pause() = 0;
-};
-
-// The wall clock. It sleeps a little between readings instead of spinning on a core.
-class SystemClock final : public Clock {
-public:
-    QTime timeOfDay() override;
-    void pause() override;
-};
 
 struct ClockFields {
     int hour = 0;
