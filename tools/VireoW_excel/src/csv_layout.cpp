@@ -139,7 +139,6 @@ CsvParseResult Reader::run(std::string_view bytes)
         if (!allBlank(line.fields, 2))
             problem(line.number, "the name line has more than one cell after \"Name\"; quote a name that "
                                  "contains a comma");
-        if (result_.image.name == "@") problem(line.number, "the name \"@\" cannot be kept in a data file");
         ++i;
     } else {
         problem(i < lines.size() ? lines[i].number : 0, "the first line must be the name line \"Name,<name>\"");

@@ -133,7 +133,6 @@ TEST(CsvLayout, ReportsEachDefectWithItsLine)
         {"unclosed quote", csvWithRows(nameLine, {{4, "40,\"AB,,,,,,,,,,,,,,,"}}), 8, "not closed"},
         {"name missing", good.substr(good.find(header('2'))), 1, "name line"},
         {"name with a comma", csvWithRows("Name,a,b", {}), 1, "more than one cell"},
-        {"name @", csvWithRows("Name,@", {}), 1, "\"@\""},
         {"column header", csvWithRows(nameLine, {}).replace(good.find(",0A,"), 4, ",0B,"), 3, "column 12"},
         {"page twice", twoBlocks, 21, "Page 2 appears a second time (first on line 3)"},
         {"block cut short", shortBlock, 0, "Page 2 ends after 15 of its 16 rows"},
@@ -149,6 +148,14 @@ TEST(CsvLayout, ReportsEachDefectWithItsLine)
         });
         EXPECT_NE(match, parsed.problems.end()) << formats::describe(parsed.problems);
     }
+}
+
+TEST(CsvLayout, ANameThatLooksLikeAPageEndIsKept)
+{
+    // A data file's first line is always its name, so "@" goes into one unchanged.
+    const CsvParseResult parsed = parseCsv(csvWithRows("Name,@", {}));
+    EXPECT_TRUE(parsed.ok()) << formats::describe(parsed.problems);
+    EXPECT_EQ(parsed.image.name, "@");
 }
 
 TEST(CsvLayout, ListsEveryDefectInOnePass)
