@@ -16,15 +16,19 @@ using namespace std::chrono_literals;
 
 class Waits : public ::testing::Test {
 protected:
+    // Created and destroyed with the suite: at process exit Qt's own globals would be gone first.
     static void SetUpTestSuite()
     {
         static int argc = 1;
         static char name[] = "util_tests";
         static char* argv[] = {name, nullptr};
-        static std::unique_ptr<QCoreApplication> app;
-        if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
     }
+    static void TearDownTestSuite() { app_.reset(); }
     static void turn() { QCoreApplication::processEvents(); }
+
+private:
+    static inline std::unique_ptr<QCoreApplication> app_;
 };
 
 // Counts finished() of a delay.
