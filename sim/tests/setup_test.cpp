@@ -139,6 +139,7 @@ TEST_F(SimSetup, ModelsFolderKeepsACamcorderPerModel)
     write("b.INI", "[unit]\nbusy = 9\n[camcorder]\npages = 0 B\nbytes = 0:10 BB\n");
     write("A.ini", "[unit]\nbusy = 4\n[camcorder]\nbytes = 0:10 AA\n");
     write("notes.txt", "not a profile");
+    write("broken.ini", "[camcorder]\npages = Z\n");
     std::filesystem::create_directories(dir_ / "out");
     std::string error;
     {
@@ -153,6 +154,8 @@ TEST_F(SimSetup, ModelsFolderKeepsACamcorderPerModel)
         u.camcorder().setByte(0, 0x11, 0x01);
 
         ASSERT_TRUE(link->selectModel("B", &error)) << error;
+        EXPECT_FALSE(link->selectModel("broken", &error));
+        EXPECT_THAT(error, HasSubstr("broken.ini line 2"));
         EXPECT_EQ(link->model(), "b");
         EXPECT_EQ(u.camcorder().byte(0, 0x10), 0xBB);
         EXPECT_FALSE(u.camcorder().hasPage(1));
@@ -169,6 +172,8 @@ TEST_F(SimSetup, ModelsFolderKeepsACamcorderPerModel)
             EXPECT_FALSE(link->selectModel(missing, &error)) << missing;
             EXPECT_THAT(error, HasSubstr("\"" + std::string(missing) + "\""));
         }
+        EXPECT_FALSE(link->selectModel("broken", &error));
+        EXPECT_THAT(error, HasSubstr("broken.ini line 2"));
         EXPECT_EQ(link->model(), "b");
         EXPECT_EQ(u.camcorder().byte(0, 0x10), 0xBB);
     }
