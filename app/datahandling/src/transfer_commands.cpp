@@ -34,17 +34,17 @@ void writeChecked(DataState& state, TransferView& view, const TransferRequest& r
 }
 
 bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                 prompt::Prompter& prompter)
+                 ops::UnitSession& unit, prompt::Prompter& prompter)
 {
-    if (!ops::CheckConnect(app.selection, prompter)) return false;
+    if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
     readChecked(state, view, request, app, prompter);
     return true;
 }
 
 bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                  prompt::Prompter& prompter)
+                  ops::UnitSession& unit, prompt::Prompter& prompter)
 {
-    if (!ops::CheckConnect(app.selection, prompter)) return false;
+    if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
     writeChecked(state, view, request, app, prompter);
     prompter.show(writeEndMessage());
     return true;

@@ -37,6 +37,7 @@ struct MdlCamTest : ::testing::Test {
     DataState state;
     RecordingView view;
     prompt::ScriptedPrompter prompter;
+    ops::UnitSession unit_;
 
     void SetUp() override { home.buildTabs(state); }
     TransferRequest all() { return {TransferMode::AllPages, "0", "00", ""}; }
@@ -49,7 +50,7 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
     ASSERT_NE(unit, nullptr);
     unit->camcorder().setByte(0, 0x00, 0x0A);
     unit->camcorder().setByte(10, 0xFF, 0xC3);
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
     EXPECT_TRUE(prompter.asked().empty());
     const std::vector<int> pages{0, 1, 2, 10};
     ASSERT_EQ(state.tabs.pages, pages);
@@ -72,7 +73,7 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
 TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermission)
 {
     sim::Unit* unit = home.connect();
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
     const std::uint8_t before = unit->camcorder().byte(2, 0x41);
     const std::uint8_t edited = static_cast<std::uint8_t>(before ^ 0x5A);
     state.tabs.current = 2;
@@ -80,7 +81,7 @@ TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermissi
     const std::uint8_t untouched = unit->camcorder().byte(0, 0x10);
 
     TransferRequest page{TransferMode::CurrentPage, "2", "41", ""};
-    ASSERT_TRUE(writeCommand(state, view, page, home.app, prompter));
+    ASSERT_TRUE(writeCommand(state, view, page, home.app, unit_, prompter));
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), edited);
     EXPECT_EQ(unit->camcorder().byte(0, 0x10), untouched);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
@@ -94,10 +95,10 @@ TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
 {
     sim::Unit* unit = home.connect();
     const std::uint8_t before = unit->camcorder().byte(0, 0x20);
-    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "xx"}, home.app, prompter));
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "xx"}, home.app, unit_, prompter));
     EXPECT_EQ(unit->camcorder().byte(0, 0x20), before);
     EXPECT_EQ(prompter.messages().back().text, "Write End.");
-    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, prompter));
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, unit_, prompter));
     EXPECT_EQ(unit->camcorder().byte(0, 0x20), 0x6E);
 }
 
@@ -106,8 +107,8 @@ TEST_F(MdlCamTest, CamcorderOffGivesTheCommunicationErrorAndTransfersNothing)
     home.connect("off");
     state.working[0][0] = "55";
     state.grids[0].cells[0] = "55";
-    EXPECT_FALSE(readCommand(state, view, all(), home.app, prompter));
-    EXPECT_FALSE(writeCommand(state, view, all(), home.app, prompter));
+    EXPECT_FALSE(readCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_FALSE(writeCommand(state, view, all(), home.app, unit_, prompter));
     ASSERT_EQ(prompter.messages().size(), 2u);
     // The connection check's own wording of the communication error.
     EXPECT_EQ(prompter.messages()[0].text, texts::text(5125));
@@ -124,7 +125,7 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
     // The check and the permission bytes go first; then the camcorder falls silent during page 1.
     unit->clearFrames();
     const std::uint64_t start = unit->frameCount();
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
     const std::uint64_t perFullRead = unit->frameCount() - start;
     ASSERT_GT(perFullRead, 0u);
 
@@ -132,7 +133,7 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
     DataState silent;
     silentHome.buildTabs(silent);
     sim::Unit* s = silentHome.connect("silent-after=" + QString::number(start + perFullRead * 3 / 8));
-    ASSERT_TRUE(readCommand(silent, view, all(), silentHome.app, prompter));
+    ASSERT_TRUE(readCommand(silent, view, all(), silentHome.app, unit_, prompter));
     EXPECT_TRUE(prompter.asked().empty());
     const std::vector<int> pages{0, 1, 2, 10};
     int read = 0, notRead = 0;

@@ -1,30 +1,29 @@
 #include "vireow/program/frm_kisyu.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "vireow/controls/pickbox.h"
 #include "vireow/ops/check_connect.h"
-#include "vireow/ops/destinations.h"
-#include "vireow/settings/ini_file.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/util/folders.h"
-#include "vireow/vireow.h"
 
 namespace vireow::program {
 
 using controls::PickBox;
 
-FrmKisyu::FrmKisyu(state::AppState& state, prompt::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter)
+FrmKisyu::FrmKisyu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      prompter_(prompter),
+      unit_(unit),
+      selection_(state.layout, state.selection, prompter)
 {
     setObjectName("FrmKisyu");
     setWindowTitle("Model Setting");
@@ -66,14 +65,37 @@ FrmKisyu::FrmKisyu(state::AppState& state, prompt::Prompter& prompter, QWidget* 
     grid->setContentsMargins(20, 20, 20, 20);
     setMinimumWidth(420);
 
-    connect(CmbModelName, &PickBox::Click, this, [this] { RefreshDestinations(); });
-    connect(CmbTypeName, &PickBox::Click, this, &FrmKisyu::typeNameClicked);
+    // The boxes mirror the selection; their clicks go to it.
+    connect(&selection_, &ops::SelectionTool::modelsChanged, this, [this] {
+        const QSignalBlocker block(CmbModelName);
+        CmbModelName->Clear();
+        for (const QString& m : selection_.models()) CmbModelName->AddItem(m);
+    });
+    connect(&selection_, &ops::SelectionTool::modelChanged, this, [this](const QString& model) {
+        const QSignalBlocker block(CmbModelName);
+        if (CmbModelName->Text() != model) CmbModelName->setText(model);
+    });
+    connect(&selection_, &ops::SelectionTool::systemChanged, this,
+            [this](const QString& system) { Option1[system == "PAL" ? 1 : 0]->setChecked(true); });
+    connect(&selection_, &ops::SelectionTool::destinationsChanged, this, [this] {
+        const QSignalBlocker block(CmbTypeName);
+        CmbTypeName->Clear();
+        for (const QString& d : selection_.destinations()) CmbTypeName->AddItem(d);
+    });
+    for (auto changed : {&ops::SelectionTool::destinationChanged, &ops::SelectionTool::destinationChosen})
+        connect(&selection_, changed, this, [this](const QString& destination) {
+            const QSignalBlocker block(CmbTypeName);
+            if (CmbTypeName->Text() != destination) CmbTypeName->setText(destination);
+        });
+    connect(CmbModelName, &PickBox::Click, this, [this] { selection_.chooseModel(CmbModelName->Text()); });
+    connect(CmbTypeName, &PickBox::Click, this, [this] { selection_.chooseDestination(CmbTypeName->Text()); });
     for (PickBox* list : {CmbModelName, CmbTypeName}) {
         connect(list, &PickBox::KeyDown, this, [list](int&, int) { list->setPulDown(true); });
         connect(list, &PickBox::LostFocus, this, [list] { list->setPulDown(false); });
     }
     for (int i = 0; i < 2; ++i) {
-        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { systemClicked(i); });
+        connect(Option1[i], &QRadioButton::clicked, this,
+                [this, i] { selection_.chooseSystem(i == 0 ? QStringLiteral("NTSC") : QStringLiteral("PAL")); });
         connect(Option2[i], &QRadioButton::clicked, this, [this, i] { languageClicked(i); });
     }
     connect(Command1, &QPushButton::clicked, this, &FrmKisyu::toMenu);
@@ -107,69 +129,31 @@ void FrmKisyu::CaptionsKisyu()
 
 void FrmKisyu::load()
 {
-    loading_ = true;
+    selection_.setLoading(true);
     CaptionsKisyu();
-    const QString root = util::resolveCaseInsensitive(state_.layout.modelRoot());
-    if (!QFileInfo(root).isDir()) {
+    selection_.chooseSystem(QStringLiteral("NTSC"));
+    if (!selection_.loadModels(true)) {
         prompter_.show({"There is no Model data.  \r\nPlease put the Model data, and start up VireoW again. ", "VireoW",
                         texts::MessageIcon::Critical, texts::MessageButtons::Ok});
         endProgram_ = true;
-        loading_ = false;
+        selection_.setLoading(false);
         return;
     }
-    state_.selection.system = "NTSC";
-    const util::SubDirList models = ops::listModels(state_.layout);
-    for (const QString& m : models.names) CmbModelName->AddItem(m);
-    if (models.selected >= 0) CmbModelName->setListIndex(static_cast<qint16>(models.selected));
     for (const char* port : {"378", "3BC", "278"}) Combo1->AddItem(port);
     Combo1->setText("378");
     Option2[state_.language == texts::Language::Japanese ? 0 : 1]->setChecked(true);
     Frame2->setVisible(false);  // the language is not chosen here
-    loading_ = false;
+    selection_.setLoading(false);
     Timer1.start();
 }
 
 void FrmKisyu::fillFromSettings()
 {
-    const QString file = state_.layout.settingsFile();
-    CmbModelName->setText(settings::ReadIni("ModelName", "Model", file));
-    Combo1->setText(settings::ReadIni("PortAddress", "Port", file));
-    state_.selection.system = settings::ReadIni("NT/PAL", "NP", file);
-    Option1[state_.selection.system == "PAL" ? 1 : 0]->setChecked(true);
-    CmbTypeName->setText(settings::ReadIni("Destination", "Dest", file));
+    settings::Selection saved;
+    settings::LoadSettings(state_.layout, saved);
+    Combo1->setText(saved.port);
+    selection_.applySaved(saved.model, saved.system, saved.destination);
     Timer2.start();
-}
-
-void FrmKisyu::RefreshDestinations(bool withMessage)
-{
-    const QString model = CmbModelName->Text();
-    const util::SubDirList destinations = ops::listDestinations(state_.layout, model, state_.selection.system);
-    CmbTypeName->Clear();
-    for (const QString& d : destinations.names) CmbTypeName->AddItem(d);
-    if (destinations.selected >= 0) CmbTypeName->setListIndex(static_cast<qint16>(destinations.selected));
-    state_.selection.model = model;
-    state_.selection.destination = CmbTypeName->Text();
-    state_.selection.placeIn(state_.layout);
-    if (state_.selection.destination.isEmpty() && !loading_ && withMessage) {
-        prompter_.show({"This Model is Not Supported, or does not Exist.",
-                        {},
-                        texts::MessageIcon::None,
-                        texts::MessageButtons::Ok});
-        RefreshDestinations(false);
-    }
-}
-
-void FrmKisyu::typeNameClicked()
-{
-    state_.selection.destination = CmbTypeName->Text();
-    state_.selection.model = CmbModelName->Text();
-    state_.selection.placeIn(state_.layout);
-}
-
-void FrmKisyu::systemClicked(int index)
-{
-    state_.selection.system = index == 0 ? "NTSC" : "PAL";
-    RefreshDestinations();
 }
 
 void FrmKisyu::languageClicked(int index)
@@ -180,8 +164,8 @@ void FrmKisyu::languageClicked(int index)
 
 void FrmKisyu::versionCheck()
 {
-    if (!ops::CheckConnect(state_.selection, prompter_)) return;
-    const QString v = settings::GetUnitVersion(state_.layout);
+    if (!ops::CheckConnect(unit_, state_.selection, prompter_)) return;
+    const QString v = ops::GetUnitVersion(unit_, state_.layout);
     const bool latest = v == settings::kRequiredUnitVersion;
     prompter_.show({"interface unit Version." + v + (latest ? ".  It is the latest. " : ". The latest and exchange. "),
                     "VireoW", latest ? texts::MessageIcon::Information : texts::MessageIcon::Exclamation,
@@ -190,7 +174,7 @@ void FrmKisyu::versionCheck()
 
 bool FrmKisyu::openDriver()
 {
-    const int r = Velk_Open(static_cast<int16_t>(settings::portValue(Combo1->Text())));
+    const int r = unit_.open(Combo1->Text());
     if (r < 0) {
         if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
         return false;

@@ -17,7 +17,7 @@
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/help_url.h"
-#include "vireow/vireow.h"
+#include "vireow/ops/unit_session.h"
 
 namespace vireow::program {
 
@@ -94,8 +94,7 @@ void FrmMenu::setSimulated(bool simulated)
 
 void FrmMenu::load()
 {
-    Velk_Close();
-    Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
+    services_.unit->reopen(state_.selection.port);
     CaptionsMenu();
     lblEditor_->setVisible(true);
     if (settings::LoadSettings(state_.layout, state_.selection) == 1) state_.selection.placeIn(state_.layout);
@@ -113,7 +112,7 @@ void FrmMenu::CaptionsMenu()
 void FrmMenu::modelSelection()
 {
     hide();
-    FrmKisyu kisyu(state_, prompter_);
+    FrmKisyu kisyu(state_, prompter_, *services_.unit);
     kisyu.exec();
     CaptionsMenu();
     show();
@@ -140,7 +139,7 @@ void FrmMenu::dataHandling()
     screens.printers = services_.printers;
     hide();
     {
-        datahandling::Cyo_FrmMain screen(state_, data_, prompter_, screens);
+        datahandling::Cyo_FrmMain screen(state_, *services_.data, *services_.unit, prompter_, screens);
         connect(&screen, &datahandling::Cyo_FrmMain::closedToMenu, label3_, &QLabel::setText);
         screen.exec();
     }
@@ -156,7 +155,7 @@ void FrmMenu::testMenu()
     }
     state_.selection.placeIn(state_.layout);
     hide();
-    FrmSubMenu sub(state_, prompter_);
+    FrmSubMenu sub(state_, prompter_, *services_.unit);
     sub.load();
     sub.exec();
     show();
@@ -166,7 +165,7 @@ void FrmMenu::dataCreating()
 {
     hide();
     {
-        FrmEditorMenu editor(state_, data_, prompter_, services_);
+        FrmEditorMenu editor(state_, *services_.data, prompter_, services_);
         editor.exec();
     }
     show();
@@ -177,7 +176,7 @@ void FrmMenu::quit()
     if (quitting_) return;
     quitting_ = true;
     state_.selection.modelConfirmed = 0;
-    Velk_Close();
+    services_.unit->close();
     emit quitRequested();
     close();
 }

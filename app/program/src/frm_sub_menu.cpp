@@ -9,12 +9,11 @@
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/vireow.h"
 
 namespace vireow::program {
 
-FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter)
+FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), unit_(unit)
 {
     setObjectName("FrmSubMenu");
     setWindowTitle("Test Menu");
@@ -53,7 +52,7 @@ void FrmSubMenu::CaptionsSubMenu()
 void FrmSubMenu::load()
 {
     CaptionsSubMenu();
-    const int r = Velk_Open(static_cast<int16_t>(settings::portValue(state_.selection.port)));
+    const int r = unit_.open(state_.selection.port);
     if (r < 0) {
         if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
     }

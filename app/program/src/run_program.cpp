@@ -5,7 +5,9 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
+#include "vireow/datahandling/data_state.h"
 #include "vireow/ops/program_rules.h"
+#include "vireow/ops/unit_session.h"
 #include "vireow/program/frm_key_check.h"
 #include "vireow/printing/auto_frm_prt_select.h"
 #include "vireow/printing/printer_system.h"
@@ -99,7 +101,11 @@ int runProgram(int argc, char** argv)
     const QString link = selectDriverLink(state, prompter);
 
     screens::KeyboardHook keyboardHook(state.hooks);
+    ops::UnitSession unit;
+    datahandling::DataState data;
     ProgramServices services;
+    services.unit = &unit;
+    services.data = &data;
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     printing::QtPrinterSystem printers;
     services.showPrinterSetting = [&](QWidget* parent) {

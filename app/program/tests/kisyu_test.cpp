@@ -28,7 +28,7 @@ protected:
     }
     std::unique_ptr<FrmKisyu> open()
     {
-        auto k = std::make_unique<FrmKisyu>(state, prompter);
+        auto k = std::make_unique<FrmKisyu>(state, prompter, unit);
         QTest::qWait(20);  // the 1 ms timer fills the screen from the settings
         return k;
     }
@@ -49,6 +49,28 @@ TEST_F(KisyuTest, FilledFromTheSettings)
     EXPECT_FALSE(k->Frame2->isVisibleTo(k.get()));
     EXPECT_EQ(state.selection.configFile, state.layout.configFile("VW-A10", "NTSC", "J"));
     EXPECT_TRUE(prompter.asked().empty());
+}
+
+// With a PAL destination saved the screen reopens on the PAL destinations, that one selected, and the
+// configuration file the version check reads is the PAL one.
+TEST_F(KisyuTest, ReopensOnASavedPalDestination)
+{
+    settings::SaveSelection(state.layout, "VW-A10", "378", "PAL", "EK");
+    // Only the PAL file is there to be read.
+    ASSERT_TRUE(QFile::remove(state.layout.configFile("VW-A10", "NTSC", "J")));
+    auto k = open();
+    EXPECT_TRUE(k->Option1[1]->isChecked());
+    EXPECT_EQ(k->CmbTypeName->ListCount(), 1);
+    EXPECT_EQ(k->CmbTypeName->Text(), "EK");
+    EXPECT_EQ(state.selection.system, "PAL");
+    EXPECT_EQ(state.selection.configFile, state.layout.configFile("VW-A10", "PAL", "EK"));
+    EXPECT_TRUE(prompter.asked().empty());
+    k->Command2->click();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "interface unit Version.2.02.  It is the latest. ");
+    k->Command1->click();
+    EXPECT_EQ(settings::ReadIni("NT/PAL", "NP", state.layout.settingsFile()), "PAL");
+    EXPECT_EQ(settings::ReadIni("Destination", "Dest", state.layout.settingsFile()), "EK");
 }
 
 TEST_F(KisyuTest, SystemWithoutDestinationsIsNotSupported)

@@ -17,7 +17,6 @@ namespace {
 
 class MenusTest : public ProgramTest {
 protected:
-    datahandling::DataState data;
     void SetUp() override
     {
         ProgramTest::SetUp();
@@ -27,7 +26,7 @@ protected:
 
 TEST_F(MenusTest, MainMenuCaptionsAndTitle)
 {
-    FrmMenu menu(state, prompter, {});
+    FrmMenu menu(state, prompter, services());
     menu.load();
     EXPECT_EQ(menu.selectionLabel()->text(), "*** VW-A10/J/NTSC ***");
     EXPECT_EQ(menu.entry(0)->text(), "* Model selection");
@@ -48,7 +47,7 @@ TEST_F(MenusTest, MainMenuCaptionsAndTitle)
 TEST_F(MenusTest, EmptySettingsRefuseTheTestMenu)
 {
     QFile::remove(state.layout.settingsFile());
-    FrmMenu menu(state, prompter, {});
+    FrmMenu menu(state, prompter, services());
     menu.load();
     EXPECT_EQ(menu.selectionLabel()->text(), "*** Select the model. *** ");
     menu.show();
@@ -61,7 +60,7 @@ TEST_F(MenusTest, EmptySettingsRefuseTheTestMenu)
 
 TEST_F(MenusTest, DataHandlingRefusals)
 {
-    FrmMenu menu(state, prompter, {});
+    FrmMenu menu(state, prompter, services());
     menu.load();
     menu.show();
     QFile::remove(state.layout.configFile("VW-A10", "NTSC", "J"));
@@ -78,7 +77,7 @@ TEST_F(MenusTest, DataHandlingRefusals)
 
 TEST_F(MenusTest, LabelColoursUnderTheMouse)
 {
-    FrmMenu menu(state, prompter, {});
+    FrmMenu menu(state, prompter, services());
     menu.show();
     QTest::mouseMove(menu.entry(0));
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -92,7 +91,7 @@ TEST_F(MenusTest, LabelColoursUnderTheMouse)
 
 TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
 {
-    FrmSubMenu sub(state, prompter);
+    FrmSubMenu sub(state, prompter, unit);
     sub.load();
     EXPECT_TRUE(prompter.asked().empty());  // the simulated unit opens fine
     EXPECT_EQ(sub.windowTitle(), "Test menu");
@@ -134,7 +133,7 @@ struct FakeLauncher : ConverterLauncher {
 TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
 {
     FakeLauncher::Log log;
-    ProgramServices services;
+    ProgramServices services = this->services();
     services.makeLauncher = [&log] { return std::make_unique<FakeLauncher>(log, 3); };
     {
         FrmEditorMenu editor(state, data, prompter, services);
@@ -164,7 +163,7 @@ TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
 TEST_F(MenusTest, MissingConverterIsSaidAndNothingStarts)
 {
     FakeLauncher::Log log;
-    ProgramServices services;
+    ProgramServices services = this->services();
     services.makeLauncher = [&log] { return std::make_unique<FakeLauncher>(log, 1, false); };
     FrmEditorMenu editor(state, data, prompter, services);
     emit editor.entry(4)->clicked();

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "vireow/datahandling/data_state.h"
+#include "vireow/ops/unit_session.h"
+#include "vireow/program/services.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/state/app_state.h"
 #include "vireow/testing/copy_tree.h"
@@ -25,9 +28,20 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // What the program owns beside its state.
+    ProgramServices services()
+    {
+        ProgramServices s;
+        s.unit = &unit;
+        s.data = &data;
+        return s;
+    }
+
     QTemporaryDir dir;
     state::AppState state{dir.path()};
     prompt::ScriptedPrompter prompter;
+    ops::UnitSession unit;
+    datahandling::DataState data;
 };
 
 }  // namespace vireow::program::test

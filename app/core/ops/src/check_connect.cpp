@@ -8,10 +8,9 @@
 
 namespace vireow::ops {
 
-bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompter)
+bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter)
 {
-    Velk_Close();
-    Velk_Open(static_cast<int16_t>(settings::portValue(selection.port)));
+    unit.reopen(selection.port);
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
     const auto parsed = formats::readModelConfig(path.toStdString());
@@ -27,7 +26,7 @@ bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompt
 
     // The English text in both languages.
     prompter.show({texts::text(5125), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
-    Velk_Close();
+    unit.close();
     return false;
 }
 

@@ -13,15 +13,4 @@ util::SubDirList listDestinations(const settings::Layout& layout, const QString&
                              settings::sharedModelFolders());
 }
 
-Refresh RefreshDestinations(const settings::Layout& layout, settings::Selection& selection, const QString& model)
-{
-    Refresh r;
-    selection.model = model;
-    r.destinations = listDestinations(layout, model, selection.system);
-    selection.destination = r.destinations.names.isEmpty() ? QString() : r.destinations.names.front();
-    selection.placeIn(layout);
-    r.unsupported = selection.destination.isEmpty();
-    return r;
-}
-
 }  // namespace vireow::ops

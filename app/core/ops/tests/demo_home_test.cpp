@@ -75,7 +75,8 @@ TEST(DemoHome, SelectedModelAnswersOnItsSimulatedLink)
     const QString link = "sim,profile=" + demo.home() + "/" + program.link.mid(QString("sim,profile=").size());
     ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0) << linkReason();
     prompt::ScriptedPrompter prompter;
-    EXPECT_TRUE(CheckConnect(selection, prompter));
+    UnitSession unit;
+    EXPECT_TRUE(CheckConnect(unit, selection, prompter));
     EXPECT_TRUE(prompter.asked().empty());
 }
 

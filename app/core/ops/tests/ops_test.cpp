@@ -10,6 +10,7 @@
 #include "vireow/ops/check_connect.h"
 #include "vireow/ops/destinations.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/settings/ini_file.h"
 #include "vireow/vireow.h"
 
 namespace vireow::ops {
@@ -45,13 +46,14 @@ protected:
     settings::Layout layout{dir.path()};
     settings::Selection selection;
     prompt::ScriptedPrompter prompter;
+    UnitSession unit;
 };
 
 TEST_F(OpsTest, CheckConnectReadsTheFirstPermissionByte)
 {
     ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
     simulatedUnit()->camcorder().setByte(1, 0x2A, 0x77);
-    EXPECT_TRUE(CheckConnect(selection, prompter));
+    EXPECT_TRUE(CheckConnect(unit, selection, prompter));
     EXPECT_TRUE(prompter.asked().empty());
     EXPECT_EQ(SVelk_Get_Address(), 0x2A);
     EXPECT_EQ(SVelk_Get_Byte(), 0x77);
@@ -62,7 +64,7 @@ TEST_F(OpsTest, CheckConnectWithoutAnAnswer)
     for (const char* link : {"sim,busy=1,off", "sim,no-unit", "sim,base=3BC"}) {
         prompt::ScriptedPrompter p;
         ASSERT_EQ(Velk_Select_Link(link), 0);
-        EXPECT_FALSE(CheckConnect(selection, p)) << link;
+        EXPECT_FALSE(CheckConnect(unit, selection, p)) << link;
         ASSERT_EQ(p.messages().size(), 1u) << link;
         EXPECT_EQ(p.messages()[0].text,
                   "Communication error:There is no power supply of the camera or the communication cable is not "
@@ -77,11 +79,24 @@ TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
     ASSERT_EQ(Velk_Select_Link("sim,busy=1,off"), 0);
     selection.destination = "U";  // no permission entries: nothing to ask the camcorder
     selection.placeIn(layout);
-    EXPECT_TRUE(CheckConnect(selection, prompter));
+    EXPECT_TRUE(CheckConnect(unit, selection, prompter));
     selection.destination = "X";  // no configuration file: false, and nothing said
     selection.placeIn(layout);
-    EXPECT_FALSE(CheckConnect(selection, prompter));
+    EXPECT_FALSE(CheckConnect(unit, selection, prompter));
     EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(OpsTest, UnitVersionFromTheSimulator)
+{
+    settings::WriteIni("PortAddress", "Port", layout.settingsFile(), "378");
+    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    EXPECT_EQ(GetUnitVersion(unit, layout), "2.02");
+    EXPECT_FALSE(unit.isOpen());  // closed again after asking
+    ASSERT_EQ(Velk_Select_Link("sim,no-unit"), 0);
+    EXPECT_EQ(GetUnitVersion(unit, layout), "0.00");
+    ASSERT_EQ(Velk_Select_Link("sim,base=3BC"), 0);
+    EXPECT_EQ(GetUnitVersion(unit, layout), "0.00");
+    EXPECT_EQ(versionText(0x0150), "1.50");
 }
 
 TEST_F(OpsTest, ModelsAndDestinations)
@@ -91,17 +106,6 @@ TEST_F(OpsTest, ModelsAndDestinations)
     EXPECT_THAT(listDestinations(layout, "GR-A", "NTSC").names, ElementsAre("J", "U"));
     // Model trees come from Windows machines: the case of the names does not matter.
     EXPECT_THAT(listDestinations(layout, "GR-B", "ntsc").names, ElementsAre("J"));
-
-    settings::Selection s;
-    s.system = "PAL";
-    Refresh r = RefreshDestinations(layout, s, "GR-A");
-    EXPECT_TRUE(r.unsupported);
-    EXPECT_EQ(s.destination, "");
-    s.system = "NTSC";
-    r = RefreshDestinations(layout, s, "GR-A");
-    EXPECT_FALSE(r.unsupported);
-    EXPECT_EQ(s.destination, "J");
-    EXPECT_EQ(s.configFile, layout.configFile("GR-A", "NTSC", "J"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "vireow/settings/ini_file.h"
 #include "vireow/util/conversions.h"
-#include "vireow/vireow.h"
 
 namespace vireow::settings {
 
@@ -45,19 +44,5 @@ ProgramSettings loadProgramSettings(const Layout& layout)
 }
 
 int portValue(const QString& portText) { return util::HexToDec(portText); }
-
-QString versionText(int v)
-{
-    return QString::number(v / 256) + "." + QString::number((v % 256) / 16) + QString::number(v % 16);
-}
-
-QString GetUnitVersion(const Layout& layout)
-{
-    const QString port = ReadIni("PortAddress", "Port", layout.settingsFile());
-    if (Velk_Open(static_cast<int16_t>(portValue(port))) != 0) return {};
-    const int v = SVelk_Version();
-    Velk_Close();
-    return versionText(v);
-}
 
 }  // namespace vireow::settings

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "vireow/driver_control.h"
 #include "vireow/settings/ini_file.h"
 #include "vireow/settings/language_file.h"
 #include "vireow/settings/selection.h"
@@ -103,18 +102,6 @@ TEST_F(SettingsTest, LanguageFileKeepsLineTwo)
 
     writeAll(path, "Font=7\n");
     EXPECT_EQ(readLanguageFile(path).language, Language::English);
-}
-
-TEST_F(SettingsTest, UnitVersionFromTheSimulator)
-{
-    WriteIni("PortAddress", "Port", layout.settingsFile(), "378");
-    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
-    EXPECT_EQ(GetUnitVersion(layout), "2.02");
-    ASSERT_EQ(Velk_Select_Link("sim,no-unit"), 0);
-    EXPECT_EQ(GetUnitVersion(layout), "0.00");
-    ASSERT_EQ(Velk_Select_Link("sim,base=3BC"), 0);
-    EXPECT_EQ(GetUnitVersion(layout), "0.00");
-    EXPECT_EQ(versionText(0x0150), "1.50");
 }
 
 }  // namespace

@@ -41,7 +41,6 @@
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/keys.h"
-#include "vireow/vireow.h"
 
 namespace vireow::datahandling {
 
@@ -77,9 +76,15 @@ texts::Message box(const QString& text, const QString& title = {}, texts::Messag
 
 }  // namespace
 
-Cyo_FrmMain::Cyo_FrmMain(state::AppState& app, DataState& data, prompt::Prompter& prompter, DataScreenServices services,
-                         QWidget* parent)
-    : QDialog(parent), app_(app), data_(data), prompter_(prompter), services_(std::move(services))
+Cyo_FrmMain::Cyo_FrmMain(state::AppState& app, DataState& data, ops::UnitSession& unit, prompt::Prompter& prompter,
+                         DataScreenServices services, QWidget* parent)
+    : QDialog(parent),
+      app_(app),
+      data_(data),
+      unit_(unit),
+      prompter_(prompter),
+      services_(std::move(services)),
+      selection_(app.layout, app.selection, prompter)
 {
     buildControls();
     load();
@@ -254,15 +259,52 @@ void Cyo_FrmMain::buildControls()
     connect(B_Write, &QPushButton::clicked, this, [this] { write(); });
     connect(B_Comeback, &QPushButton::clicked, this, [this] { restore(); });
 
-    connect(CmbModelName, &controls::PickBox::Click, this, [this] { modelSelected(); });
-    connect(CmbTypeName, &controls::PickBox::Click, this, [this] { destinationChanged(); });
-    connect(CmbTypeMoth, &QComboBox::activated, this, [this] { systemChanged(); });
+    // The boxes mirror the selection; their clicks go to it.
+    connect(&selection_, &ops::SelectionTool::modelsChanged, this, [this] {
+        const QSignalBlocker block(CmbModelName);
+        CmbModelName->Clear();
+        for (const QString& m : selection_.models()) CmbModelName->AddItem(m);
+    });
+    connect(&selection_, &ops::SelectionTool::modelChanged, this, [this](const QString& model) {
+        const QSignalBlocker block(CmbModelName);
+        if (CmbModelName->Text() != model) CmbModelName->setText(model);
+    });
+    connect(&selection_, &ops::SelectionTool::systemsChanged, this, [this] {
+        const QSignalBlocker block(CmbTypeMoth);
+        CmbTypeMoth->clear();
+        CmbTypeMoth->addItems(selection_.systems());
+        CmbTypeMoth->setCurrentText(selection_.system());
+    });
+    connect(&selection_, &ops::SelectionTool::systemChanged, this, [this](const QString& system) {
+        const QSignalBlocker block(CmbTypeMoth);
+        CmbTypeMoth->setCurrentText(system);
+    });
+    connect(&selection_, &ops::SelectionTool::destinationsChanged, this, [this] {
+        const QSignalBlocker block(CmbTypeName);
+        CmbTypeName->Clear();
+        for (const QString& d : selection_.destinations()) CmbTypeName->AddItem(d);
+    });
+    connect(&selection_, &ops::SelectionTool::destinationChanged, this, [this](const QString& destination) {
+        {
+            const QSignalBlocker block(CmbTypeName);
+            if (CmbTypeName->Text() != destination) CmbTypeName->setText(destination);
+        }
+        if (destination.isEmpty()) buildTabs();
+    });
+    connect(&selection_, &ops::SelectionTool::destinationChosen, this, [this](const QString& destination) {
+        {
+            const QSignalBlocker block(CmbTypeName);
+            if (CmbTypeName->Text() != destination) CmbTypeName->setText(destination);
+        }
+        destinationChanged();
+    });
+    connect(CmbModelName, &controls::PickBox::Click, this, [this] { selection_.followModel(CmbModelName->Text()); });
+    connect(CmbTypeName, &controls::PickBox::Click, this,
+            [this] { selection_.chooseDestination(CmbTypeName->Text()); });
+    connect(CmbTypeMoth, &QComboBox::activated, this, [this] { selection_.followSystem(CmbTypeMoth->currentText()); });
     for (controls::PickBox* p : {CmbModelName, CmbTypeName}) {
         connect(p, &controls::PickBox::KeyDown, p, [p](int&, int) { p->setPulDown(true); });
-        connect(p, &controls::PickBox::LostFocus, this, [this, p] {
-            p->setPulDown(false);
-            if (p == CmbModelName) selectionSuspended_ = false;
-        });
+        connect(p, &controls::PickBox::LostFocus, p, [p] { p->setPulDown(false); });
     }
 
     connect(TabPage, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
@@ -299,7 +341,6 @@ void Cyo_FrmMain::CaptionsMain()
 void Cyo_FrmMain::load()
 {
     RichTextBox1->hide();
-    selectionSuspended_ = true;
     onceFlag_ = false;
     busy_ = false;
 
@@ -317,27 +358,21 @@ void Cyo_FrmMain::load()
     Set_Picture(0);
     Timer2.start();
 
-    Velk_Close();
-    const int opened = Velk_Open(static_cast<int16_t>(settings::portValue(app_.selection.port)));
+    const int opened = unit_.reopen(app_.selection.port);
     if (opened < 0) {
         if (const auto m = texts::MsgDriver(opened, app_.language)) prompter_.show(*m);
         return;
     }
-    driverOpen_ = true;
 
     const QString model = app_.selection.model;
     const QString system = app_.selection.system;
     const QString destination = app_.selection.destination;
-    const util::SubDirList models = util::ListSubDirs(app_.layout.modelRoot(), settings::sharedModelFolders());
-    {
-        const QSignalBlocker block(CmbModelName);
-        for (const QString& m : models.names) CmbModelName->AddItem(m);
-    }
+    selection_.loadModels(false);
     const QString ini = app_.layout.settingsFile();
     const QString iniModel = settings::ReadIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini);
     const QString iniDest = settings::ReadIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini);
     {
-        // The boxes show the selection; their clicks run when the start-up timer fires.
+        // The boxes show the selection; the selection follows them when the start-up timer fires.
         const QSignalBlocker b1(CmbModelName), b2(CmbTypeName), b3(CmbTypeMoth);
         CmbModelName->setText(iniModel.isEmpty() ? model : iniModel);
         CmbTypeMoth->setCurrentText(system);
@@ -345,92 +380,28 @@ void Cyo_FrmMain::load()
     }
     buildTabs();
     Timer1.start();
-    selectionSuspended_ = false;
 }
 
 void Cyo_FrmMain::Timer1_Timer()
 {
     Timer1.stop();
-    modelSelected();
     const QString ini = app_.layout.settingsFile();
     const QString model = settings::ReadIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini);
     const QString destination = settings::ReadIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini);
     const QString system = settings::ReadIni(QStringLiteral("NT/PAL"), QStringLiteral("NP"), ini);
-    CmbModelName->setText(model);
-    CmbTypeMoth->setCurrentText(system);
-    systemChanged();
-    CmbTypeName->setText(destination);
+    selection_.followModel(model.isEmpty() ? CmbModelName->Text() : model);
+    if (!system.isEmpty()) selection_.followSystem(system);
+    if (selection_.destinations().contains(destination)) selection_.chooseDestination(destination);
     Text1->hide();
     RichTextBox1->show();
 }
 
-void Cyo_FrmMain::placeSelection()
-{
-    app_.selection.model = CmbModelName->Text();
-    app_.selection.system = CmbTypeMoth->currentText();
-    app_.selection.destination = CmbTypeName->Text();
-    app_.selection.placeIn(app_.layout);
-}
-
-void Cyo_FrmMain::modelSelected()
-{
-    if (selectionSuspended_) return;
-    const QString keptModel = app_.selection.model;
-    const QString keptDestination = app_.selection.destination;
-    const QString model = CmbModelName->Text();
-    app_.selection.model = model;
-    if (!systemChangeRunning_) {
-        // A model without the current system's folder starts with its first system.
-        const util::SubDirList systems =
-            util::ListSubDirs(app_.layout.modelFolder(model), settings::sharedModelFolders());
-        const QString current = CmbTypeMoth->currentText();
-        const QSignalBlocker block(CmbTypeMoth);
-        CmbTypeMoth->clear();
-        CmbTypeMoth->addItems(systems.names);
-        const int keep = systems.names.indexOf(current, 0);
-        CmbTypeMoth->setCurrentIndex(keep >= 0 ? keep : (systems.names.isEmpty() ? -1 : 0));
-        if (systems.names.isEmpty()) CmbTypeMoth->setCurrentText(current);
-    }
-    app_.selection.system = CmbTypeMoth->currentText();
-    const util::SubDirList destinations =
-        util::ListSubDirs(app_.layout.systemFolder(model, app_.selection.system), settings::sharedModelFolders());
-    {
-        const QSignalBlocker block(CmbTypeName);
-        CmbTypeName->Clear();
-        for (const QString& d : destinations.names) CmbTypeName->AddItem(d);
-        CmbTypeName->setText(QString());
-    }
-    // Filling the list selects its first destination, as a click would.
-    if (!destinations.names.isEmpty()) CmbTypeName->setListIndex(0);
-    placeSelection();
-    if (model != keptModel || app_.selection.destination != keptDestination) buildTabs();
-    selectionSuspended_ = false;
-}
-
 void Cyo_FrmMain::destinationChanged()
 {
-    placeSelection();
     Cam_ClearAll(data_);
     refreshAllGrids();
     showModelInfo();
     buildTabs();
-}
-
-void Cyo_FrmMain::systemChanged()
-{
-    if (systemChangeRunning_) return;
-    bool repeat = false;
-    while (true) {
-        const QString system = CmbTypeMoth->currentText();
-        placeSelection();
-        systemChangeRunning_ = true;
-        modelSelected();
-        systemChangeRunning_ = false;
-        if (CmbTypeName->ListCount() > 0 || repeat) break;
-        prompter_.show(box(QStringLiteral("This Model is Not Supported, or does not Exist.")));
-        CmbTypeMoth->setCurrentText(system != QStringLiteral("PAL") ? QStringLiteral("PAL") : QStringLiteral("NTSC"));
-        repeat = true;
-    }
 }
 
 void Cyo_FrmMain::showModelInfo()
@@ -656,7 +627,7 @@ TransferRequest Cyo_FrmMain::request() const
 void Cyo_FrmMain::read()
 {
     if (busy_) return;
-    if (!ops::CheckConnect(app_.selection, prompter_)) return;
+    if (!ops::CheckConnect(unit_, app_.selection, prompter_)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -678,7 +649,7 @@ void Cyo_FrmMain::read()
 void Cyo_FrmMain::write()
 {
     if (busy_) return;
-    if (!ops::CheckConnect(app_.selection, prompter_)) return;
+    if (!ops::CheckConnect(unit_, app_.selection, prompter_)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Label3->setText(QStringLiteral("Writing"));
     ProgressBar1->show();
@@ -807,12 +778,11 @@ QString Cyo_FrmMain::menuStatusLine() const
 void Cyo_FrmMain::closeEvent(QCloseEvent* event)
 {
     Timer1.stop();
-    Velk_Close();
+    unit_.close();
     const QString ini = app_.layout.settingsFile();
     settings::WriteIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini, CmbModelName->Text());
     settings::WriteIni(QStringLiteral("NT/PAL"), QStringLiteral("NP"), ini, CmbTypeMoth->currentText());
     settings::WriteIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini, CmbTypeName->Text());
-    placeSelection();
     emit closedToMenu(menuStatusLine());
     event->accept();
 }

@@ -31,6 +31,7 @@ struct FrmMainTest : ::testing::Test {
     SimHome home;
     DataState data;
     prompt::ScriptedPrompter prompter;
+    ops::UnitSession session;
     sim::Unit* unit = nullptr;
     std::unique_ptr<Cyo_FrmMain> screen;
     DataScreenServices services;
@@ -39,7 +40,7 @@ struct FrmMainTest : ::testing::Test {
     {
         unit = home.connect(linkOptions);
         ASSERT_NE(unit, nullptr);
-        screen = std::make_unique<Cyo_FrmMain>(home.app, data, prompter, services);
+        screen = std::make_unique<Cyo_FrmMain>(home.app, data, session, prompter, services);
         screen->show();
         QTest::qWait(20);  // the start-up timer
     }

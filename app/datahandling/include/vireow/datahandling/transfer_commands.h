@@ -2,18 +2,19 @@
 // The READ and WRITE buttons of the data handling screen without the screen: check that the
 // camcorder answers, handle the write permission around the transfer, run it.
 #include "vireow/datahandling/mdl_cam.h"
+#include "vireow/ops/unit_session.h"
 
 namespace vireow::datahandling {
 
 // Checks the connection (its message when the camcorder does not answer: false, nothing read),
 // allows and at once withdraws the write permission, then reads in the request's mode.
 bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                 prompt::Prompter& prompter);
+                 ops::UnitSession& unit, prompt::Prompter& prompter);
 
 // Checks the connection (false, nothing written), allows writing, writes in the request's mode,
 // withdraws the permission again and shows "Write End.".
 bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                  prompt::Prompter& prompter);
+                  ops::UnitSession& unit, prompt::Prompter& prompter);
 
 // The same after the connection was checked by the caller; the write shows no message.
 void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "vireow/ops/selection_tool.h"
+#include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
 
@@ -21,7 +23,7 @@ namespace vireow::program {
 class FrmKisyu : public QDialog {
     Q_OBJECT
 public:
-    FrmKisyu(state::AppState& state, prompt::Prompter& prompter, QWidget* parent = nullptr);
+    FrmKisyu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent = nullptr);
 
     void CaptionsKisyu();
     // True when the model tree is missing: the program must end.
@@ -49,9 +51,6 @@ public slots:
 private:
     void load();
     void fillFromSettings();
-    void RefreshDestinations(bool withMessage = true);
-    void typeNameClicked();
-    void systemClicked(int index);
     void languageClicked(int index);
     void versionCheck();
     void toMenu();
@@ -59,7 +58,8 @@ private:
 
     state::AppState& state_;
     prompt::Prompter& prompter_;
-    bool loading_ = false;
+    ops::UnitSession& unit_;
+    ops::SelectionTool selection_;
     bool endProgram_ = false;
     bool leaving_ = false;
 };

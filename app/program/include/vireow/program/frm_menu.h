@@ -2,7 +2,6 @@
 // The main menu: lives for the whole run, hidden while another screen is in front.
 #include <QWidget>
 
-#include "vireow/datahandling/data_state.h"
 #include "vireow/program/services.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
@@ -46,7 +45,6 @@ private:
     state::AppState& state_;
     prompt::Prompter& prompter_;
     ProgramServices services_;
-    datahandling::DataState data_;  // the images data handling and the preset editor share
     MenuLabel* entries_[7]{};
     QLabel* label1_;
     QLabel* label3_;

@@ -2,6 +2,7 @@
 // The test menu: switch check, diagnosis and automatic test.
 #include <QDialog>
 
+#include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
 
@@ -15,7 +16,7 @@ class MenuLabel;
 class FrmSubMenu : public QDialog {
     Q_OBJECT
 public:
-    FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, QWidget* parent = nullptr);
+    FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent = nullptr);
     // Captions, then the driver opened at the selected port; a failure is reported and the menu
     // stays usable.
     void load();
@@ -31,6 +32,7 @@ protected:
 private:
     state::AppState& state_;
     prompt::Prompter& prompter_;
+    ops::UnitSession& unit_;
     MenuLabel* entries_[3]{};
     QLabel* label3_;
     QPushButton* command1_;

@@ -9,6 +9,12 @@ class QWidget;
 namespace vireow::printing {
 class PrinterSystem;
 }
+namespace vireow::ops {
+class UnitSession;
+}
+namespace vireow::datahandling {
+struct DataState;
+}
 
 namespace vireow::program {
 
@@ -28,6 +34,10 @@ public:
 };
 
 struct ProgramServices {
+    // Owned by the program beside its state, for the whole run: the session with the interface
+    // unit and the memory images data handling and the preset editor share.
+    ops::UnitSession* unit = nullptr;
+    datahandling::DataState* data = nullptr;
     std::function<bool(const QUrl&)> openUrl;                 // help pages
     std::function<void(QWidget* parent)> showPrinterSetting;  // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the camcorder answers: reopen the driver at the selected port and read the first write
 // permission byte of the model configuration file.
+#include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/settings/selection.h"
 
@@ -9,6 +10,6 @@ namespace vireow::ops {
 // True when the camcorder answered, or when the model has no write permission entry to read.
 // False without a message when the configuration file cannot be read; false after the
 // communication error message when the camcorder does not answer (the driver is then closed).
-bool CheckConnect(const settings::Selection& selection, prompt::Prompter& prompter);
+bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter);
 
 }  // namespace vireow::ops

@@ -40,10 +40,5 @@ ProgramSettings loadProgramSettings(const Layout& layout);
 
 // The port text as the number the driver is opened with ("378" -> 0x378).
 int portValue(const QString& portText);
-// "2.02" from the version word; "0.00" when the unit did not answer.
-QString versionText(int versionWord);
-// Opens the driver at the port of the settings, asks the unit's version, closes. Empty when the
-// driver could not be opened.
-QString GetUnitVersion(const Layout& layout);
 
 }  // namespace vireow::settings

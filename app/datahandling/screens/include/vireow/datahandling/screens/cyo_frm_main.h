@@ -11,6 +11,8 @@
 #include "vireow/datahandling/data_state.h"
 #include "vireow/datahandling/mdl_cam.h"
 #include "vireow/datahandling/transfer_view.h"
+#include "vireow/ops/selection_tool.h"
+#include "vireow/ops/unit_session.h"
 #include "vireow/printing/printer_system.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
@@ -48,8 +50,8 @@ struct DataScreenServices {
 class Cyo_FrmMain final : public QDialog, private TransferView {
     Q_OBJECT
 public:
-    Cyo_FrmMain(state::AppState& app, DataState& data, prompt::Prompter& prompter, DataScreenServices services,
-                QWidget* parent = nullptr);
+    Cyo_FrmMain(state::AppState& app, DataState& data, ops::UnitSession& unit, prompt::Prompter& prompter,
+                DataScreenServices services, QWidget* parent = nullptr);
     ~Cyo_FrmMain() override;
 
     // 0 idle (buttons on, no arrow), 1 reading, 2 writing (buttons off, arrow).
@@ -132,11 +134,8 @@ private:
     void Timer1_Timer();
     void buildTabs();
     void applyTabs();
-    void modelSelected();
     void destinationChanged();
-    void systemChanged();
     void showModelInfo();
-    void placeSelection();
 
     void setCurrentCell(int row, int column);
     void showCurrentCell();
@@ -163,17 +162,16 @@ private:
 
     state::AppState& app_;
     DataState& data_;
+    ops::UnitSession& unit_;
     prompt::Prompter& prompter_;
     DataScreenServices services_;
+    ops::SelectionTool selection_;
     std::array<PageGridModel*, kTabSlots> models_{};
     QString arrow_;
     bool busy_ = false;
-    bool selectionSuspended_ = false;
-    bool systemChangeRunning_ = false;
     bool onceFlag_ = false;
     bool transferring_ = false;
     bool syncingCell_ = false;
-    bool driverOpen_ = false;
 };
 
 }  // namespace vireow::datahandling
