@@ -4,7 +4,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -66,12 +65,6 @@ Error closedError() { return {code::ObjectClosed, "Object invalid or no longer s
 Error engineError(sqlite3* db, int rc)
 {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    // The field checks name their own error: "vw:<number>:<text>".
-    if ((rc & 0xFF) == SQLITE_CONSTRAINT && message.rfind(FieldCheckMark, 0) == 0) {
-        const std::string rest = message.substr(FieldCheckMark.size());
-        const std::size_t colon = rest.find(':');
-        return {std::atoi(rest.c_str()), colon == std::string::npos ? rest : rest.substr(colon + 1)};
-    }
     switch (rc & 0xFF) {
     case SQLITE_NOTADB: return {code::NotValidPassword, "Not a valid password, or not a database file."};
     case SQLITE_BUSY:
@@ -126,8 +119,15 @@ Connection::~Connection()
     live.erase(this);
 }
 
+void Connection::forgetStatements()
+{
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    statements_.clear();
+}
+
 void Connection::close()
 {
+    forgetStatements();
     if (db_) {
         // Closing ends an open transaction without its changes.
         if (depth_ > 0) ++rollbacks_;
@@ -162,6 +162,7 @@ Status Connection::openHandle(bool create)
         rc = sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !addCheckFunctions(db, *this)) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK) {
         Error e = engineError(db, rc);
         sqlite3_close_v2(db);
@@ -238,12 +239,17 @@ void Connection::forgetTransactions()
 Status Connection::prepareForWrite()
 {
     if (!db_) return closedError();
-    auto version = Statement::prepare(*this, "PRAGMA main.schema_version");
-    if (!version) return version.error();
-    Result<bool> row = version->step();
-    if (!row) return row.error();
-    const long long now = *row ? version->columnInt64(0) : 0;
+    long long now = 0;
+    {
+        auto version = Statement::prepareKept(*this, "PRAGMA main.schema_version");
+        if (!version) return version.error();
+        Result<bool> row = version->step();
+        if (!row) return row.error();
+        if (*row) now = version->columnInt64(0);
+    }
     if (now == checkedSchema_) return {};
+    // Statements compiled before hold the old checks.
+    forgetStatements();
     if (Status s = makeFieldChecks(*this); !s) return s;
     checkedSchema_ = now;
     return {};
@@ -282,20 +288,47 @@ Result<Statement> Statement::prepare(const Connection& c, std::string_view sql)
     return st;
 }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), s_(o.s_) { o.s_ = nullptr; }
+Result<Statement> Statement::prepareKept(Connection& c, const std::string& sql)
+{
+    if (!c.isOpen()) return closedError();
+    const auto found = c.statements_.find(sql);
+    // In use further up (a statement run inside another's steps): a separate one.
+    if (found != c.statements_.end() && sqlite3_stmt_busy(found->second)) return prepare(c, sql);
+    if (found != c.statements_.end()) return Statement(c.handle(), found->second, true);
+    auto st = prepare(c, sql);
+    if (!st) return st;
+    c.statements_.emplace(sql, st->s_);
+    st->kept_ = true;
+    return st;
+}
+
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), s_(o.s_), kept_(o.kept_) { o.s_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept
 {
     if (this != &o) {
-        sqlite3_finalize(s_);
+        release();
         db_ = o.db_;
         s_ = o.s_;
+        kept_ = o.kept_;
         o.s_ = nullptr;
     }
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(s_); }
+Statement::~Statement() { release(); }
+
+void Statement::release()
+{
+    if (!s_) return;
+    if (kept_) {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    } else {
+        sqlite3_finalize(s_);
+    }
+    s_ = nullptr;
+}
 
 Status Statement::bind(int position, const Value& value)
 {

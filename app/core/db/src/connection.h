@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "file_lock.h"
@@ -59,11 +62,29 @@ public:
     // Before any change: the checks that hold statements to the fields' types and sizes are in
     // place for the tables as they are now.
     Status prepareForWrite();
+    // While a checked statement runs, the checks report the first value they refuse.
+    void startChecks()
+    {
+        checking_ = true;
+        refusal_.reset();
+    }
+    std::optional<Error> stopChecks()
+    {
+        checking_ = false;
+        return std::exchange(refusal_, std::nullopt);
+    }
+    bool checking() const { return checking_; }
+    void refuse(Error e)
+    {
+        if (!refusal_) refusal_ = std::move(e);
+    }
 
 private:
+    friend class Statement;
     Connection(std::filesystem::path path, std::string key, bool readOnly);
     Status openHandle(bool create);
     void forgetTransactions();
+    void forgetStatements();
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
@@ -74,6 +95,9 @@ private:
     int depth_ = 0;
     std::uint64_t rollbacks_ = 0;
     long long checkedSchema_ = -1;  // the schema version the field checks were made for
+    bool checking_ = false;
+    std::optional<Error> refusal_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;  // Statement::prepareKept
 };
 
 // Whether a handle of this process is inside a transaction on the file.
@@ -98,6 +122,9 @@ class Statement {
 public:
     // One statement; text after it (other than blanks and ";") is refused.
     static Result<Statement> prepare(const Connection& c, std::string_view sql);
+    // The same, compiled once per handle for statements run row by row; the statement is reset
+    // for its next use when this object goes.
+    static Result<Statement> prepareKept(Connection& c, const std::string& sql);
     Statement(Statement&& o) noexcept;
     Statement& operator=(Statement&& o) noexcept;
     ~Statement();
@@ -118,9 +145,11 @@ public:
     bool readOnly() const;
 
 private:
-    Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+    Statement(sqlite3* db, sqlite3_stmt* s, bool kept = false) : db_(db), s_(s), kept_(kept) {}
+    void release();
     sqlite3* db_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
+    bool kept_ = false;
 };
 
 // Writes the whole database of c into the (empty) file at target, encrypted with key unless it is

@@ -5,6 +5,7 @@
 
 #include "connection.h"
 #include "dialect.h"
+#include "field_checks.h"
 #include "fields.h"
 #include "recordset_impl.h"
 #include "vireow/formats/atomic_file.h"
@@ -101,7 +102,7 @@ Status Database::execute(std::string_view sql, const std::vector<Value>& params)
     if (st->readOnly() && st->columnCount() > 0)
         return Error{code::CannotExecuteSelect, "Cannot execute a select query."};
     if (Status s = st->bind(params); !s) return s;
-    return st->run();
+    return t.changesRows ? detail::runChecked(*c_, *st) : st->run();
 }
 
 Result<Recordset> Database::openTable(std::string_view table, std::string_view index)

@@ -219,7 +219,10 @@ Translated translate(std::string_view sql)
         while (end > name && tokens[sig[end - 1]].text == ";") --end;
         if (name < end) adjustColumn(tokens, sig, name, end);
     }
-    return {Translated::Kind::Sql, join(tokens), {}, {}, {}};
+    Translated out{Translated::Kind::Sql, join(tokens), {}, {}, {}};
+    for (const char* word : {"INSERT", "UPDATE", "REPLACE", "WITH"})
+        if (isWord(at(0), word)) out.changesRows = true;
+    return out;
 }
 
 std::optional<SingleTableSelect> singleTableSelect(std::string_view sql)

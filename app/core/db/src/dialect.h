@@ -11,10 +11,11 @@ namespace vireow::db::detail {
 struct Translated {
     enum class Kind { Sql, DropIndex, CreateIndex };
     Kind kind = Kind::Sql;
-    std::string sql;    // Kind::Sql
-    std::string index;  // Kind::DropIndex, Kind::CreateIndex
-    std::string table;  // Kind::DropIndex, Kind::CreateIndex
-    std::string field;  // Kind::CreateIndex
+    std::string sql;           // Kind::Sql
+    std::string index;         // Kind::DropIndex, Kind::CreateIndex
+    std::string table;         // Kind::DropIndex, Kind::CreateIndex
+    std::string field;         // Kind::CreateIndex
+    bool changesRows = false;  // INSERT, UPDATE or REPLACE (perhaps after WITH)
 };
 
 // - "TEXT" without a size in a column definition becomes TEXT(255), the old default;

@@ -1,5 +1,8 @@
 #include "field_checks.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -53,26 +56,63 @@ Result<std::string> checksOf(const Connection& c, const std::string& table, bool
         const std::string value = "NEW." + quoteName(field);
         std::string refused;
         std::string error;
+        int number = 0;
         if (rule.kind == FieldRule::Kind::Integer) {
             refused = value + " IS NOT NULL AND (typeof(" + value + ") <> 'integer' OR " + value + " NOT BETWEEN " +
                       std::to_string(rule.low) + " AND " + std::to_string(rule.high) + ")";
-            error = std::to_string(code::ConversionError) + ":Data type conversion error: field '" + table + "." +
-                    field + "' holds whole numbers from " + std::to_string(rule.low) + " to " +
-                    std::to_string(rule.high) + ".";
+            number = code::ConversionError;
+            error = "Data type conversion error: field '" + table + "." + field + "' holds whole numbers from " +
+                    std::to_string(rule.low) + " to " + std::to_string(rule.high) + ".";
         } else if (rule.kind == FieldRule::Kind::Text) {
             refused = "length(" + value + ") > " + std::to_string(rule.size);
-            error = std::to_string(code::FieldTooSmall) + ":" + tooSmallText(table, field, rule.size);
+            number = code::FieldTooSmall;
+            error = tooSmallText(table, field, rule.size);
         } else {
             continue;
         }
         // A change leaves alone what it does not change, also a value stored before the checks.
         if (update) refused = value + " IS NOT OLD." + quoteName(field) + " AND " + refused;
-        body += "SELECT RAISE(ABORT, " + sqlString(std::string(FieldCheckMark) + error) + ") WHERE " + refused + "; ";
+        body += "SELECT vw_refuse(" + std::to_string(number) + ", " + sqlString(error) + ") WHERE " + refused + "; ";
     }
     return body;
 }
 
+void checking(sqlite3_context* context, int, sqlite3_value**)
+{
+    sqlite3_result_int(context, static_cast<Connection*>(sqlite3_user_data(context))->checking() ? 1 : 0);
+}
+
+void refuse(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    static_cast<Connection*>(sqlite3_user_data(context))->refuse({sqlite3_value_int(values[0]), text ? text : ""});
+    sqlite3_result_null(context);
+}
+
 }  // namespace
+
+Status addCheckFunctions(sqlite3* db, Connection& c)
+{
+    for (const auto& [name, args, function] :
+         {std::tuple{"vw_checking", 0, &checking}, std::tuple{"vw_refuse", 2, &refuse}})
+        if (const int rc =
+                sqlite3_create_function_v2(db, name, args, SQLITE_UTF8, &c, function, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            return engineError(db, rc);
+    return {};
+}
+
+Status runChecked(Connection& c, Statement& statement)
+{
+    if (Status s = run(c, "SAVEPOINT vw_checked"); !s) return s;
+    c.startChecks();
+    Status ran = statement.run();
+    const std::optional<Error> refused = c.stopChecks();
+    if (ran && refused) ran = *refused;
+    if (!ran) (void)run(c, "ROLLBACK TO vw_checked");
+    const Status released = run(c, "RELEASE vw_checked");
+    return ran ? released : ran;
+}
 
 Status makeFieldChecks(Connection& c)
 {

@@ -163,7 +163,7 @@ Status Recordset::Impl::writeAdd()
     const std::string sqlText = names.empty()
                                     ? "INSERT INTO " + quoteName(table) + " DEFAULT VALUES"
                                     : "INSERT INTO " + quoteName(table) + " (" + names + ") VALUES (" + marks + ")";
-    auto st = Statement::prepare(*connection, sqlText);
+    auto st = Statement::prepareKept(*connection, sqlText);
     if (!st) return st.error();
     if (Status s = st->bind(values); !s) return s;
     if (Status s = st->run(); !s) return s;
@@ -183,7 +183,7 @@ Status Recordset::Impl::writeEdit()
     lastModified = rows[pos].id;
     if (sets.empty()) return {};
     if (Status s = connection->prepareForWrite(); !s) return s;
-    auto st = Statement::prepare(*connection, "UPDATE " + quoteName(table) + " SET " + sets + " WHERE _rowid_ = ?");
+    auto st = Statement::prepareKept(*connection, "UPDATE " + quoteName(table) + " SET " + sets + " WHERE _rowid_ = ?");
     if (!st) return st.error();
     for (std::size_t i = 0; i < values.size(); ++i)
         if (Status s = st->bind(static_cast<int>(i + 1), values[i]); !s) return s;
@@ -223,7 +223,7 @@ void Recordset::Impl::purgeDeleted()
 
 Result<std::vector<Value>> Recordset::Impl::readRow(Bookmark id) const
 {
-    auto st = Statement::prepare(*connection, "SELECT * FROM " + quoteName(table) + " WHERE _rowid_ = ?");
+    auto st = Statement::prepareKept(*connection, "SELECT * FROM " + quoteName(table) + " WHERE _rowid_ = ?");
     if (!st) return st.error();
     if (Status s = st->bindInt64(1, id); !s) return s.error();
     Result<bool> row = st->step();
@@ -466,7 +466,7 @@ Status Recordset::remove()
     if (!updatable()) return Error{code::ReadOnly, "Cannot update. Database or object is read-only."};
     if (Status s = d_->checkCurrent(); !s) return s;
     d_->mode = Impl::Mode::None;
-    auto st = Statement::prepare(*d_->connection, "DELETE FROM " + quoteName(d_->table) + " WHERE _rowid_ = ?");
+    auto st = Statement::prepareKept(*d_->connection, "DELETE FROM " + quoteName(d_->table) + " WHERE _rowid_ = ?");
     if (!st) return st.error();
     if (Status s = st->bindInt64(1, d_->rows[d_->pos].id); !s) return s;
     if (Status s = st->run(); !s) return s;
