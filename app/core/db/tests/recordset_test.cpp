@@ -294,11 +294,15 @@ TEST_F(Rows, TableRecordsetStaysAsAFreshReadShowsIt)
                 ASSERT_TRUE(rs.remove());
                 continue;
             } else {
+                // Somewhere, or past either end.
                 const int count = rs.recordCount();
-                if (count > 0) {
+                const int where = static_cast<int>(random() % 4);
+                if (count > 0 && where < 2) {
                     ASSERT_TRUE(rs.setAbsolutePosition(static_cast<int>(random() % count)));
+                } else if (count > 0) {
+                    ASSERT_TRUE(where == 2 ? rs.moveLast() : rs.moveFirst());
+                    ASSERT_TRUE(where == 2 ? rs.moveNext() : rs.movePrevious());
                 }
-                if (random() % 4 == 0) (void)(random() % 2 ? rs.moveNext() : rs.movePrevious());
                 continue;
             }
             Recordset fresh = table(index);
