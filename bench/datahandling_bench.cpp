@@ -1,16 +1,21 @@
-// A full READ of 16 pages through the data handling layer (Cam_Read, all pages) against a
-// simulated unit that answers at once, beside the driver's own page read of the same 16 pages.
-// Register accesses per page are exact; time per READ is CPU time.
+// A full READ of 16 pages through the data handling tool (the READ button: connection check,
+// write permission, all pages) and through the layer alone (Cam_Read), against a simulated unit
+// that answers at once, beside the driver's own page read of the same 16 pages. Register accesses
+// per page are exact; time per READ is CPU time.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include <QTemporaryDir>
 
+#include "vireow/datahandling/data_handling_tool.h"
 #include "vireow/datahandling/mdl_cam.h"
 #include "vireow/datahandling/tabs.h"
 #include "vireow/driver_control.h"
 #include "vireow/formats/model_config.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
+#include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
 namespace {
@@ -82,6 +87,51 @@ void LayerReadAllPages(benchmark::State& state)
     Velk_Close();
 }
 BENCHMARK(LayerReadAllPages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ToolReadAllPages(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    state::AppState app(dir.path());
+    app.selection.model = "BENCH";
+    app.selection.destination = "J";
+    app.selection.port = "378";
+    app.selection.placeIn(app.layout);
+    formats::ModelConfig config;
+    config.modelName = "BENCH";
+    config.digitPages = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    config.letterPages = {'A', 'B', 'C', 'D', 'E', 'F'};
+    const auto folder = app.selection.destinationFolder.toStdString();
+    std::filesystem::create_directories(folder);
+    if (!formats::writeModelConfig(app.selection.configFile.toStdString(), config, nullptr)) {
+        state.SkipWithError("cannot write the configuration file");
+        return;
+    }
+    if (!openSimulator(state)) return;
+    sim::Unit& unit = *simulatedUnit();
+    prompt::ScriptedPrompter prompter;
+    ops::UnitSession session;
+    util::ManualClock clock;
+    datahandling::DataState data;
+    datahandling::DataHandlingTool tool(app, data, session, prompter, clock);
+    if (!tool.open() || tool.tabCount() != 16) {
+        state.SkipWithError("no 16 tabs");
+        return;
+    }
+    tool.setTransferModeText(tool.transferModes().front());
+    unit.clearFrames();
+    const Counts start = Counts::now(unit);
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        tool.read();
+        pages += 16;
+        clock.advance(datahandling::kBusyLockTime);
+        unit.clearFrames();
+    }
+    if (data.read[15][255] == datahandling::kNotRead || !prompter.asked().empty())
+        state.SkipWithError("the read did not get every byte");
+    report(state, unit, start, pages);
+}
+BENCHMARK(ToolReadAllPages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void DriverPageReadAllPages(benchmark::State& state)
 {

@@ -48,6 +48,24 @@ QString columnHeader(int column) { return QString(u'0') + hexDigit(column - 1); 
 
 QString rowHeader(int row) { return QString(hexDigit(row - 1)) + u'0'; }
 
+QList<QStringList> pageGridTexts(const DataState& state, int tab)
+{
+    QList<QStringList> grid;
+    for (int r = 0; r < kGridSide; ++r) {
+        QStringList row;
+        for (int c = 0; c < kGridSide; ++c) {
+            if (r == 0)
+                row << (c == 0 ? QString() : columnHeader(c));
+            else if (c == 0)
+                row << rowHeader(r);
+            else
+                row << state.grids[static_cast<size_t>(tab)].cells[static_cast<size_t>(addressOfCell(r, c))];
+        }
+        grid << row;
+    }
+    return grid;
+}
+
 QChar CurrentPage(const TabSet& tabs)
 {
     const int page = tabs.pageOf(tabs.current);

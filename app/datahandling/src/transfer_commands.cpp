@@ -4,15 +4,15 @@
 
 namespace vireow::datahandling {
 
-namespace {
-constexpr int kAllow = -1;
-constexpr int kWithdraw = 0;
-}  // namespace
-
 texts::Message writeEndMessage()
 {
     return {QStringLiteral("Write End."), QString(), texts::MessageIcon::None, texts::MessageButtons::Ok};
 }
+
+namespace {
+
+constexpr int kAllow = -1;
+constexpr int kWithdraw = 0;
 
 void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                  prompt::Prompter& prompter)
@@ -33,11 +33,15 @@ void writeChecked(DataState& state, TransferView& view, const TransferRequest& r
     Cam_WritePermission(kWithdraw, app.selection.configFile);
 }
 
+}  // namespace
+
 bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                  ops::UnitSession& unit, prompt::Prompter& prompter)
 {
     if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
+    view.transferStarted(Transfer::Read);
     readChecked(state, view, request, app, prompter);
+    view.transferEnded(Transfer::Read);
     return true;
 }
 
@@ -45,7 +49,9 @@ bool writeCommand(DataState& state, TransferView& view, const TransferRequest& r
                   ops::UnitSession& unit, prompt::Prompter& prompter)
 {
     if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
+    view.transferStarted(Transfer::Write);
     writeChecked(state, view, request, app, prompter);
+    view.transferEnded(Transfer::Write);
     prompter.show(writeEndMessage());
     return true;
 }

@@ -139,7 +139,8 @@ void FrmMenu::dataHandling()
     screens.printers = services_.printers;
     hide();
     {
-        datahandling::Cyo_FrmMain screen(state_, *services_.data, *services_.unit, prompter_, screens);
+        datahandling::DataHandlingTool tool(state_, *services_.data, *services_.unit, prompter_, *services_.clock);
+        datahandling::Cyo_FrmMain screen(tool, screens);
         connect(&screen, &datahandling::Cyo_FrmMain::closedToMenu, label3_, &QLabel::setText);
         screen.exec();
     }

@@ -16,6 +16,7 @@
 #include "vireow/screens/keyboard_hook.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/util/clock.h"
 #include "vireow/util/folders.h"
 #include "vireow/vireow.h"
 
@@ -104,8 +105,10 @@ int runProgram(int argc, char** argv)
     ops::UnitSession unit;
     datahandling::DataState data;
     ProgramServices services;
+    util::SystemClock clock;
     services.unit = &unit;
     services.data = &data;
+    services.clock = &clock;
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     printing::QtPrinterSystem printers;
     services.showPrinterSetting = [&](QWidget* parent) {

@@ -10,6 +10,8 @@
 #include "program_fixture.h"
 #include "vireow/controls/pickbox.h"
 #include "vireow/program/frm_kisyu.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/modal_answer.h"
 #include "vireow/settings/ini_file.h"
 #include "vireow/driver_control.h"
 #include "vireow/sim/unit.h"
@@ -101,6 +103,17 @@ TEST_F(KisyuTest, VersionCheck)
     ASSERT_EQ(prompter.messages().size(), 2u);
     EXPECT_EQ(prompter.messages()[1].text, "interface unit Version.1.50. The latest and exchange. ");
     EXPECT_EQ(prompter.messages()[1].icon, texts::MessageIcon::Exclamation);
+}
+
+TEST_F(KisyuTest, VersionCheckInARealMessageBox)
+{
+    screens::QtPrompter real;
+    FrmKisyu k(state, real, unit);
+    QTest::qWait(20);
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    k.Command2->click();
+    EXPECT_EQ(answers.texts(), QStringList{"interface unit Version.2.02.  It is the latest. "});
+    EXPECT_EQ(answers.titles(), QStringList{"VireoW"});
 }
 
 TEST_F(KisyuTest, VersionCheckWithTheCamcorderOff)

@@ -11,6 +11,7 @@
 #include "vireow/program/services.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/util/clock.h"
 #include "vireow/testing/copy_tree.h"
 
 namespace vireow::program::test {
@@ -34,6 +35,7 @@ protected:
         ProgramServices s;
         s.unit = &unit;
         s.data = &data;
+        s.clock = &clock;
         return s;
     }
 
@@ -42,6 +44,7 @@ protected:
     prompt::ScriptedPrompter prompter;
     ops::UnitSession unit;
     datahandling::DataState data;
+    util::SystemClock clock;
 };
 
 }  // namespace vireow::program::test

@@ -33,6 +33,14 @@ void SaveSelection(const Layout& layout, const QString& model, const QString& po
     WriteIni("Destination", "Dest", file, destination);
 }
 
+void SaveModelSelection(const Layout& layout, const QString& model, const QString& system, const QString& destination)
+{
+    const QString file = layout.settingsFile();
+    WriteIni("ModelName", "Model", file, model);
+    WriteIni("NT/PAL", "NP", file, system);
+    WriteIni("Destination", "Dest", file, destination);
+}
+
 ProgramSettings loadProgramSettings(const Layout& layout)
 {
     ProgramSettings s;

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,29 +17,20 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QFontMetrics>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "vireow/controls/pickbox.h"
-#include "vireow/datahandling/data_file.h"
-#include "vireow/datahandling/entry_rules.h"
-#include "vireow/datahandling/model_info.h"
 #include "vireow/datahandling/screens/data_print.h"
 #include "vireow/datahandling/screens/page_grid_model.h"
 #include "vireow/datahandling/tabs.h"
-#include "vireow/datahandling/transfer_commands.h"
-#include "vireow/ops/check_connect.h"
 #include "vireow/printing/paper.h"
 #include "vireow/printing/print_target_choice.h"
-#include "vireow/settings/ini_file.h"
-#include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/util/conversions.h"
-#include "vireow/util/folders.h"
 #include "vireow/util/keys.h"
 
 namespace vireow::datahandling {
@@ -48,13 +39,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int px(int twips) { return twips / kTwipsPerPixel; }
-
-const QString kAllPage = QStringLiteral("All page");
-
-QString twoHex(int value)
-{
-    return value < 16 ? QString(u'0') + QString::number(value, 16).toUpper() : QString::number(value, 16).toUpper();
-}
 
 // When the machine has no printer list to offer, prints go to a PDF.
 class NoPrinters final : public printing::PrinterSystem {
@@ -68,26 +52,50 @@ public:
     }
 };
 
-texts::Message box(const QString& text, const QString& title = {}, texts::MessageIcon icon = texts::MessageIcon::None,
-                   texts::MessageButtons buttons = texts::MessageButtons::Ok)
+// Shows `text` in a box unless it already holds it: the box's own change signal stays quiet.
+void mirror(QLineEdit* box, const QString& text)
 {
-    return {text, title, icon, buttons};
+    if (box->text() == text) return;
+    const QSignalBlocker block(box);
+    box->setText(text);
+}
+
+void mirror(controls::PickBox* box, const QString& text)
+{
+    if (box->Text() == text) return;
+    const QSignalBlocker block(box);
+    box->setText(text);
+}
+
+void mirrorList(controls::PickBox* box, const QStringList& items, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->Clear();
+    for (const QString& item : items) box->AddItem(item);
+    box->setText(text);
 }
 
 }  // namespace
 
-Cyo_FrmMain::Cyo_FrmMain(state::AppState& app, DataState& data, ops::UnitSession& unit, prompt::Prompter& prompter,
-                         DataScreenServices services, QWidget* parent)
-    : QDialog(parent),
-      app_(app),
-      data_(data),
-      unit_(unit),
-      prompter_(prompter),
-      services_(std::move(services)),
-      selection_(app.layout, app.selection, prompter)
+Cyo_FrmMain::Cyo_FrmMain(DataHandlingTool& tool, DataScreenServices services, QWidget* parent)
+    : QDialog(parent), tool_(tool), services_(std::move(services))
 {
     buildControls();
-    load();
+    connectControls();
+    connectTool();
+    tool_.setFileChoosers(
+        [this](DataState& data) {
+            if (services_.loadDialog) services_.loadDialog(this, data);
+        },
+        [this](DataState& data) {
+            if (services_.saveDialog) services_.saveDialog(this, data);
+        });
+    RichTextBox1->hide();
+    Combo1->addItems(tool_.transferModes());
+    CaptionsMain();
+    showSelection();
+    // The selection follows the settings once the screen shows.
+    if (tool_.open()) QTimer::singleShot(1, &tool_, &DataHandlingTool::start);
 }
 
 Cyo_FrmMain::~Cyo_FrmMain() = default;
@@ -198,7 +206,7 @@ void Cyo_FrmMain::buildControls()
     body->setFixedSize(px(9630), std::max(px(6300) - 30, TabPage->geometry().bottom() + 8));
     for (int t = 0; t < kTabSlots; ++t) {
         auto* view = new QTableView;
-        models_[static_cast<size_t>(t)] = new PageGridModel(data_, t, view);
+        models_[static_cast<size_t>(t)] = new PageGridModel(tool_.data(), t, view);
         view->setModel(models_[static_cast<size_t>(t)]);
         view->horizontalHeader()->hide();
         view->verticalHeader()->hide();
@@ -215,12 +223,6 @@ void Cyo_FrmMain::buildControls()
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         MSFlexGrid1[static_cast<size_t>(t)] = view;
         TabPage->addTab(view, QStringLiteral("Page:%1").arg(hexDigit(t)));
-        connect(view, &QTableView::clicked, this, [this, t] { gridClicked(t); });
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, t](const QModelIndex& current) {
-                    if (syncingCell_ || !current.isValid() || current.row() < 1 || current.column() < 1) return;
-                    data_.grids[static_cast<size_t>(t)].currentAddress = addressOfCell(current.row(), current.column());
-                });
     }
 
     RichTextBox1 = new QTextBrowser(body);
@@ -231,99 +233,144 @@ void Cyo_FrmMain::buildControls()
     ProgressBar1 = new QProgressBar(body);
     ProgressBar1->setGeometry(440, 330, 196, 18);
     Label3 = label({}, 440, 352, 196);
+}
 
-    Timer1.setInterval(1);
-    Timer1.setSingleShot(true);
-    Timer2.setInterval(300);
-    Timer3.setInterval(1000);
-
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    connect(&Timer2, &QTimer::timeout, this, [this] {
-        onceFlag_ = false;
-        Timer2.stop();
-    });
-    connect(&Timer3, &QTimer::timeout, this, [this] { busy_ = false; });
-
-    connect(CmdExit, &QPushButton::clicked, this, [this] { askToClose(); });
-    connect(MnuEnd, &QAction::triggered, this, [this] { askToClose(); });
-    connect(CmdLoad, &QPushButton::clicked, this, [this] { loadData(); });
-    connect(MnuAllPage, &QAction::triggered, this, [this] { loadData(); });
-    connect(CmdSave, &QPushButton::clicked, this, [this] { saveData(); });
-    connect(MnuSave, &QAction::triggered, this, [this] { saveData(); });
-    connect(CmdStandard, &QPushButton::clicked, this, [this] { modelData(); });
-    connect(mnuPrinter, &QAction::triggered, this, [this] { print(); });
+void Cyo_FrmMain::connectControls()
+{
+    connect(CmdExit, &QPushButton::clicked, this, &Cyo_FrmMain::askToClose);
+    connect(MnuEnd, &QAction::triggered, this, &Cyo_FrmMain::askToClose);
+    connect(CmdLoad, &QPushButton::clicked, &tool_, &DataHandlingTool::loadData);
+    connect(MnuAllPage, &QAction::triggered, &tool_, &DataHandlingTool::loadData);
+    connect(CmdSave, &QPushButton::clicked, &tool_, &DataHandlingTool::saveData);
+    connect(MnuSave, &QAction::triggered, &tool_, &DataHandlingTool::saveData);
+    connect(CmdStandard, &QPushButton::clicked, &tool_, &DataHandlingTool::modelData);
+    connect(mnuPrinter, &QAction::triggered, this, &Cyo_FrmMain::print);
     connect(mnuPrtset, &QAction::triggered, this, [this] {
         if (services_.printerSetting) services_.printerSetting(this);
     });
-    connect(B_Read, &QPushButton::clicked, this, [this] { read(); });
-    connect(B_Write, &QPushButton::clicked, this, [this] { write(); });
-    connect(B_Comeback, &QPushButton::clicked, this, [this] { restore(); });
+    connect(B_Read, &QPushButton::clicked, &tool_, &DataHandlingTool::read);
+    connect(B_Write, &QPushButton::clicked, &tool_, &DataHandlingTool::write);
+    connect(B_Comeback, &QPushButton::clicked, &tool_, &DataHandlingTool::restore);
 
-    // The boxes mirror the selection; their clicks go to it.
-    connect(&selection_, &ops::SelectionTool::modelsChanged, this, [this] {
-        const QSignalBlocker block(CmbModelName);
-        CmbModelName->Clear();
-        for (const QString& m : selection_.models()) CmbModelName->AddItem(m);
-    });
-    connect(&selection_, &ops::SelectionTool::modelChanged, this, [this](const QString& model) {
-        const QSignalBlocker block(CmbModelName);
-        if (CmbModelName->Text() != model) CmbModelName->setText(model);
-    });
-    connect(&selection_, &ops::SelectionTool::systemsChanged, this, [this] {
-        const QSignalBlocker block(CmbTypeMoth);
-        CmbTypeMoth->clear();
-        CmbTypeMoth->addItems(selection_.systems());
-        CmbTypeMoth->setCurrentText(selection_.system());
-    });
-    connect(&selection_, &ops::SelectionTool::systemChanged, this, [this](const QString& system) {
-        const QSignalBlocker block(CmbTypeMoth);
-        CmbTypeMoth->setCurrentText(system);
-    });
-    connect(&selection_, &ops::SelectionTool::destinationsChanged, this, [this] {
-        const QSignalBlocker block(CmbTypeName);
-        CmbTypeName->Clear();
-        for (const QString& d : selection_.destinations()) CmbTypeName->AddItem(d);
-    });
-    connect(&selection_, &ops::SelectionTool::destinationChanged, this, [this](const QString& destination) {
-        {
-            const QSignalBlocker block(CmbTypeName);
-            if (CmbTypeName->Text() != destination) CmbTypeName->setText(destination);
-        }
-        if (destination.isEmpty()) buildTabs();
-    });
-    connect(&selection_, &ops::SelectionTool::destinationChosen, this, [this](const QString& destination) {
-        {
-            const QSignalBlocker block(CmbTypeName);
-            if (CmbTypeName->Text() != destination) CmbTypeName->setText(destination);
-        }
-        destinationChanged();
-    });
-    connect(CmbModelName, &controls::PickBox::Click, this, [this] { selection_.followModel(CmbModelName->Text()); });
-    connect(CmbTypeName, &controls::PickBox::Click, this,
-            [this] { selection_.chooseDestination(CmbTypeName->Text()); });
-    connect(CmbTypeMoth, &QComboBox::activated, this, [this] { selection_.followSystem(CmbTypeMoth->currentText()); });
+    connect(CmbModelName, &controls::PickBox::Click, this, [this] { tool_.chooseModel(CmbModelName->Text()); });
+    connect(CmbTypeName, &controls::PickBox::Click, this, [this] { tool_.chooseDestination(CmbTypeName->Text()); });
+    connect(CmbTypeMoth, &QComboBox::activated, this, [this] { tool_.chooseSystem(CmbTypeMoth->currentText()); });
     for (controls::PickBox* p : {CmbModelName, CmbTypeName}) {
         connect(p, &controls::PickBox::KeyDown, p, [p](int&, int) { p->setPulDown(true); });
         connect(p, &controls::PickBox::LostFocus, p, [p] { p->setPulDown(false); });
     }
+    connect(Combo1, &QComboBox::currentTextChanged, &tool_, &DataHandlingTool::setTransferModeText);
 
-    connect(TabPage, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
-    connect(T_Add, &QLineEdit::textChanged, this, [this] { addressChanged(); });
-    connect(T_Data, &QLineEdit::textChanged, this, [this] { dataChanged(); });
+    connect(TabPage, &QTabWidget::currentChanged, &tool_, &DataHandlingTool::showTab);
+    for (int t = 0; t < kTabSlots; ++t) {
+        QTableView* view = MSFlexGrid1[static_cast<size_t>(t)];
+        connect(view, &QTableView::clicked, this, [this, t] {
+            tool_.clickGrid(t);
+            T_Data->setFocus();
+            T_Data->end(false);
+        });
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, t](const QModelIndex& current) {
+                    if (syncingCell_ || !current.isValid() || current.row() < 1 || current.column() < 1) return;
+                    tool_.moveCurrentCell(t, addressOfCell(current.row(), current.column()));
+                });
+    }
+    connect(T_Add, &QLineEdit::textChanged, &tool_, &DataHandlingTool::setAddressText);
+    connect(T_Data, &QLineEdit::textChanged, &tool_, &DataHandlingTool::setDataText);
     connect(S_Add, &QScrollBar::valueChanged, this, [this](int v) {
-        T_Add->setText(twoHex(v));
+        tool_.scrollAddress(v);
         T_Add->setFocus();
     });
     connect(S_Data, &QScrollBar::valueChanged, this, [this](int v) {
-        T_Data->setText(twoHex(v));
+        tool_.scrollData(v);
         T_Data->setFocus();
     });
     for (QLineEdit* e : {T_Page, T_Add, T_Data}) e->installEventFilter(this);
 }
 
+void Cyo_FrmMain::connectTool()
+{
+    ops::SelectionTool& selection = tool_.selection();
+    connect(&selection, &ops::SelectionTool::modelsChanged, this,
+            [this, &selection] { mirrorList(CmbModelName, selection.models(), selection.model()); });
+    connect(&selection, &ops::SelectionTool::modelChanged, this,
+            [this](const QString& model) { mirror(CmbModelName, model); });
+    connect(&selection, &ops::SelectionTool::systemsChanged, this, [this, &selection] {
+        const QSignalBlocker block(CmbTypeMoth);
+        CmbTypeMoth->clear();
+        CmbTypeMoth->addItems(selection.systems());
+        CmbTypeMoth->setCurrentText(selection.system());
+    });
+    connect(&selection, &ops::SelectionTool::systemChanged, this, [this](const QString& system) {
+        const QSignalBlocker block(CmbTypeMoth);
+        CmbTypeMoth->setCurrentText(system);
+    });
+    connect(&selection, &ops::SelectionTool::destinationsChanged, this,
+            [this, &selection] { mirrorList(CmbTypeName, selection.destinations(), selection.destination()); });
+    for (auto changed : {&ops::SelectionTool::destinationChanged, &ops::SelectionTool::destinationChosen})
+        connect(&selection, changed, this, [this](const QString& destination) { mirror(CmbTypeName, destination); });
+
+    connect(&tool_, &DataHandlingTool::tabsChanged, this, &Cyo_FrmMain::showTabs);
+    connect(&tool_, &DataHandlingTool::shownTabChanged, this, [this](int tab) {
+        const QSignalBlocker block(TabPage);
+        TabPage->setCurrentIndex(tab);
+    });
+    connect(&tool_, &DataHandlingTool::cellsChanged, this, [this](int tab) {
+        if (tab >= 0 && tab < kTabSlots) models_[static_cast<size_t>(tab)]->refresh();
+    });
+    connect(&tool_, &DataHandlingTool::currentCellChanged, this, [this](int tab, int address) {
+        syncingCell_ = true;
+        MSFlexGrid1[static_cast<size_t>(tab)]->setCurrentIndex(
+            models_[static_cast<size_t>(tab)]->index(rowOfAddress(address), columnOfAddress(address)));
+        syncingCell_ = false;
+    });
+    connect(&tool_, &DataHandlingTool::pageTextChanged, this, [this](const QString& t) { mirror(T_Page, t); });
+    connect(&tool_, &DataHandlingTool::addressTextChanged, this, [this](const QString& t) { mirror(T_Add, t); });
+    connect(&tool_, &DataHandlingTool::dataTextChanged, this, [this](const QString& t) { mirror(T_Data, t); });
+    connect(&tool_, &DataHandlingTool::addressValueChanged, this, [this](int v) {
+        const QSignalBlocker block(S_Add);
+        S_Add->setValue(v);
+    });
+    connect(&tool_, &DataHandlingTool::dataValueChanged, this, [this](int v) {
+        const QSignalBlocker block(S_Data);
+        S_Data->setValue(v);
+    });
+    connect(&tool_, &DataHandlingTool::commandsEnabledChanged, this, [this](bool enabled) {
+        for (QPushButton* b : {B_Comeback, B_Read, B_Write}) b->setEnabled(enabled);
+    });
+    connect(&tool_, &DataHandlingTool::pictureChanged, this, &Cyo_FrmMain::showPicture);
+    connect(&tool_, &DataHandlingTool::progressChanged, this, [this] {
+        ProgressBar1->setMaximum(tool_.progressMaximum());
+        ProgressBar1->setValue(tool_.progressValue());
+        ProgressBar1->setVisible(tool_.progressVisible());
+    });
+    connect(&tool_, &DataHandlingTool::statusTextChanged, Label3, &QLabel::setText);
+    connect(&tool_, &DataHandlingTool::waitingChanged, this, [](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    connect(&tool_, &DataHandlingTool::gridsSuspendedChanged, this, [this](bool suspended) {
+        for (QTableView* v : MSFlexGrid1) v->setUpdatesEnabled(!suspended);
+    });
+    connect(&tool_, &DataHandlingTool::modelDataAvailableChanged, CmdStandard, &QPushButton::setVisible);
+    connect(&tool_, &DataHandlingTool::modelInfoChanged, this, &Cyo_FrmMain::showModelInfo);
+    connect(&tool_, &DataHandlingTool::repaintNeeded, this, [this] {
+        ProgressBar1->repaint();
+        Label3->repaint();
+        // Paint what changed; typing and clicks wait until the transfer is over.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    connect(&tool_, &DataHandlingTool::started, this, [this] {
+        Text1->hide();
+        RichTextBox1->show();
+    });
+}
+
 void Cyo_FrmMain::CaptionsMain()
 {
-    const texts::Language lang = app_.language;
+    const texts::Language lang = tool_.language();
     auto t = [lang](int id) { return texts::text(id, 0, lang); };
     MnuFile->setTitle(t(1001));
     MnuAllPage->setText(t(1003));
@@ -338,257 +385,57 @@ void Cyo_FrmMain::CaptionsMain()
     L_Data->setText(t(1055));
 }
 
-void Cyo_FrmMain::load()
+// Everything the tool holds already, for the widgets made after it.
+void Cyo_FrmMain::showSelection()
 {
-    RichTextBox1->hide();
-    onceFlag_ = false;
-    busy_ = false;
+    const ops::SelectionTool& selection = tool_.selection();
+    mirror(CmbModelName, selection.model());
+    CmbTypeMoth->setCurrentText(selection.system());
+    mirror(CmbTypeName, selection.destination());
+    showTabs();
+    mirror(T_Page, tool_.pageText());
+    mirror(T_Add, tool_.addressText());
+    mirror(T_Data, tool_.dataText());
+    ProgressBar1->setVisible(tool_.progressVisible());
+    CmdStandard->setVisible(tool_.modelDataAvailable());
+    showPicture();
+}
 
-    ClearGrids(data_);
-    buildTabs();
-    T_Page->setText(CurrentPage(data_.tabs));
-    T_Add->setText(QStringLiteral("00"));
+void Cyo_FrmMain::showTabs()
+{
+    const QSignalBlocker block(TabPage);
+    for (int t = 0; t < kTabSlots; ++t) {
+        const bool used = t < tool_.tabCount();
+        TabPage->setTabVisible(t, used);
+        if (used) TabPage->setTabText(t, tool_.tabCaption(t));
+        MSFlexGrid1[static_cast<size_t>(t)]->setEnabled(used);
+    }
+    if (tool_.shownTab() >= 0) TabPage->setCurrentIndex(tool_.shownTab());
+}
 
-    Combo1->addItems({kAllPage, texts::text(1059, 0, app_.language), texts::text(1058, 0, app_.language)});
-    Combo1->setCurrentIndex(0);
-
-    ProgressBar1->hide();
-    for (int t = 0; t < kTabSlots; ++t) data_.grids[static_cast<size_t>(t)].currentAddress = 0;
-    CaptionsMain();
-    Set_Picture(0);
-    Timer2.start();
-
-    const int opened = unit_.reopen(app_.selection.port);
-    if (opened < 0) {
-        if (const auto m = texts::MsgDriver(opened, app_.language)) prompter_.show(*m);
+void Cyo_FrmMain::showPicture()
+{
+    for (QPushButton* b : {B_Comeback, B_Read, B_Write}) b->setEnabled(tool_.commandsEnabled());
+    if (tool_.picture() == Picture::Idle) {
+        PictureArrow->clear();
         return;
     }
-
-    const QString model = app_.selection.model;
-    const QString system = app_.selection.system;
-    const QString destination = app_.selection.destination;
-    selection_.loadModels(false);
-    const QString ini = app_.layout.settingsFile();
-    const QString iniModel = settings::ReadIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini);
-    const QString iniDest = settings::ReadIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini);
-    {
-        // The boxes show the selection; the selection follows them when the start-up timer fires.
-        const QSignalBlocker b1(CmbModelName), b2(CmbTypeName), b3(CmbTypeMoth);
-        CmbModelName->setText(iniModel.isEmpty() ? model : iniModel);
-        CmbTypeMoth->setCurrentText(system);
-        CmbTypeName->setText(iniDest.isEmpty() ? destination : iniDest);
-    }
-    buildTabs();
-    Timer1.start();
-}
-
-void Cyo_FrmMain::Timer1_Timer()
-{
-    Timer1.stop();
-    const QString ini = app_.layout.settingsFile();
-    const QString model = settings::ReadIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini);
-    const QString destination = settings::ReadIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini);
-    const QString system = settings::ReadIni(QStringLiteral("NT/PAL"), QStringLiteral("NP"), ini);
-    selection_.followModel(model.isEmpty() ? CmbModelName->Text() : model);
-    if (!system.isEmpty()) selection_.followSystem(system);
-    if (selection_.destinations().contains(destination)) selection_.chooseDestination(destination);
-    Text1->hide();
-    RichTextBox1->show();
-}
-
-void Cyo_FrmMain::destinationChanged()
-{
-    Cam_ClearAll(data_);
-    refreshAllGrids();
-    showModelInfo();
-    buildTabs();
+    const QPixmap icon(tool_.arrowPicture());
+    if (!icon.isNull())
+        PictureArrow->setPixmap(icon);
+    else
+        PictureArrow->setText(tool_.picture() == Picture::Reading ? QStringLiteral("<<<<") : QStringLiteral(">>>>"));
+    PictureArrow->repaint();
 }
 
 void Cyo_FrmMain::showModelInfo()
 {
-    const QString model = app_.selection.model;
-    const ModelInfo info = loadModelInfo(modelInfoPath(app_.layout.modelFolder(model), model, app_.language));
+    const ModelInfo& info = tool_.modelInfo();
     switch (info.kind) {
     case ModelInfo::Kind::RichText: RichTextBox1->setHtml(info.content); break;
     case ModelInfo::Kind::PlainText: RichTextBox1->setPlainText(info.content); break;
     case ModelInfo::Kind::Missing: RichTextBox1->setPlainText(QStringLiteral("No Infomation")); break;
     }
-}
-
-void Cyo_FrmMain::buildTabs()
-{
-    BuildTabsResult r = BuildTabsResult::NotSupportedQuiet;
-    if (app_.selection.destination.isEmpty()) {
-        // No destination: the system change says so; there is no file to look for.
-        data_.tabs.clear();
-    } else {
-        r = BuildTabs(data_, util::resolveCaseInsensitive(app_.selection.configFile), app_.language, onceFlag_);
-    }
-    if (r == BuildTabsResult::NotSupported) {
-        CmdStandard->hide();
-        applyTabs();
-        prompter_.show(notSupportedMessage());
-        Timer2.start();
-        return;
-    }
-    CmdStandard->setVisible(r == BuildTabsResult::Built);
-    applyTabs();
-}
-
-void Cyo_FrmMain::applyTabs()
-{
-    const int count = data_.tabs.count();
-    if (data_.tabs.current >= count) data_.tabs.current = 0;
-    for (int t = 0; t < kTabSlots; ++t) {
-        const bool used = t < count;
-        TabPage->setTabVisible(t, used);
-        if (used) TabPage->setTabText(t, data_.tabs.captions[static_cast<size_t>(t)]);
-        MSFlexGrid1[static_cast<size_t>(t)]->setEnabled(used);
-    }
-    if (count > 0) TabPage->setCurrentIndex(data_.tabs.current);
-    refreshAllGrids();
-}
-
-void Cyo_FrmMain::refreshAllGrids()
-{
-    for (PageGridModel* m : models_) m->refresh();
-}
-
-void Cyo_FrmMain::Set_Command1(int mode)
-{
-    if (mode != 0 && mode != 1) return;
-    for (QPushButton* b : {B_Comeback, B_Read, B_Write}) b->setEnabled(mode == 0);
-}
-
-void Cyo_FrmMain::Set_Picture(int mode)
-{
-    if (mode < 0 || mode > 2) return;
-    Set_Command1(mode == 0 ? 0 : 1);
-    if (mode == 0) {
-        arrow_.clear();
-        PictureArrow->clear();
-        return;
-    }
-    arrow_ = app_.layout.appPath() + (mode == 1 ? QStringLiteral("Arw05lt.ico") : QStringLiteral("Arw05rt.ico"));
-    const QPixmap icon(util::resolveCaseInsensitive(arrow_));
-    if (!icon.isNull())
-        PictureArrow->setPixmap(icon);
-    else
-        PictureArrow->setText(mode == 1 ? QStringLiteral("<<<<") : QStringLiteral(">>>>"));
-    PictureArrow->repaint();
-}
-
-// TransferView
-void Cyo_FrmMain::setProgressMaximum(int maximum) { ProgressBar1->setMaximum(std::max(maximum, 0)); }
-void Cyo_FrmMain::setProgressValue(int value) { ProgressBar1->setValue(value); }
-void Cyo_FrmMain::setStatusText(const QString& text) { Label3->setText(text); }
-
-void Cyo_FrmMain::selectTab(int tab)
-{
-    if (tab >= 0 && tab < data_.tabs.count()) TabPage->setCurrentIndex(tab);
-}
-
-void Cyo_FrmMain::gridChanged(int tab)
-{
-    if (tab >= 0 && tab < kTabSlots) models_[static_cast<size_t>(tab)]->refresh();
-}
-
-void Cyo_FrmMain::refresh()
-{
-    ProgressBar1->repaint();
-    Label3->repaint();
-    // Paint what changed; typing and clicks wait until the transfer is over.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void Cyo_FrmMain::setPicture(Picture picture) { Set_Picture(static_cast<int>(picture)); }
-
-// Grid and entry boxes
-void Cyo_FrmMain::setCurrentCell(int row, int column)
-{
-    const int t = data_.tabs.current;
-    if (t < 0 || t >= kTabSlots || row < 1 || column < 1 || row >= kGridSide || column >= kGridSide) return;
-    data_.grids[static_cast<size_t>(t)].currentAddress = addressOfCell(row, column);
-    syncingCell_ = true;
-    MSFlexGrid1[static_cast<size_t>(t)]->setCurrentIndex(models_[static_cast<size_t>(t)]->index(row, column));
-    syncingCell_ = false;
-}
-
-void Cyo_FrmMain::showCurrentCell()
-{
-    const GridContent* grid = currentGrid(data_);
-    T_Page->setText(CurrentPage(data_.tabs));
-    T_Add->setText(addressText(grid ? grid->currentAddress : 0));
-    T_Data->setText(grid ? grid->cells[static_cast<size_t>(grid->currentAddress)] : QString());
-}
-
-void Cyo_FrmMain::gridClicked(int tab)
-{
-    if (tab != data_.tabs.current) return;
-    showCurrentCell();
-    T_Data->setFocus();
-    T_Data->end(false);
-    const int v = util::HexToDec(T_Add->text());
-    setCurrentCell(v / 16 + 1, v % 16 + 1);
-}
-
-void Cyo_FrmMain::tabChanged(int index)
-{
-    if (index < 0 || index >= data_.tabs.count()) return;
-    data_.tabs.current = index;
-    const GridContent& grid = data_.grids[static_cast<size_t>(index)];
-    setCurrentCell(rowOfAddress(grid.currentAddress), columnOfAddress(grid.currentAddress));
-    if (!transferring_) showCurrentCell();
-}
-
-void Cyo_FrmMain::pageEntered()
-{
-    if (!T_Page->text().isEmpty() && SelectTabOfPage(data_.tabs, T_Page->text().at(0)))
-        TabPage->setCurrentIndex(data_.tabs.current);
-    setCurrentCell(1, 1);
-    showCurrentCell();
-}
-
-void Cyo_FrmMain::addressChanged()
-{
-    const QString text = T_Add->text();
-    if (text.size() == 2) {
-        const int v = util::HexToDec(text);
-        {
-            const QSignalBlocker block(S_Add);
-            S_Add->setValue(v);
-        }
-        setCurrentCell(v / 16 + 1, v % 16 + 1);
-    }
-    if (text.isEmpty()) {
-        const QSignalBlocker block(S_Add);
-        S_Add->setValue(0);
-    }
-    const GridContent* grid = currentGrid(data_);
-    T_Data->setText(grid ? grid->cells[static_cast<size_t>(grid->currentAddress)] : QString());
-}
-
-void Cyo_FrmMain::addressEntered()
-{
-    const int v = util::HexToDec(T_Add->text()) & 0xFF;
-    setCurrentCell(v / 16 + 1, v % 16 + 1);
-}
-
-void Cyo_FrmMain::dataChanged()
-{
-    const auto value = dataTextChanged(data_, T_Page->text(), T_Add->text(), T_Data->text());
-    if (value) {
-        const QSignalBlocker block(S_Data);
-        S_Data->setValue(*value);
-    }
-    gridChanged(data_.tabs.current);
-}
-
-void Cyo_FrmMain::dataEntered()
-{
-    const QString text = dataTextEntered(data_, T_Data->text());
-    T_Data->setText(text);
-    gridChanged(data_.tabs.current);
 }
 
 bool Cyo_FrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -598,11 +445,11 @@ bool Cyo_FrmMain::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (edit == T_Page)
-            pageEntered();
+            tool_.enterPage();
         else if (edit == T_Add)
-            addressEntered();
+            tool_.enterAddress();
         else
-            dataEntered();
+            tool_.enterData();
         return true;
     }
     const QString text = key->text();
@@ -617,173 +464,30 @@ bool Cyo_FrmMain::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-TransferRequest Cyo_FrmMain::request() const
-{
-    const int index = Combo1->findText(Combo1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const auto mode = index >= 0 && index <= 2 ? static_cast<TransferMode>(index) : TransferMode::None;
-    return {mode, T_Page->text(), T_Add->text(), T_Data->text()};
-}
-
-void Cyo_FrmMain::read()
-{
-    if (busy_) return;
-    if (!ops::CheckConnect(unit_, app_.selection, prompter_)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    Label3->setText(QStringLiteral("Reading"));
-    for (QTableView* v : MSFlexGrid1) v->setUpdatesEnabled(false);
-    transferring_ = true;
-    readChecked(data_, *this, request(), app_, prompter_);
-    transferring_ = false;
-    ProgressBar1->hide();
-    QApplication::restoreOverrideCursor();
-    Label3->setText(QString());
-    for (QTableView* v : MSFlexGrid1) v->setUpdatesEnabled(true);
-    refreshAllGrids();
-    gridClicked(data_.tabs.current);
-    busy_ = true;
-    Timer3.start();
-}
-
-void Cyo_FrmMain::write()
-{
-    if (busy_) return;
-    if (!ops::CheckConnect(unit_, app_.selection, prompter_)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Label3->setText(QStringLiteral("Writing"));
-    ProgressBar1->show();
-    transferring_ = true;
-    writeChecked(data_, *this, request(), app_, prompter_);
-    transferring_ = false;
-    Label3->setText(QString());
-    ProgressBar1->hide();
-    QApplication::restoreOverrideCursor();
-    busy_ = true;
-    Timer3.start();
-    prompter_.show(writeEndMessage());
-}
-
-void Cyo_FrmMain::restore()
-{
-    const QString v = restoreByte(data_, T_Page->text(), T_Add->text());
-    T_Data->setText(v);
-    gridChanged(data_.tabs.current);
-}
-
-void Cyo_FrmMain::showLoadResult(const LoadResult& result)
-{
-    switch (result.outcome) {
-    case LoadResult::Outcome::Refused: prompter_.show(box(texts::MsgConfirm(4, app_.language))); break;
-    case LoadResult::Outcome::Unreadable:
-        if (const auto m = texts::MsgFile(-9, app_.language)) prompter_.show(*m);
-        break;
-    case LoadResult::Outcome::Loaded:
-        if (!result.problems.isEmpty())
-            prompter_.show(box(QStringLiteral("The file was loaded, but parts of it could not be used:\n") +
-                                   result.problems.join(u'\n'),
-                               QStringLiteral("VireoW"), texts::MessageIcon::Exclamation));
-        break;
-    }
-    Set_Command1(0);
-    refreshAllGrids();
-}
-
-void Cyo_FrmMain::loadData()
-{
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    if (services_.loadDialog) services_.loadDialog(this, data_);
-    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) loadFile();
-    ProgressBar1->hide();
-}
-
-void Cyo_FrmMain::loadFile()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    transferring_ = true;  // tab changes while loading must not feed the boxes back into the image
-    const LoadResult result = LoadDataFile(data_, this);
-    transferring_ = false;
-    QApplication::restoreOverrideCursor();
-    showLoadResult(result);
-    if (data_.tabs.count() > 0) TabPage->setCurrentIndex(0);
-}
-
-void Cyo_FrmMain::saveData()
-{
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    if (services_.saveDialog) services_.saveDialog(this, data_);
-    Label3->setText(QStringLiteral("Saving"));
-    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const SaveResult result = SaveDataFile(data_, this);
-        QApplication::restoreOverrideCursor();
-        // A save that did not happen is said: the technician must not leave believing the data is kept.
-        if (!result.ok)
-            prompter_.show(box(texts::MsgConfirm(3, app_.language) + u'\n' + result.error, QStringLiteral("VireoW"),
-                               texts::MessageIcon::Critical));
-    }
-    Label3->setText(QString());
-    ProgressBar1->hide();
-}
-
-void Cyo_FrmMain::modelData()
-{
-    prompt::FileDialog dialog;
-    dialog.kind = prompt::FileDialog::Kind::Open;
-    dialog.folder = app_.selection.destinationFolder;
-    dialog.filter = QStringLiteral("StandardFile(*.Pri) (*.pri)");
-    const auto chosen = prompter_.chooseFile(dialog);
-    if (!chosen) return;
-    data_.dataFilePath = *chosen;
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    loadFile();
-    ProgressBar1->hide();
-}
-
 void Cyo_FrmMain::print()
 {
-    if (prompter_.show(box(QStringLiteral("Data is printed . Is the preparation good?"), QStringLiteral("VireoW"),
-                           texts::MessageIcon::Question, texts::MessageButtons::OkCancel)) != prompt::Answer::Ok)
-        return;
-    const int n = data_.tabs.count();
-    if (n == 0) return;
+    if (!tool_.askToPrint()) return;
     NoPrinters none;
     const printing::PrinterSystem& printers = services_.printers ? *services_.printers : none;
-    const auto target = printing::choosePrintTarget(printers, prompter_, app_.language, app_.layout.home());
+    const texts::Language language = tool_.language();
+    const auto target = printing::choosePrintTarget(printers, tool_.prompter(), language, tool_.home());
     if (!target) return;
     std::vector<PrintedPage> pages;
-    for (int t = 0; t < n; ++t)
-        pages.push_back({data_.tabs.captions[static_cast<size_t>(t)], models_[static_cast<size_t>(t)]->texts()});
+    for (int t = 0; t < tool_.tabCount(); ++t) pages.push_back({tool_.tabCaption(t), tool_.gridTexts(t)});
     QString error;
     // A failed print ends without a message, as the technician sees no sheet anyway.
-    printDataPages(pages, *target, printing::readPaperCode(app_.layout), CmbModelName->Text(), CmbTypeName->Text(),
-                   QDateTime::currentDateTime(), &error);
+    printDataPages(pages, *target, printing::paperCodeFromText(tool_.paperSetting()), tool_.selection().model(),
+                   tool_.selection().destination(), QDateTime::currentDateTime(), &error);
 }
 
 void Cyo_FrmMain::askToClose()
 {
-    if (prompter_.show(box(QStringLiteral("May I shut this window?"), {}, texts::MessageIcon::None,
-                           texts::MessageButtons::YesNo)) == prompt::Answer::Yes)
-        close();
-}
-
-QString Cyo_FrmMain::menuStatusLine() const
-{
-    return "*** " + CmbModelName->Text() + "/" + CmbTypeName->Text() + "/" + CmbTypeMoth->currentText() + " ***";
+    if (tool_.askToClose()) close();
 }
 
 void Cyo_FrmMain::closeEvent(QCloseEvent* event)
 {
-    Timer1.stop();
-    unit_.close();
-    const QString ini = app_.layout.settingsFile();
-    settings::WriteIni(QStringLiteral("ModelName"), QStringLiteral("Model"), ini, CmbModelName->Text());
-    settings::WriteIni(QStringLiteral("NT/PAL"), QStringLiteral("NP"), ini, CmbTypeMoth->currentText());
-    settings::WriteIni(QStringLiteral("Destination"), QStringLiteral("Dest"), ini, CmbTypeName->Text());
-    emit closedToMenu(menuStatusLine());
+    emit closedToMenu(tool_.close());
     event->accept();
 }
 

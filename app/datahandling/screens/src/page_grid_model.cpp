@@ -4,7 +4,7 @@
 
 namespace vireow::datahandling {
 
-PageGridModel::PageGridModel(DataState& state, int tab, QObject* parent)
+PageGridModel::PageGridModel(const DataState& state, int tab, QObject* parent)
     : QAbstractTableModel(parent), state_(state), tab_(tab)
 {
 }
@@ -43,15 +43,6 @@ Qt::ItemFlags PageGridModel::flags(const QModelIndex& index) const
 
 void PageGridModel::refresh() { emit dataChanged(index(0, 0), index(kGridSide - 1, kGridSide - 1)); }
 
-printing::GridTexts PageGridModel::texts() const
-{
-    printing::GridTexts grid;
-    for (int r = 0; r < kGridSide; ++r) {
-        QStringList row;
-        for (int c = 0; c < kGridSide; ++c) row << data(index(r, c)).toString();
-        grid << row;
-    }
-    return grid;
-}
+printing::GridTexts PageGridModel::texts() const { return pageGridTexts(state_, tab_); }
 
 }  // namespace vireow::datahandling

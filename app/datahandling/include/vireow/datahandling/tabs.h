@@ -1,7 +1,9 @@
 #pragma once
 // The page tabs and grid addressing of the data handling screen.
 #include <QChar>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "vireow/datahandling/data_state.h"
 #include "vireow/texts/language.h"
@@ -28,6 +30,9 @@ texts::Message notSupportedMessage();
 // Caption of the tab of `page` (0-15): "Page:0", "Page:A" in Japanese; "Page:0", "page:1".. in English.
 QString pageCaption(int page, texts::Language language);
 
+// A page grid is 17 x 17 cells: row 0 and column 0 hold the headers.
+inline constexpr int kGridSide = 17;
+
 // Grid cells: row and column 1-16 hold the data; address a is in row a/16+1, column a%16+1.
 constexpr int rowOfAddress(int address) { return address / 16 + 1; }
 constexpr int columnOfAddress(int address) { return address % 16 + 1; }
@@ -41,6 +46,9 @@ QString rowHeader(int row);
 QChar hexDigit(int value);
 // Two upper-case hex digits of an address 0-255 ("A2").
 QString addressText(int address);
+
+// All 17 x 17 texts of grid `tab`, headers included, by row.
+QList<QStringList> pageGridTexts(const DataState& state, int tab);
 
 // The page digit of the current tab ('0'-'F'); a null QChar when no tab is in use.
 QChar CurrentPage(const TabSet& tabs);

@@ -16,12 +16,6 @@ bool readCommand(DataState& state, TransferView& view, const TransferRequest& re
 bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                   ops::UnitSession& unit, prompt::Prompter& prompter);
 
-// The same after the connection was checked by the caller; the write shows no message.
-void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                 prompt::Prompter& prompter);
-void writeChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                  prompt::Prompter& prompter);
-
 // "Write End.", OK button.
 texts::Message writeEndMessage();
 

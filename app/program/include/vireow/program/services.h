@@ -15,6 +15,9 @@ class UnitSession;
 namespace vireow::datahandling {
 struct DataState;
 }
+namespace vireow::util {
+class Clock;
+}
 
 namespace vireow::program {
 
@@ -38,6 +41,7 @@ struct ProgramServices {
     // unit and the memory images data handling and the preset editor share.
     ops::UnitSession* unit = nullptr;
     datahandling::DataState* data = nullptr;
+    util::Clock* clock = nullptr;                             // busy locks and waits
     std::function<bool(const QUrl&)> openUrl;                 // help pages
     std::function<void(QWidget* parent)> showPrinterSetting;  // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;

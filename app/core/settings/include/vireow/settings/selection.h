@@ -36,6 +36,8 @@ int LoadSettings(const Layout& layout, Selection& selection);
 // Writes the four keys as given (the screen passes what its lists show).
 void SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
                    const QString& destination);
+// Writes ModelName/Model, NT/PAL/NP and Destination/Dest, as data handling does on closing.
+void SaveModelSelection(const Layout& layout, const QString& model, const QString& system, const QString& destination);
 ProgramSettings loadProgramSettings(const Layout& layout);
 
 // The port text as the number the driver is opened with ("378" -> 0x378).

@@ -6,17 +6,17 @@
 #include <QColor>
 
 #include "vireow/datahandling/data_state.h"
+#include "vireow/datahandling/tabs.h"
 #include "vireow/printing/grid_lines.h"
 
 namespace vireow::datahandling {
 
 inline const QColor kEditedCellColour{255, 255, 0};
-inline constexpr int kGridSide = 17;
 
 class PageGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    PageGridModel(DataState& state, int tab, QObject* parent = nullptr);
+    PageGridModel(const DataState& state, int tab, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +30,7 @@ public:
     printing::GridTexts texts() const;
 
 private:
-    DataState& state_;
+    const DataState& state_;
     int tab_;
 };
 
