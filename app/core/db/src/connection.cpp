@@ -125,7 +125,7 @@ void Connection::forgetStatements()
     statements_.clear();
 }
 
-void Connection::close()
+void Connection::closeEngine()
 {
     forgetStatements();
     if (db_) {
@@ -136,9 +136,16 @@ void Connection::close()
     db_ = nullptr;
     depth_ = 0;
     checkedSchema_ = -1;
+}
+
+void Connection::close()
+{
+    closeEngine();
     lock_.reset();
     closeDeferredDescriptors();
 }
+
+void Connection::suspend() { closeEngine(); }
 
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -184,11 +191,11 @@ Result<std::shared_ptr<Connection>> Connection::open(const fs::path& path, std::
 
 Status Connection::reopen(std::string key)
 {
-    LockHold kept = std::move(lock_);
-    close();
-    lock_ = std::move(kept);
+    closeEngine();
     key_ = std::move(key);
-    return openHandle(false);
+    const Status s = openHandle(false);
+    if (!s) close();
+    return s;
 }
 
 Result<int> Connection::begin()

@@ -42,7 +42,9 @@ public:
     void close();
     long long lastInsertRowId() const;
     int changes() const;
-    // Opens the same path again with this key, after the file was replaced under it.
+    // Closes the engine's handle but keeps the file's lock, while the file is replaced; reopen()
+    // follows with the key of the new file.
+    void suspend();
     Status reopen(std::string key);
 
     // The workspace's lock on the file, held while this handle is open.
@@ -83,6 +85,7 @@ private:
     friend class Statement;
     Connection(std::filesystem::path path, std::string key, bool readOnly);
     Status openHandle(bool create);
+    void closeEngine();
     void forgetTransactions();
     void forgetStatements();
 

@@ -78,7 +78,7 @@ Status Database::setPassword(std::string_view oldPassword, std::string_view newP
 
     // Every handle of the program on this file moves to the encrypted file with it.
     const auto handles = registry_->openOn(c_->canonical());
-    for (const auto& h : handles) h->close();
+    for (const auto& h : handles) h->suspend();
     Status replaced = file.commit();
     if (!replaced) replaced = Error{code::Reserved, replaced.error().text};
     const std::string key = replaced ? std::string(newPassword) : std::string();

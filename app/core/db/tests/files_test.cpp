@@ -184,6 +184,8 @@ TEST_F(Files, SetPasswordEncryptsAPlainFileForEveryOpenHandle)
     EXPECT_TRUE(db->encrypted());
     EXPECT_FALSE(looksPlain(file));
     EXPECT_EQ(db->setPassword("", Pw).errorNumber(), code::NotValidPassword);  // it has one now
+    Workspace stranger;  // the handles hold the new file as they held the old one
+    EXPECT_EQ(stranger.open(file, Pw, {.exclusive = true}).errorNumber(), 3045);
 
     // Both handles carry on with the encrypted file; their changes land in it.
     EXPECT_TRUE(otherRows->moveLast());
