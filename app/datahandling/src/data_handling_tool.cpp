@@ -37,6 +37,9 @@ DataHandlingTool::DataHandlingTool(state::AppState& app, DataState& data, ops::U
 {
     transferModes_ = {QStringLiteral("All page"), texts::text(1059, 0, app.language),
                       texts::text(1058, 0, app.language)};
+    // The simulated camcorder is the selected model's before anything is read from it.
+    connect(&selection_, &ops::SelectionTool::modelChanged, this,
+            [this](const QString& model) { unit_.selectModel(model); });
     connect(&selection_, &ops::SelectionTool::destinationChosen, this, &DataHandlingTool::destinationChosen);
     connect(&selection_, &ops::SelectionTool::destinationChanged, this, [this](const QString& destination) {
         // No destination left: there is no configuration file, and no tab.

@@ -352,6 +352,31 @@ TEST_F(DataHandlingToolTest, DestinationChangeClearsTheImagesAndRebuildsTheTabs)
     EXPECT_TRUE(prompter.asked().empty());
 }
 
+// With the demo's shelf of simulated camcorders, the model box plugs in the model's camcorder: page
+// B, which only VW-B20 has, reads back whole.
+TEST_F(DataHandlingToolTest, SimulatedCamcorderFollowsTheModelBox)
+{
+    home.connectShelf();
+    session.setModelShelf(true);
+    tool = std::make_unique<DataHandlingTool>(home.app, data, session, prompter, clock);
+    ASSERT_TRUE(tool->open());
+    tool->start();
+    tool->chooseModel("VW-B20");
+    ASSERT_EQ(tool->tabCaption(2), texts::text(1031, 11, home.app.language));  // page B
+    readAll();
+    EXPECT_TRUE(prompter.asked().empty());
+    sim::Unit* b20 = simulatedUnit();
+    for (int a = 0; a < 256; ++a) ASSERT_EQ(cell(2, a), byteEntry(b20->camcorder().byte(11, a))) << a;
+
+    // Back to VW-A10: its camcorder, which has no page B, is the one read.
+    clock.advance(1s);
+    tool->chooseModel("VW-A10");
+    readAll();
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(tool->tabCaption(3), texts::text(1031, 10, home.app.language));  // page A
+    EXPECT_EQ(SVelk_Read(11, 0), 1000);                                        // page B not confirmed
+}
+
 TEST_F(DataHandlingToolTest, MissingConfigurationFileSaysSoOnceWithin300Ms)
 {
     ASSERT_TRUE(QFile::remove(home.app.selection.configFile));

@@ -43,6 +43,17 @@ public:
         return simulatedUnit();
     }
 
+    // The demo's shelf of simulated camcorders, one per model, the selected model's answering.
+    sim::Unit* connectShelf()
+    {
+        const QString spec = "sim,busy=1,models=" + dir.path() + "/Sim";
+        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
+        EXPECT_TRUE(selectSimulatedModel(app.selection.model.toStdString())) << linkReason();
+        Velk_Close();
+        Velk_Open(0x378);
+        return simulatedUnit();
+    }
+
     // The tab set of the selected model, built as the screen builds it.
     void buildTabs(DataState& state)
     {

@@ -195,6 +195,7 @@ void FrmKisyu::toMenu()
     state_.selection.destination = CmbTypeName->Text();
     state_.selection.placeIn(state_.layout);
     state_.selection.modelConfirmed = settings::kModelConfirmed;
+    unit_.selectModel(state_.selection.model);
     CaptionsKisyu();
     leaving_ = true;
     accept();

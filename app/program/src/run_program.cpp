@@ -120,7 +120,9 @@ int runProgram(int argc, char** argv)
     FrmMenu menu(state, prompter, services);
     prompter.setParent(&menu);
     menu.setSimulated(ops::isSimulatedLink(link));
+    unit.setModelShelf(ops::isModelShelfLink(link));
     menu.load();
+    unit.selectModel(state.selection.model);
     notice.close();
     menu.show();
     reportLinkReason(prompter);

@@ -75,6 +75,24 @@ TEST_F(KisyuTest, ReopensOnASavedPalDestination)
     EXPECT_EQ(settings::ReadIni("Destination", "Dest", state.layout.settingsFile()), "EK");
 }
 
+// With the demo's shelf of simulated camcorders, "To Menu" plugs in the chosen model's camcorder:
+// page B answers only on VW-B20's.
+TEST_F(KisyuTest, ToMenuPlugsInTheChosenModelsSimulatedCamcorder)
+{
+    const std::string link = "sim,busy=1,models=" + dir.path().toStdString() + "/Sim";
+    ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
+    unit.setModelShelf(true);
+    unit.selectModel("VW-A10");
+    auto k = open();
+    k->CmbModelName->setText("VW-B20");
+    k->Command1->click();
+    ASSERT_EQ(vireow::linkReason(), "");
+    ASSERT_EQ(unit.reopen("378"), 0);
+    EXPECT_LT(SVelk_Read(11, 0), 1000);
+    unit.selectModel("VW-A10");
+    EXPECT_EQ(SVelk_Read(11, 0), 1000);
+}
+
 TEST_F(KisyuTest, SystemWithoutDestinationsIsNotSupported)
 {
     auto k = open();

@@ -42,7 +42,7 @@ TEST_F(StartTest, SecondInstanceSpeaksTheLanguageOfTheLanguageFile)
 TEST_F(StartTest, LinkFromTheSettings)
 {
     const QString link = selectDriverLink(state, prompter);
-    EXPECT_EQ(link, "sim,profile=" + dir.path() + "/Sim/VW-A10.ini");
+    EXPECT_EQ(link, "sim,models=" + dir.path() + "/Sim");
     ASSERT_NE(vireow::simulatedUnit(), nullptr);
     reportLinkReason(prompter);
     EXPECT_TRUE(prompter.asked().empty());

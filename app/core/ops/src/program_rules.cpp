@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
@@ -31,22 +32,37 @@ texts::Message noModelDataMessage()
             texts::MessageIcon::Critical, texts::MessageButtons::Ok};
 }
 
+namespace {
+QString optionKey(const QString& part) { return part.left(part.indexOf('=')); }
+}  // namespace
+
 QString driverLink(const QString& linkSetting, const settings::Layout& layout)
 {
+    if (linkSetting.isEmpty()) return {};
     QStringList parts = linkSetting.split(',');
+    bool ownCamcorder = false;
     for (int i = 1; i < parts.size(); ++i) {
         const int eq = parts[i].indexOf('=');
         if (eq < 0) continue;
         const QString key = parts[i].left(eq);
         const QString value = parts[i].mid(eq + 1);
-        const bool isFile = key == "profile" || key == "memory" || key == "save" || key == "trace";
+        ownCamcorder = ownCamcorder || key == "profile" || key == "memory" || key == "models";
+        const bool isFile = key == "profile" || key == "models" || key == "memory" || key == "save" || key == "trace";
         if (isFile && !value.isEmpty() && QDir::isRelativePath(value))
             parts[i] = key + "=" + QDir(layout.home()).filePath(value);
     }
+    if (isSimulatedLink(linkSetting) && !ownCamcorder) parts << "models=" + QDir(layout.home()).filePath("Sim");
     return parts.join(',');
 }
 
 bool isSimulatedLink(const QString& link) { return link == "sim" || link.startsWith("sim,"); }
+
+bool isModelShelfLink(const QString& link)
+{
+    if (!isSimulatedLink(link)) return false;
+    const QStringList parts = link.split(',');
+    return std::any_of(parts.begin() + 1, parts.end(), [](const QString& p) { return optionKey(p) == "models"; });
+}
 
 QString selectionLine(const settings::Layout& layout, texts::Language language)
 {

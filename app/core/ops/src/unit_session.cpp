@@ -2,6 +2,7 @@
 
 #include "vireow/settings/ini_file.h"
 #include "vireow/settings/selection.h"
+#include "vireow/driver_control.h"
 #include "vireow/vireow.h"
 
 namespace vireow::ops {
@@ -28,6 +29,12 @@ void UnitSession::close()
 }
 
 QString UnitSession::version() { return versionText(SVelk_Version()); }
+
+void UnitSession::selectModel(const QString& model)
+{
+    // A model without a simulated camcorder keeps the one plugged in; nothing to tell.
+    if (modelShelf_) selectSimulatedModel(model.toStdString());
+}
 
 QString versionText(int v)
 {

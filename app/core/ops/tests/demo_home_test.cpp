@@ -10,6 +10,7 @@
 #include "vireow/formats/model_config.h"
 #include "vireow/ops/check_connect.h"
 #include "vireow/ops/destinations.h"
+#include "vireow/ops/program_rules.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/setup.h"
@@ -70,13 +71,22 @@ TEST(DemoHome, SelectedModelAnswersOnItsSimulatedLink)
     settings::Selection selection;
     ASSERT_EQ(settings::LoadSettings(demo, selection), 1);
     selection.placeIn(demo);
-    const settings::ProgramSettings program = settings::loadProgramSettings(demo);
-    ASSERT_TRUE(program.link.startsWith("sim,profile=Sim/"));
-    const QString link = "sim,profile=" + demo.home() + "/" + program.link.mid(QString("sim,profile=").size());
+    const QString link = driverLink(settings::loadProgramSettings(demo).link, demo);
+    ASSERT_TRUE(isModelShelfLink(link)) << link.toStdString();
     ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0) << linkReason();
     prompt::ScriptedPrompter prompter;
     UnitSession unit;
-    EXPECT_TRUE(CheckConnect(unit, selection, prompter));
+    unit.setModelShelf(true);
+    // Every model of the tree has its camcorder on the shelf, and it answers.
+    for (const QString& model : listModels(demo).names) {
+        selection.model = model;
+        selection.destination = listDestinations(demo, model, "NTSC").names.value(0);
+        selection.system = "NTSC";
+        selection.placeIn(demo);
+        unit.selectModel(model);
+        EXPECT_EQ(linkReason(), "") << model.toStdString();
+        EXPECT_TRUE(CheckConnect(unit, selection, prompter)) << model.toStdString();
+    }
     EXPECT_TRUE(prompter.asked().empty());
 }
 

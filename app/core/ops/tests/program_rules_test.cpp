@@ -37,9 +37,31 @@ TEST(ProgramRules, LinkFilesAreTakenFromTheProgramFolder)
               "ppdev:/dev/parport1,trace=/opt/vireow/link.trace");
     EXPECT_EQ(driverLink("", layout), "");
     EXPECT_TRUE(isSimulatedLink("sim"));
+    EXPECT_FALSE(isModelShelfLink(driverLink("sim,profile=Sim/A.ini", layout)));
+    EXPECT_FALSE(isModelShelfLink("ppdev,models=x"));
     EXPECT_TRUE(isSimulatedLink("sim,off"));
     EXPECT_FALSE(isSimulatedLink("simulated"));
     EXPECT_FALSE(isSimulatedLink("ppdev"));
+}
+
+// A simulated link without a camcorder of its own gets the shelf of the program folder, one
+// camcorder per model.
+TEST(ProgramRules, SimulatedLinkWithoutAProfileFollowsTheModels)
+{
+    const settings::Layout layout("/opt/vireow");
+    struct Case {
+        const char* setting;
+        const char* link;
+    };
+    for (const Case& c :
+         {Case{"sim", "sim,models=/opt/vireow/Sim"}, Case{"sim,busy=2,off", "sim,busy=2,off,models=/opt/vireow/Sim"},
+          Case{"sim,models=Shelf", "sim,models=/opt/vireow/Shelf"},
+          Case{"sim,memory=m.dat", "sim,memory=/opt/vireow/m.dat"}, Case{"ppdev", "ppdev"}}) {
+        SCOPED_TRACE(c.setting);
+        const QString link = driverLink(c.setting, layout);
+        EXPECT_EQ(link, c.link);
+        EXPECT_EQ(isModelShelfLink(link), link.contains("models="));
+    }
 }
 
 class MenuRules : public ::testing::Test {

@@ -28,10 +28,14 @@ texts::Message alreadyRunningMessage(texts::Language language);
 // The message when the model root is missing at start.
 texts::Message noModelDataMessage();
 
-// The driver's link from [Interface] Link: file options (profile, memory, save, trace) given
-// relative are taken from the program folder. Empty when the setting is empty.
+// The driver's link from [Interface] Link: file options (profile, models, memory, save, trace) given
+// relative are taken from the program folder. A simulated link without a camcorder of its own
+// (no profile, memory or models) gets the program folder's "Sim" shelf of one camcorder per model.
+// Empty when the setting is empty.
 QString driverLink(const QString& linkSetting, const settings::Layout& layout);
 bool isSimulatedLink(const QString& link);
+// A simulated link with a camcorder per model (models=): the camcorder follows the selection.
+bool isModelShelfLink(const QString& link);
 
 // "*** model/destination/system ***", or the prompt to select a model when the selection is not
 // complete.

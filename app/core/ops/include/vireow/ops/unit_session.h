@@ -25,8 +25,15 @@ public:
     // The unit's firmware version as "2.02"; "0.00" when the unit did not answer.
     QString version();
 
+    // With a simulated link that keeps a camcorder per model, the camcorder follows the selected
+    // model; with any other link selectModel does nothing.
+    void setModelShelf(bool shelf) { modelShelf_ = shelf; }
+    bool modelShelf() const { return modelShelf_; }
+    void selectModel(const QString& model);
+
 private:
     bool open_ = false;
+    bool modelShelf_ = false;
 };
 
 // "2.02" from the version word; "0.00" when the unit did not answer.
