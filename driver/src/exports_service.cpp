@@ -176,15 +176,23 @@ int16_t SVelk_Write(int16_t page, int16_t address, int16_t data)
 {
     if (page == 0 && address == 0xFF) return 0;
     Link& l = theLink();
-    bool pageRefused = true;
+    // Set data and write data go to whatever page the camcorder stands on, so they go out only
+    // after a page pair confirmed this page and no later answer showed another.
+    bool confirmed = false;
+    bool answered = false;
+    std::int16_t linkError = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::int16_t r = requestPair(l, kSelectPage, page, 0);
-        pageRefused = pageRefused && r == 0 && replyPage(l) != page;
-        if (r != 0 || replyPage(l) != page || !shows(l, address, data)) continue;
+        if (r != 0) {
+            linkError = r;
+            continue;
+        }
+        answered = true;
+        confirmed = replyPage(l) == page;
+        if (!confirmed || !shows(l, address, data)) continue;
         if (requestPair(l, kSelectAddress, address, 0) == 0 && shows(l, address, data)) return 0;
     }
-    // The camcorder answered and stayed on another page: writing now would change that page.
-    if (pageRefused) return kPageUnconfirmed;
+    if (!confirmed) return answered ? kPageUnconfirmed : linkError;
     request(l, kSetData, address, data);
     const std::int16_t r = request(l, kWriteData, address, data);
     return writeReport(page, address, data, r);

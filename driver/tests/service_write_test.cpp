@@ -1,6 +1,8 @@
 // Writing single bytes: confirmation, write permission, the page 0 address FF rule, store and add.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "driver_fixture.h"
 
 namespace vireow::test {
@@ -74,12 +76,44 @@ TEST_F(ServiceWrite, WriteToAPageThatDoesNotChangeLeavesMemoryAlone)
     EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectPage));
 }
 
+// Set data and write data land on whatever page the camcorder stands on: they go out only after
+// a page pair confirmed the page, and no later page pair showed another.
+TEST_F(ServiceWrite, WritesOnlyOnAConfirmedPage)
+{
+    struct Case {
+        const char* options;
+        int page;  // 6 is a page the camcorder lacks
+        int result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"fault=code-nak@1", 6, 1000, false},  // one failed pair, then the camcorder stays on page 0
+        {"fault=code-nak@1,fault=code-nak@2", 6, -6, false},
+        {"fault=code-nak@1,fault=code-nak@2", 2, -6, false},  // no pair got through at all
+        {"fault=wrong-page@4", 2, 1000, false},               // confirmed, then shown on another page
+        {"fault=code-nak@1", 2, 0, true},                     // the second pair confirms
+        {"fault=wrong-page@2", 2, 0, true},
+        {"fault=code-nak@3", 2, 0, true},  // the second pair fails after the first confirmed
+    };
+    for (const Case& c : cases) {
+        useSim(c.options);
+        cam().setPagePresent(6, false);
+        fillPage(0, 1);
+        const int result = SVelk_Write(static_cast<int16_t>(c.page), 0x10, 0xAA);
+        EXPECT_EQ(result, c.result) << c.options << " page " << c.page;
+        EXPECT_EQ(cam().byte(0, 0x10), 0x10 * 7 + 1) << c.options << " page " << c.page;
+        EXPECT_EQ(cam().byte(c.page, 0x10) == 0xAA, c.written) << c.options << " page " << c.page;
+        const auto codes = serviceCodesSinceMark();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kWriteData), c.written ? 1 : 0) << c.options;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kSetData), c.written ? 1 : 0) << c.options;
+    }
+}
+
 TEST_F(ServiceWrite, LinkFailures)
 {
     useSim("off");
-    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 1000);  // nothing answered: the stale reply shows page 0
-    useSim("off");
-    EXPECT_EQ(SVelk_Write(0, 0x00, 0x00), -3);  // the stale reply matches: the link error comes back
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), -3);  // nothing answered: no page confirmed, nothing sent after
+    EXPECT_THAT(codesSinceMark(), ElementsAre(3, 3));
     useSim("off");
     EXPECT_EQ(SVelk_Write_Only(0, 0x00, 0x00), -3);
     EXPECT_EQ(SVelk_Store(), -3);

@@ -291,7 +291,7 @@ TEST_F(LinkCli, CamcorderOffAndNoUnit)
         {"sim,no-unit", {"version"}, 1, "0.00\n", "version: the interface unit did not answer.\n"},
         {"sim,no-unit", {"read", "0", "00"}, 1, "", "read 0 00: error -2: " + noUnit + "\n"},
         {"sim,no-unit", {"read", "3", "1A"}, 1, "", "read 3 1A: error 1000: Page was not confirmed.\n"},
-        {"sim,no-unit", {"write", "0", "00", "12"}, 1, "", "write 0 00 12: error 1002: Data was not confirmed.\n"},
+        {"sim,no-unit", {"write", "0", "00", "12"}, 1, "", "write 0 00 12: error -2: " + noUnit + "\n"},
         {"sim,no-unit", {"cmd", "1F", "80"}, 1, "", "cmd 1F 80: error -2: " + noUnit + "\n"},
         {"sim,no-unit", {"status", "3"}, 1, "", "status 3: error -2: " + noUnit + "\n"},
         // The unit answers for itself; the camcorder behind it does not.
