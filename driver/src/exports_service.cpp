@@ -139,6 +139,10 @@ std::int16_t writeReport(int page, int address, int data, std::int16_t last)
 
 bool imageReady() { return DriverState::instance().imagePresent; }
 
+// Page 0 address FF as the camcorder receives it: the requests carry only the low byte of each
+// argument, so 0x1FF or -1 is address FF too.
+bool pageZeroFF(int page, int address) { return (page & 0xFF) == 0 && (address & 0xFF) == 0xFF; }
+
 }  // namespace
 
 extern "C" {
@@ -174,7 +178,7 @@ int16_t SVelk_Direct_Page_Set(int16_t page)
 
 int16_t SVelk_Write(int16_t page, int16_t address, int16_t data)
 {
-    if (page == 0 && address == 0xFF) return 0;
+    if (pageZeroFF(page, address)) return 0;
     Link& l = theLink();
     // Set data and write data go to whatever page the camcorder stands on, so they go out only
     // after a page pair confirmed this page and no later answer showed another.
@@ -200,7 +204,7 @@ int16_t SVelk_Write(int16_t page, int16_t address, int16_t data)
 
 int16_t SVelk_Write_Only(int16_t page, int16_t address, int16_t data)
 {
-    if (page == 0 && address == 0xFF) return 0;
+    if (pageZeroFF(page, address)) return 0;
     Link& l = theLink();
     std::int16_t r = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {

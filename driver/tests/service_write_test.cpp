@@ -17,8 +17,12 @@ class ServiceWrite : public DriverTest {};
 TEST_F(ServiceWrite, PageZeroAddressFFIsNeverWritten)
 {
     cam().setByte(0, 0xFF, 0x12);
-    EXPECT_EQ(SVelk_Write(0, 0xFF, 0x34), 0);
-    EXPECT_EQ(SVelk_Write_Only(0, 0xFF, 0x34), 0);
+    // The requests carry the low byte of each argument: these all reach the camcorder as 0:FF.
+    const std::pair<int, int> pageZeroFF[] = {{0, 0xFF}, {0, 0x1FF}, {0, -1}, {0x100, 0xFF}, {0x100, -1}};
+    for (const auto& [page, address] : pageZeroFF) {
+        EXPECT_EQ(SVelk_Write(static_cast<int16_t>(page), static_cast<int16_t>(address), 0x34), 0) << address;
+        EXPECT_EQ(SVelk_Write_Only(static_cast<int16_t>(page), static_cast<int16_t>(address), 0x34), 0) << address;
+    }
     EXPECT_THAT(framesSinceMark(), IsEmpty());
     EXPECT_EQ(cam().byte(0, 0xFF), 0x12);
     // Other pages have no such exception.
