@@ -46,8 +46,21 @@ int runRead(const ReadCommand& c, Streams io)
 
 int runWrite(const WriteCommand& c, Streams io)
 {
+    const std::string what = "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data);
+    if (c.page == 0 && c.address == 0xFF) {
+        io.err << what << ": page 0 address FF is never written\n";
+        return kExitFailed;
+    }
     const int r = SVelk_Write(arg(c.page), arg(c.address), arg(c.data));
-    if (r != 0) return fail(io, "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data), r);
+    if (r != 0) return fail(io, what, r);
+    // The answer to the write shows the staged byte, so a byte the camcorder refused (its write
+    // permission not held) looks written: read it back, as load does.
+    const int back = SVelk_Read(arg(c.page), arg(c.address));
+    if (back < 0 || back > 0xFF) return fail(io, what + ": read back", back);
+    if (back != c.data) {
+        io.err << what << ": not written, the camcorder holds " << hexByte(back) << '\n';
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

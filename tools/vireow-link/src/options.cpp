@@ -11,7 +11,9 @@ const char* const kUsage =
     "  read P AA               read one byte\n"
     "  write P AA DD           write one byte\n"
     "  read-page P             read a page and show it as a grid\n"
-    "  dump FILE               read pages 0-F into an adjustment data file\n"
+    "  dump FILE [--partial]   read pages 0-F into an adjustment data file; written only when every\n"
+    "                          page the camcorder has was read, with --partial what was read goes to\n"
+    "                          FILE's name with .partial before the extension\n"
     "  load FILE [--cfg CFG]   write the pages of an adjustment data file; with CFG, allow writing\n"
     "                          with its write permission entries first and withdraw them afterwards\n"
     "  cmd CLASS CODE          send a camcorder command\n"
@@ -69,10 +71,23 @@ Parsed parseReadPage(Args a)
     return ReadPageCommand{*p};
 }
 
+// dump FILE [--partial], --partial on either side of FILE.
 Parsed parseDump(Args a)
 {
-    if (a.size() != 1 || a[0].empty()) return wrongCount("dump");
-    return DumpCommand{a[0]};
+    DumpCommand dump;
+    bool haveFile = false;
+    for (const std::string& arg : a) {
+        if (arg == "--partial" && !dump.partial) {
+            dump.partial = true;
+        } else if (!haveFile && !arg.empty() && arg[0] != '-') {
+            dump.file = arg;
+            haveFile = true;
+        } else {
+            return wrongCount("dump");
+        }
+    }
+    if (!haveFile) return wrongCount("dump");
+    return dump;
 }
 
 // load FILE [--cfg CFG], --cfg on either side of FILE.

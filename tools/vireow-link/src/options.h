@@ -24,6 +24,7 @@ struct ReadPageCommand {
 };
 struct DumpCommand {
     std::string file;
+    bool partial = false;  // --partial: what could be read goes to another file when pages fail
 };
 struct LoadCommand {
     std::string file;

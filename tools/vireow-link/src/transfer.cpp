@@ -18,6 +18,14 @@ bool writtenByPageWrite(int page, int address) { return !(page == 0 && address =
 
 bool pageNotConfirmed(int r) { return r == -8 || r == 1000; }
 
+// FILE.dat -> FILE.partial.dat, beside it.
+std::filesystem::path partialName(const std::filesystem::path& file)
+{
+    std::filesystem::path name = file;
+    name.replace_filename(file.stem().string() + ".partial" + file.extension().string());
+    return name;
+}
+
 std::string fileError(std::string_view command, const std::string& file, const std::string& reason)
 {
     return "vireow-link: " + std::string(command) + " " + file + ": " + reason + "\n";
@@ -145,16 +153,21 @@ int runLoad(const LoadJob& job, Streams io)
 
 int runDump(const DumpCommand& command, Streams io)
 {
+    const std::filesystem::path file(command.file);
     formats::AdjustmentImage image;
-    image.name = std::filesystem::path(command.file).stem().string();
-    bool linkFailed = false;
+    image.name = file.stem().string();
+    int failedPages = 0;
     for (int page = 0; page < formats::kPageCount; ++page) {
-        const int r = SVelk_Page_Read(arg(page));
-        const std::string what = "dump page " + hexDigit(page);
+        int r = SVelk_Page_Read(arg(page));
         if (pageNotConfirmed(r)) {
-            // The camcorder has no such page: it is saved without entries.
-            io.out << "page " << hexDigit(page) << ": not confirmed, saved without entries\n";
-            continue;
+            // A link that failed while the page was being selected also ends here, as the stale
+            // reply shows another page. One pair tells them apart: its link error comes back as it is.
+            const int reply = SVelk_Direct_Page_Set(arg(page));
+            if (reply >= 0 && reply != page) {
+                io.out << "page " << hexDigit(page) << ": not on the camcorder, saved without entries\n";
+                continue;
+            }
+            if (reply < 0) r = reply;
         }
         for (int address = 0; address < 256; ++address) {
             const int value = SVelk_Get_Data(arg(page), arg(address));
@@ -163,17 +176,37 @@ int runDump(const DumpCommand& command, Streams io)
         }
         if (r == 0) {
             io.out << "page " << hexDigit(page) << ": read\n";
-        } else {
-            io.err << failureLine(what, r) << '\n';
-            if (r < 0) linkFailed = true;
+            continue;
+        }
+        io.err << failureLine("dump page " + hexDigit(page), r) << '\n';
+        ++failedPages;
+        if (isLinkError(r)) {
+            // The unit or the camcorder is gone: the remaining pages would only fail slowly.
+            if (page + 1 < formats::kPageCount) {
+                io.err << "dump: pages " << hexDigit(page + 1) << "-F not read\n";
+                failedPages += formats::kPageCount - 1 - page;
+            }
+            break;
         }
     }
+
+    std::filesystem::path target = file;
+    if (failedPages > 0) {
+        // A file that misses pages must not pass for a whole dump, nor replace one.
+        if (!command.partial) {
+            io.err << "dump: " << failedPages << " page(s) not read; " << command.file << " not written\n";
+            return kExitFailed;
+        }
+        target = partialName(file);
+    }
     std::string error;
-    if (!formats::writeAdjustmentData(command.file, image, &error)) {
-        io.err << fileError("dump", command.file, error);
+    if (!formats::writeAdjustmentData(target, image, &error)) {
+        io.err << fileError("dump", target.string(), error);
         return kExitFailed;
     }
-    return linkFailed ? kExitFailed : kExitOk;
+    if (failedPages == 0) return kExitOk;
+    io.err << "dump: " << failedPages << " page(s) not read; the pages read are in " << target.string() << '\n';
+    return kExitFailed;
 }
 
 }  // namespace vireow::link_cli

@@ -318,21 +318,90 @@ TEST_F(LinkCli, CamcorderOffAndNoUnit)
     }
 }
 
-// Page 0 fails with the link error: its entries are "xx". The other pages are not confirmed (the
-// reply still shows page 0) and are saved without entries.
-TEST_F(LinkCli, DumpWithoutUnit)
+// A dump that could not read every page the camcorder has writes nothing, so a good file of the
+// same name stays as it was; with --partial the pages read go to FILE.partial.dat. Either way it fails.
+TEST_F(LinkCli, DumpThatMissesPagesWritesNothing)
 {
-    startFromPageZero();
-    const std::string dump = path("none.dat");
-    const Outcome o = run({"--link", "sim,no-unit", "dump", dump});
-    EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(lines(o.err), std::vector<std::string>{"dump page 0: error -2: When beginning to communicate, AC "
-                                                     "of PIC does not become LOW.Unit is not connected."});
-    EXPECT_EQ(lines(o.out).size(), 15u) << o.out;
-    const formats::AdjustmentImage dumped = savedImage(dump);
-    EXPECT_EQ(dumped.entries[0][0x00], "xx");
-    EXPECT_EQ(dumped.entries[0][0xFF], "xx");
-    for (int p = 1; p < 16; ++p) EXPECT_FALSE(dumped.pageHasData(p)) << p;
+    const std::string noUnit = "When beginning to communicate, AC of PIC does not become LOW.Unit is not connected.";
+    const std::string sendFailed = "The error occurs by writing data while communicating with PIC.";
+    const std::string memory =
+        writeImage("m.dat", patternImage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    struct Case {
+        std::string options;
+        std::string firstError;
+        int pagesRead;
+        int pagesFailed;
+    };
+    const std::vector<Case> cases = {
+        {"no-unit", "dump page 0: error -2: " + noUnit, 0, 16},
+        // Silent from the first frame of page 3: its page is never confirmed, the link error says why.
+        {"silent-after=780", "dump page 3: error -3: " + sendFailed, 3, 13},
+        {"silent-after=800", "dump page 3: error -3: " + sendFailed, 3, 13},  // half-way through page 3
+        {"fault=wrong-address", "dump page 0: error 1001: Address was not confirmed.", 0, 16},
+    };
+    for (const auto& c : cases) {
+        for (const bool partial : {false, true}) {
+            const std::string label = c.options + (partial ? " --partial" : "");
+            const std::string dump = writeImage("good.dat", patternImage({5}));
+            const std::string partialFile = path("good.partial.dat");
+            fs::remove(partialFile);
+            startFromPageZero();
+            std::vector<std::string> args = {"--link", "sim," + c.options + ",memory=" + memory, "dump", dump};
+            if (partial) args.push_back("--partial");
+            const Outcome o = run(args);
+            EXPECT_EQ(o.exit, 1) << label;
+            const auto errors = lines(o.err);
+            ASSERT_FALSE(errors.empty()) << label;
+            EXPECT_EQ(errors.front(), c.firstError) << label;
+            const std::string count = "dump: " + std::to_string(c.pagesFailed) + " page(s) not read; ";
+            EXPECT_EQ(errors.back(), count + (partial ? "the pages read are in " + partialFile : dump + " not written"))
+                << label;
+
+            const formats::AdjustmentImage kept = savedImage(dump);
+            EXPECT_TRUE(kept.pageHasData(5)) << label;
+            EXPECT_FALSE(kept.pageHasData(0)) << label;
+            ASSERT_EQ(fs::exists(partialFile), partial) << label;
+            if (!partial) continue;
+            const formats::AdjustmentImage part = savedImage(partialFile);
+            EXPECT_EQ(part.name, "good") << label;
+            for (int p = 0; p < c.pagesRead; ++p)
+                for (int a = 0; a < 256; ++a)
+                    ASSERT_EQ(part.entries[p][a], hex(pattern(p, a))) << label << " " << p << ":" << a;
+            EXPECT_EQ(part.entries[c.pagesRead][0xFF], "xx") << label;  // asked for, not read
+        }
+    }
+}
+
+// write reads the byte back: a byte the camcorder refused, or could not be read back, fails.
+TEST_F(LinkCli, WriteChecksTheByteItWrote)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\nfill = 00\npermission = 1:2A:5C\n");
+    struct Case {
+        std::string link;
+        std::vector<std::string> command;
+        int exit;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"sim,profile=" + profile,
+         {"write", "3", "10", "44"},
+         1,
+         "write 3 10 44: not written, the camcorder holds 00\n"},
+        {"sim,profile=" + profile, {"write", "1", "2A", "5C"}, 0, ""},  // a permission byte always takes
+        {"sim", {"write", "0", "FF", "12"}, 1, "write 0 FF 12: page 0 address FF is never written\n"},
+        {"sim,silent-after=6",
+         {"write", "3", "10", "44"},
+         1,
+         "write 3 10 44: read back: error -3: The error occurs by writing data while communicating with PIC.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--link", c.link};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exit, c.exit) << c.link << " " << c.command[1] << c.command[2];
+        EXPECT_EQ(o.out, "") << c.link;
+        EXPECT_EQ(o.err, c.err) << c.link;
+    }
 }
 
 // A port that cannot be opened is explained once; the command then fails with a link error.

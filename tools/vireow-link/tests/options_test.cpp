@@ -29,7 +29,7 @@ bool sameCommand(const Command& a, const Command& b)
             else if constexpr (std::is_same_v<T, ReadPageCommand>)
                 return x.page == y.page;
             else if constexpr (std::is_same_v<T, DumpCommand>)
-                return x.file == y.file;
+                return x.file == y.file && x.partial == y.partial;
             else if constexpr (std::is_same_v<T, LoadCommand>)
                 return x.file == y.file && x.cfg == y.cfg;
             else if constexpr (std::is_same_v<T, RawCommand>)
@@ -52,7 +52,9 @@ TEST(Options, AcceptsEveryCommandWithHexadecimalArguments)
         {{"read", "0", "7"}, ReadCommand{0, 7}},
         {{"write", "A", "00", "5c"}, WriteCommand{10, 0, 0x5C}},
         {{"read-page", "B"}, ReadPageCommand{11}},
-        {{"dump", "out.dat"}, DumpCommand{"out.dat"}},
+        {{"dump", "out.dat"}, DumpCommand{"out.dat", false}},
+        {{"dump", "out.dat", "--partial"}, DumpCommand{"out.dat", true}},
+        {{"dump", "--partial", "out.dat"}, DumpCommand{"out.dat", true}},
         {{"load", "in.dat"}, LoadCommand{"in.dat", std::nullopt}},
         {{"load", "in.dat", "--cfg", "m.cfg"}, LoadCommand{"in.dat", "m.cfg"}},
         {{"load", "--cfg", "m.cfg", "in.dat"}, LoadCommand{"in.dat", "m.cfg"}},
@@ -122,6 +124,8 @@ TEST(Options, MalformedCommandLinesGiveUsageAndExit2)
         {"read-page", "FF"},
         {"dump"},
         {"dump", "a.dat", "b.dat"},
+        {"dump", "--partial"},
+        {"dump", "a.dat", "--partial", "--partial"},
         {"load"},
         {"load", "a.dat", "--cfg"},
         {"load", "a.dat", "b.dat"},
