@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "backends/direct_port.h"
 #include "backends/ppdev_port.h"
 #include "vireow/driver_control.h"
 
@@ -90,8 +89,8 @@ void DriverState::attach(std::uint16_t base)
     if (hardware_ && hardwareBase_ == base) return route(hardware_.get());
     hardware_.reset();
     hardwareBase_.reset();
-    PortOpenResult opened = spec_->kind == LinkSpec::Kind::Ppdev ? openPpdevPort(base, spec_->device, nullptr)
-                                                                 : openDirectPort(base, nullptr);
+    PortOpenResult opened = spec_->kind == LinkSpec::Kind::Ppdev ? openPpdevPort(base, spec_->device, ppdevSys)
+                                                                 : openDirectPort(base, directSys);
     hardware_ = std::move(opened.port);
     reason_ = hardware_ ? std::string() : opened.reason;
     if (hardware_) hardwareBase_ = base;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/direct_port.h"
+#include "backends/ppdev_sys.h"
 #include "backends/trace_port.h"
 #include "link.h"
 #include "link_select.h"
@@ -21,6 +23,10 @@ public:
     ~DriverState();
 
     Link link;
+
+    // The system calls of the hardware backends; null means the real ones. Tests put fakes here.
+    std::shared_ptr<DirectSys> directSys;
+    std::shared_ptr<PpdevSys> ppdevSys;
 
     // Data image: 16 pages of 256 entries, -1 = no value.
     std::vector<std::int16_t> image;

@@ -1,43 +1,18 @@
 #include "backends/direct_port.h"
+#include "fake_direct_sys.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace vireow {
 namespace {
 
-std::string hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
+using test::FakeDirectSys;
 
-// Logs every call; a port reads as the low byte of its address.
-class FakeDirectSys final : public DirectSys {
-public:
-    int iopermError = 0;
-    std::vector<std::string> log;
-
-    int ioperm(unsigned long from, unsigned long num, bool on) override
-    {
-        log.push_back("ioperm " + hex(from, 3) + " " + std::to_string(num) + (on ? " on" : " off"));
-        return on ? iopermError : 0;
-    }
-    std::uint8_t inb(std::uint16_t port) override
-    {
-        log.push_back("inb " + hex(port, 3));
-        return static_cast<std::uint8_t>(port);
-    }
-    void outb(std::uint16_t port, std::uint8_t value) override
-    {
-        log.push_back("outb " + hex(port, 3) + " " + hex(value, 2));
-    }
-};
+std::string hex(unsigned value, int digits) { return test::hexText(value, digits); }
 
 TEST(DirectPort, RefusedPermissionGivesTheReason)
 {
@@ -84,6 +59,23 @@ TEST(DirectPort, AccessesItsThreeRegistersWhileItHoldsPermission)
                                 "outb " + hex(base + 2, 3) + " 0x24",
                                 "ioperm " + hex(base, 3) + " 3 off",
                             }));
+    }
+}
+
+// Any other base belongs to another device: refused before the first system call.
+TEST(DirectPort, OnlyTheThreeParallelPortBases)
+{
+    const struct {
+        std::uint16_t base;
+        const char* text;
+    } cases[] = {{0x64, "0x64"}, {0xCF8, "0xCF8"}, {0x70, "0x70"}, {0x379, "0x379"}, {0x3BD, "0x3BD"}};
+    for (const auto& c : cases) {
+        auto sys = std::make_shared<FakeDirectSys>();
+        const auto result = openDirectPort(c.base, sys);
+        EXPECT_FALSE(result.port) << c.text;
+        EXPECT_EQ(result.reason, std::string(c.text) +
+                                     " is not a parallel port base (0x378, 0x3BC or 0x278); nothing was written to it");
+        EXPECT_TRUE(sys->log.empty()) << c.text;
     }
 }
 

@@ -62,6 +62,10 @@ std::shared_ptr<DirectSys> realDirectSys() { return std::make_shared<RealDirectS
 
 PortOpenResult openDirectPort(std::uint16_t base, std::shared_ptr<DirectSys> sys)
 {
+    // Any other address is some other device's (keyboard controller, PCI configuration, clock):
+    // the first control write would go straight to it.
+    if (base != 0x378 && base != 0x3BC && base != 0x278)
+        return {nullptr, hex(base) + " is not a parallel port base (0x378, 0x3BC or 0x278); nothing was written to it"};
     if (!sys) sys = realDirectSys();
     if (const int err = sys->ioperm(base, kRegisterCount, true); err != 0) {
         std::string reason = "no I/O permission for ports " + hex(base) + "-" + hex(base + kRegisterCount - 1) + ": " +

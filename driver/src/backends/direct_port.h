@@ -23,6 +23,7 @@ public:
 std::shared_ptr<DirectSys> realDirectSys();
 
 // Gains access to the three registers at base..base+2 and gives it up when the port is destroyed.
+// Only the three parallel port bases are taken; any other base is refused without a system call.
 // A null sys means the real system calls. On failure the port is null and the reason says why.
 PortOpenResult openDirectPort(std::uint16_t base, std::shared_ptr<DirectSys> sys);
 
