@@ -341,10 +341,7 @@ void DataHandlingTool::showLoadResult(const LoadResult& result)
         if (const auto m = texts::MsgFile(-9, app_.language)) prompter_.show(*m);
         break;
     case LoadResult::Outcome::Loaded:
-        if (!result.problems.isEmpty())
-            prompter_.show(box(QStringLiteral("The file was loaded, but parts of it could not be used:\n") +
-                                   result.problems.join(u'\n'),
-                               QStringLiteral("VireoW"), texts::MessageIcon::Exclamation));
+        if (!result.problems.isEmpty()) prompter_.show(loadProblemsMessage(result.problems));
         break;
     }
     Set_Command1(0);

@@ -6,6 +6,7 @@
 
 #include "vireow/datahandling/data_file.h"
 #include "vireow/datahandling/tabs.h"
+#include "vireow/formats/adjustment_data.h"
 #include "vireow/formats/atomic_file.h"
 
 using namespace vireow::datahandling;
@@ -152,7 +153,36 @@ TEST_F(DataFileFixture, ForeignContentLoadsTheSoundPartAndSaysWhatWasWrong)
     ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
     EXPECT_TRUE(r.problems[0].startsWith("line 129: \"junk\"")) << r.problems[0].toStdString();
     EXPECT_TRUE(r.problems[1].contains("page 1 ends after 16 of 256")) << r.problems[1].toStdString();
-    EXPECT_TRUE(r.problems[2].contains("2 of 16 page blocks")) << r.problems[2].toStdString();
+    EXPECT_TRUE(r.problems[2].contains("before the block of page 2")) << r.problems[2].toStdString();
+}
+
+// The loader is the adjustment data reader plus the laying onto the tabs: whatever the reader makes
+// of an odd line, the loaded image, the grid and the problems say the same.
+TEST_F(DataFileFixture, LoaderAndReaderAgreeOnOddLines)
+{
+    for (const char* odd : {"1XX", "1xx", "1Xx", "1ab", "1AB", "1x", "1", "1ABC", "1G0", "2AB", "0AB", "0", "", " 1AB",
+                            "1AB ", "@@", "xx"}) {
+        SCOPED_TRACE(std::string("\"") + odd + "\"");
+        QByteArray bytes = "ODD\r\n";
+        for (int a = 0xFF; a >= 0; --a) bytes += QByteArray(a == 0x80 ? odd : "155") + "\r\n";
+        bytes += "@\r\n";
+        for (int p = 1; p < 16; ++p) bytes += "@\r\n";
+        writeFile(bytes);
+        state = DataState();
+        SetUp();
+        tabsOf({0});
+        const vireow::formats::ParseResult parsed = vireow::formats::parseAdjustmentData(bytes.toStdString());
+        const LoadResult loaded = LoadDataFile(state);
+        ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Loaded);
+        const QString entry = QString::fromStdString(parsed.image.entries[0][0x80]);
+        EXPECT_EQ(state.working[0][0x80], entry);
+        EXPECT_EQ(state.read[0][0x80], entry);
+        EXPECT_EQ(state.grids[0].cells[0x80], entry);
+        EXPECT_EQ(state.working[0][0x7F], "55");  // the lines after it keep their addresses
+        ASSERT_EQ(loaded.problems.size(), qsizetype(parsed.problems.size()));
+        for (size_t i = 0; i < parsed.problems.size(); ++i)
+            EXPECT_EQ(loaded.problems[qsizetype(i)].toStdString(), vireow::formats::describe(parsed.problems[i]));
+    }
 }
 
 TEST_F(DataFileFixture, LoadReplacesEarlierBytesOfPagesTheFileLeavesEmpty)

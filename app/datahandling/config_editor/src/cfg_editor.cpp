@@ -109,6 +109,14 @@ QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const Q
     return {};
 }
 
+std::optional<texts::Message> problemsMessage(const ReadOutcome& read)
+{
+    if (!read.ok || read.problems.empty()) return std::nullopt;
+    QString text = QStringLiteral("The file was opened, but parts of it could not be used:");
+    for (const formats::Problem& p : read.problems) text += u'\n' + fromUtf8(formats::describe(p));
+    return texts::Message{text, {}, texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+}
+
 ReadOutcome CfgEditor::ReadCfg(const QString& path)
 {
     ReadOutcome out;

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "vireow/datahandling/data_file.h"
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
@@ -199,9 +201,14 @@ bool PresetEditor::load(prompt::Prompter& prompter)
         prompter.chooseFile({prompt::FileDialog::Kind::Open, QString(), modelFolder_, qtFileFilter(kPresetLoadFilter)});
     if (!chosen) return false;
 
-    // A file that cannot be read changes nothing; a damaged one gives what was sound in it.
-    const auto parsed = formats::readAdjustmentData(chosen->toStdString());
-    if (!parsed) return false;
+    // A file that cannot be read changes nothing; a damaged one gives what was sound in it, and the
+    // technician is told what was not.
+    std::string error;
+    const auto parsed = formats::readAdjustmentData(QFile::encodeName(*chosen).toStdString(), &error);
+    if (!parsed) {
+        prompter.show({QString::fromStdString(error), {}, texts::MessageIcon::Critical, texts::MessageButtons::Ok});
+        return false;
+    }
     const formats::AdjustmentImage& image = parsed->image;
 
     setBusy(true);
@@ -237,6 +244,7 @@ bool PresetEditor::load(prompt::Prompter& prompter)
     }
     selectTab(0);
     setBusy(false);
+    if (!parsed->problems.empty()) prompter.show(loadProblemsMessage(describeProblems(parsed->problems)));
     return true;
 }
 

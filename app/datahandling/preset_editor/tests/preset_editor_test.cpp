@@ -307,6 +307,38 @@ TEST_F(PresetEditorTest, FileWithDataBeyondTheShownTabsIsRefusedAndEverythingCle
     EXPECT_FALSE(editor.isBusy());
 }
 
+// A damaged file loads its sound part and says what could not be used; a file that cannot be read
+// changes nothing and says why.
+TEST_F(PresetEditorTest, ReadersProblemsAreShown)
+{
+    QByteArray bytes = "DAMAGED\r\n";
+    for (int a = 0xFF; a >= 0; --a) bytes += a == 0x10 ? "1ABC\r\n" : "142\r\n";
+    bytes += "@\r\n";  // and no other page blocks
+    const QString path = dir.filePath("damaged.pri");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    prompter.script(std::optional<QString>(path));
+    ASSERT_TRUE(editor.load(prompter));
+    EXPECT_EQ(editor.grid(0).cells[0x11], "42");
+    EXPECT_EQ(editor.grid(0).cells[0x10], "");
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    const texts::Message shown = prompter.messages()[0];
+    EXPECT_EQ(shown.icon, texts::MessageIcon::Exclamation);
+    EXPECT_TRUE(shown.text.contains("line 241: \"1ABC\"")) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains("page 1")) << shown.text.toStdString();
+
+    prompter = ScriptedPrompter();
+    state.working[0][0x11] = "77";
+    prompter.script(std::optional<QString>(dir.path()));  // a folder, not a file
+    EXPECT_FALSE(editor.load(prompter));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].icon, texts::MessageIcon::Critical);
+    EXPECT_EQ(state.working[0][0x11], "77");
+}
+
 TEST_F(PresetEditorTest, FailedSaveIsReportedAndLeavesNoFile)
 {
     type(editor, "12");

@@ -335,6 +335,7 @@ void Cyo_FrmSetCfg::openFile()
     showFields();
     QApplication::restoreOverrideCursor();
     if (!read.ok) prompter_.show({read.error, {}, MessageIcon::Critical, MessageButtons::Ok});
+    if (const auto problems = problemsMessage(read)) prompter_.show(*problems);
 }
 
 void Cyo_FrmSetCfg::save()

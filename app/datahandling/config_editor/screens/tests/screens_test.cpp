@@ -180,6 +180,27 @@ TEST_F(CfgEditorScreens, OpenThenSaveInPlace)
     EXPECT_EQ(prompter_.messages().back().text, "Can I overwrite?");
 }
 
+// A line the reader could not use is said after opening; the sound rest is in the editor.
+TEST_F(CfgEditorScreens, OpenSaysWhatCouldNotBeRead)
+{
+    const QString folder = root_ + "/VW-A10/NTSC/CN5";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile f(folder + "/VW-A10-CN5.cfg");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("No1,VW-A10\r\nNo3,B\r\nB:00-FF\r\nNo4,2\r\nB:10:01\r\nZZ\r\nNo10,..\r\n");
+    }
+    Cyo_FrmSetCfg form(root_, Language::English, prompter_);
+    prompter_.script(std::optional<QString>(folder + "/VW-A10-CN5.cfg"));
+    form.CmdOpen->click();
+    EXPECT_TRUE(form.ChkPage[11]->isChecked());
+    ASSERT_EQ(prompter_.messages().size(), 1u);
+    EXPECT_EQ(prompter_.messages()[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(
+        prompter_.messages()[0].text.startsWith("The file was opened, but parts of it could not be used:\nline "))
+        << prompter_.messages()[0].text.toStdString();
+}
+
 TEST_F(CfgEditorScreens, ClosingWithPagesChecked)
 {
     Cyo_FrmSetCfg form(root_, Language::English, prompter_);

@@ -51,6 +51,10 @@ struct OpenedFile {
     QString destination;  // and after it
 };
 
+// What Open says of the lines the reader could not use, when there were any; the sound rest is in
+// the editor.
+std::optional<texts::Message> problemsMessage(const ReadOutcome& read);
+
 // Splits a chosen ".cfg" path as Open does.
 OpenedFile splitOpenedPath(const QString& path);
 
