@@ -190,10 +190,20 @@ std::string formatAdjustmentData(const AdjustmentImage& image)
     return out;
 }
 
+std::optional<std::string> nameIssue(std::string_view name)
+{
+    // The reader refuses files over its cap and the name is the only part of unbounded length.
+    constexpr std::size_t kLongestRest = text::kLineEnd.size() + kPageCount * (kPageSize * 5 + 3);
+    if (text::hasLineEnd(name)) return "the name " + text::quoted(name) + " contains a line end";
+    if (name.size() > kAdjustmentDataMaxBytes - kLongestRest)
+        return "the name is " + std::to_string(name.size()) + " bytes long; the file would be too large to read back";
+    return std::nullopt;
+}
+
 std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image)
 {
     std::vector<std::string> issues;
-    if (text::hasLineEnd(image.name)) issues.push_back("the name " + text::quoted(image.name) + " contains a line end");
+    if (std::optional<std::string> issue = nameIssue(image.name)) issues.push_back(std::move(*issue));
     for (int page = 0; page < kPageCount; ++page)
         for (int address = 0; address < kPageSize; ++address) {
             const std::string& e = image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)];

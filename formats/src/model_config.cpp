@@ -153,8 +153,12 @@ void Parser::noteSection(const Item& key, bool& seen)
 void Parser::readName(const Item& key)
 {
     noteSection(key, seenName_);
-    result_.config.modelName = key.endsLine ? std::string() : std::string(in_.restOfLine());
-    if (result_.config.modelName.empty()) problem(key.line, "No1 has no model name");
+    const std::string& name = result_.config.modelName = key.endsLine ? std::string() : std::string(in_.restOfLine());
+    if (text::trimBlanks(name).empty())
+        problem(key.line, "No1 has no model name");
+    else if (text::hasLineEnd(name))
+        // Only a lone CR can get here; the writer refuses the name, so say so before anyone edits it.
+        problem(key.line, "the model name " + text::quoted(name) + " holds a carriage return; it cannot be saved");
 }
 
 // The pages are the characters at positions 1, 3, 5, ... of the list; each is followed by one range
@@ -375,6 +379,9 @@ std::vector<std::string> checkModelConfig(const ModelConfig& config)
         issues.push_back("the operation prohibition flag " +
                          text::quoted(config.flagPage + "." + config.flagAddress + "." + config.flagBit) +
                          " is not page.address.bit");
+    if (issues.empty() && formatModelConfig(config).size() > kModelConfigMaxBytes)
+        issues.push_back("the file would be larger than " + std::to_string(kModelConfigMaxBytes) +
+                         " bytes, more than the reader takes");
     return issues;
 }
 

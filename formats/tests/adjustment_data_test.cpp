@@ -285,13 +285,54 @@ TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile)
         broken([](AdjustmentImage& i) { i.entries[3][4] = "ABC"; }),
         broken([](AdjustmentImage& i) { i.entries[3][4] = "XX"; }),
         broken([](AdjustmentImage& i) { i.name = "two\r\nlines"; }),
+        broken([](AdjustmentImage& i) { i.name = "A\rB"; }),
+        broken([](AdjustmentImage& i) { i.name = "AB\r"; }),
+        broken([](AdjustmentImage& i) { i.name = "\n"; }),
+        broken([](AdjustmentImage& i) { i.name = std::string(kAdjustmentDataMaxBytes, 'N'); }),
     };
     for (const AdjustmentImage& img : images) {
         std::string error;
         EXPECT_FALSE(writeAdjustmentData(dir_ / "a.dat", img, &error));
         EXPECT_EQ(error.rfind("cannot write " + (dir_ / "a.dat").string() + ": ", 0), 0u) << error;
-        EXPECT_EQ(readWholeFile(dir_ / "a.dat", nullptr), "old");
+        EXPECT_TRUE(readWholeFile(dir_ / "a.dat", nullptr) == "old");  // not printed: one is a megabyte
     }
+}
+
+// Line 1 is the name whatever it holds, so every name the writer takes comes back as it was.
+TEST_F(AdjustmentFile, NamesTheWriterTakesReadBackUnchanged)
+{
+    for (const std::string name : {"", "@", "0", "1FF", " blanks ", "a,\"b\"", "\t\x01\xff"}) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        AdjustmentImage img = sampleImage();
+        img.name = name;
+        std::string error;
+        ASSERT_TRUE(writeAdjustmentData(dir_ / "n.dat", img, &error)) << error;
+        const std::optional<ParseResult> r = readAdjustmentData(dir_ / "n.dat", &error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_TRUE(r->ok()) << describe(r->problems);
+        EXPECT_EQ(r->image.name, name);
+        EXPECT_EQ(r->image.entries, img.entries);
+    }
+}
+
+// The longest name the writer takes gives a file of exactly the reader's cap, even with every page full.
+TEST_F(AdjustmentFile, LongestNameStillReadsBack)
+{
+    AdjustmentImage full;
+    for (auto& page : full.entries) page.fill("xx");
+    const std::size_t longest = kAdjustmentDataMaxBytes - formatAdjustmentData(full).size();
+    std::string error;
+    full.name = std::string(longest, 'N');
+    ASSERT_TRUE(writeAdjustmentData(dir_ / "long.dat", full, &error)) << error;
+    EXPECT_EQ(fs::file_size(dir_ / "long.dat"), kAdjustmentDataMaxBytes);
+    const std::optional<ParseResult> r = readAdjustmentData(dir_ / "long.dat", &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_TRUE(r->ok());
+    EXPECT_EQ(r->image.name.size(), longest);
+
+    full.name += 'N';
+    EXPECT_FALSE(writeAdjustmentData(dir_ / "long.dat", full, &error));
+    EXPECT_NE(error.find("too large to read back"), std::string::npos) << error;
 }
 
 }  // namespace

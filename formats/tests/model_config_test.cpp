@@ -123,6 +123,10 @@ TEST_P(ConfigCases, ReadsWhatIsSoundAndReportsTheRest)
     const ConfigParseResult r = parseModelConfig(crlf(c.lines));
     EXPECT_EQ(summary(r.config), c.summary);
     EXPECT_EQ(problemLines(r), c.problemLines) << describe(r.problems);
+    // Whatever reads without a problem can be saved again.
+    if (r.ok()) {
+        EXPECT_EQ(checkModelConfig(r.config), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {2}},
         ParseCase{"unknown item", {"No1,X", "Hello", "No4,0", "No10,.."}, "X|tabs=|perm=|flag=..", {2}},
         ParseCase{"No1 without name, missing No4 and No10", {"No1"}, "|tabs=|perm=|flag=..", {1, 0, 0}},
+        ParseCase{"blank model name", {"No1,  \t ", "No4,0", "No10,.."}, "  \t |tabs=|perm=|flag=..", {1}},
+        ParseCase{"CR inside the model name", {"No4,0", "No1,A\rB", "No10,.."}, "A\rB|tabs=|perm=|flag=..", {2}},
+        ParseCase{"CR before the line end", {"No1,AB\r", "No4,0", "No10,.."}, "AB\r|tabs=|perm=|flag=..", {1}},
         ParseCase{"empty file", {}, "|tabs=|perm=|flag=..", {0, 0, 0}}),
     [](const auto& info) {
         std::string name;
@@ -244,6 +251,10 @@ TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldF
     const std::vector<ModelConfig> configs = {
         broken([](ModelConfig& c) { c.modelName = ""; }),
         broken([](ModelConfig& c) { c.modelName = "A\nB"; }),
+        broken([](ModelConfig& c) { c.modelName = "A\rB"; }),
+        broken([](ModelConfig& c) { c.modelName = " \t "; }),
+        broken([](ModelConfig& c) { c.modelName = std::string(kModelConfigMaxBytes, 'N'); }),
+        broken([](ModelConfig& c) { c.permissions.resize(kModelConfigMaxBytes / 9, c.permissions[0]); }),
         broken([](ModelConfig& c) { c.digitPages = {'A'}; }),
         broken([](ModelConfig& c) {
             c.letterPages = {'B', 'B'};
@@ -257,7 +268,7 @@ TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldF
         std::string error;
         EXPECT_FALSE(writeModelConfig(dir_ / "m.cfg", c, &error));
         EXPECT_EQ(error.rfind("cannot write " + (dir_ / "m.cfg").string() + ": ", 0), 0u) << error;
-        EXPECT_EQ(readWholeFile(dir_ / "m.cfg", nullptr), "old");
+        EXPECT_TRUE(readWholeFile(dir_ / "m.cfg", nullptr) == "old");  // not printed: some are a megabyte
     }
 }
 

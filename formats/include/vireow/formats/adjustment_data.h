@@ -48,8 +48,12 @@ bool isValidEntry(std::string_view entry);
 // they are.
 std::string formatAdjustmentData(const AdjustmentImage& image);
 
-// Things in the image that would not read back the same: a name with a line end, entries that are
-// not valid. Empty when the image can be saved.
+// Why a file could not keep this name and read it back (it has a line end, CR or LF, or is so long
+// that the file would pass the reader's cap); nullopt when it can.
+std::optional<std::string> nameIssue(std::string_view name);
+
+// Things in the image that would not read back the same: the name's issue, entries that are not
+// valid. Empty when the image can be saved.
 std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image);
 
 // Checks, formats and writes atomically. False with a reason in *error when the image is not valid

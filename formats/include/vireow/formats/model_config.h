@@ -57,14 +57,16 @@ struct ConfigParseResult {
     bool ok() const { return problems.empty(); }
 };
 
-// Never fails: a damaged file gives what could be read and a list of problems.
+// Never fails: a damaged file gives what could be read and a list of problems. A file read without
+// problems passes checkModelConfig (a model name holding a CR is a problem of its No1 line).
 ConfigParseResult parseModelConfig(std::string_view bytes);
 
 // The exact bytes of the file, each line with leading and trailing blanks removed, CR LF.
 std::string formatModelConfig(const ModelConfig& config);
 
 // Things that would not read back the same: line ends in any text, commas in entry or flag texts,
-// page-list characters outside their range. Empty when the configuration can be saved.
+// page-list characters outside their range, a file larger than the reader takes. Empty when the
+// configuration can be saved.
 std::vector<std::string> checkModelConfig(const ModelConfig& config);
 
 // Reads and parses a file; nullopt with a reason in *error when the file cannot be read.
