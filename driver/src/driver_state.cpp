@@ -28,6 +28,7 @@ void DriverState::release()
     hardwareBase_.reset();
     sim_.reset();  // saves the simulated memory when asked to
     reason_.clear();
+    saveReason_.clear();
     modelReason_.clear();
 }
 
@@ -53,7 +54,7 @@ std::int16_t DriverState::select(const std::string& text)
         if (const char* env = std::getenv("VIREOW_TRACE"); env && *env) spec->trace = env;
     }
     if (spec && (spec->kind != LinkSpec::Kind::Sim || sim) && !spec->trace.empty())
-        trace = TraceFile::create(spec->trace, &error);
+        trace = TraceFile::create(spec->trace, spec->traceMax, &error);
     if (!spec || (spec->kind == LinkSpec::Kind::Sim && !sim) || (!spec->trace.empty() && !trace)) {
         reason_ = error;
         return -7;
@@ -109,9 +110,36 @@ bool DriverState::selectSimulatedModel(const std::string& model)
     return error.empty();
 }
 
+void DriverState::close()
+{
+    flushTrace();
+    if (!sim_) return;
+    std::string error;
+    saveReason_ = sim_->save(&error) ? std::string() : "the simulated memory was not saved: " + error;
+}
+
+bool DriverState::setTrace(const std::string& file, std::uint64_t maxBytes, std::string* error)
+{
+    std::unique_ptr<TraceFile> trace;
+    if (!file.empty() && !(trace = TraceFile::create(file, maxBytes, error))) return false;
+    // The decorator goes with the old file; route() puts a new one in front of the port.
+    PortIo* target = tracePort_ ? &tracePort_->inner() : link.port();
+    tracePort_.reset();
+    traceFile_ = std::move(trace);
+    route(target);
+    return true;
+}
+
+TraceState DriverState::traceState() const
+{
+    if (!traceFile_) return {};
+    return {traceFile_->path().string(), traceFile_->maxBytes(), traceFile_->written(), traceFile_->dropped()};
+}
+
 std::string DriverState::reason() const
 {
     if (!reason_.empty()) return reason_;
+    if (!saveReason_.empty()) return saveReason_;
     if (!modelReason_.empty()) return modelReason_;
     if (const auto* ppdev = dynamic_cast<const PpdevPort*>(hardware_.get())) return ppdev->lastError();
     return {};
@@ -127,6 +155,13 @@ sim::Unit* simulatedUnit() { return DriverState::instance().simUnit(); }
 bool selectSimulatedModel(const std::string& model) { return DriverState::instance().selectSimulatedModel(model); }
 
 std::string linkReason() { return DriverState::instance().reason(); }
+
+bool setTrace(const std::string& file, std::uint64_t maxBytes, std::string* error)
+{
+    return DriverState::instance().setTrace(file, maxBytes, error);
+}
+
+TraceState traceState() { return DriverState::instance().traceState(); }
 
 void flushTrace() { DriverState::instance().flushTrace(); }
 

@@ -12,6 +12,7 @@
 #include "backends/trace_port.h"
 #include "link.h"
 #include "link_select.h"
+#include "vireow/driver_control.h"
 #include "vireow/port_io.h"
 #include "vireow/sim/setup.h"
 
@@ -38,7 +39,15 @@ public:
     // Makes the backend for this port base carry the frames (opens real hardware when needed).
     void attach(std::uint16_t base);
 
-    // Why the link cannot be used: opening failed, or the port failed since it was opened.
+    // The driver closes: the trace is flushed and the simulated memory saved where save= asked.
+    void close();
+
+    // Traces the link's register accesses to this file, replacing any trace; empty ends the trace.
+    bool setTrace(const std::string& file, std::uint64_t maxBytes, std::string* error);
+    TraceState traceState() const;
+
+    // Why the link cannot be used: opening failed, or the port failed since it was opened; or why
+    // the simulated memory could not be saved.
     std::string reason() const;
     sim::Unit* simUnit() { return sim_ ? &sim_->unit() : nullptr; }
     // Puts the camcorder of this model behind the simulated unit; false with the reason kept.
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<TraceFile> traceFile_;
     std::unique_ptr<TracePort> tracePort_;
     std::string reason_;
+    std::string saveReason_;   // why the simulated memory could not be saved at the last close
     std::string modelReason_;  // why the last model selection failed
 };
 

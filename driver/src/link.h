@@ -55,6 +55,7 @@ class Link {
 public:
     // The port must outlive its use; null means nothing attached.
     void setPort(PortIo* port) { port_ = port ? port : &dead_; }
+    PortIo* port() const { return port_; }
 
     std::uint16_t base() const { return base_; }
     void setBase(std::uint16_t base) { base_ = base; }

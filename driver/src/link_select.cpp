@@ -1,5 +1,7 @@
 #include "link_select.h"
 
+#include <charconv>
+
 namespace vireow {
 
 namespace {
@@ -46,6 +48,10 @@ std::optional<LinkSpec> parseLinkSpec(std::string_view text, std::string* error)
         if (key == "trace") {
             if (value.empty()) return fail("trace needs a file");
             spec.trace = value;
+        } else if (key == "trace-max") {
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), spec.traceMax);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || spec.traceMax == 0)
+                return fail("trace-max needs a number of bytes");
         } else if (spec.kind == LinkSpec::Kind::Sim) {
             spec.options.emplace_back(std::move(key), std::move(value));
         } else {

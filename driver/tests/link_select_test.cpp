@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "driver_fixture.h"
@@ -33,6 +34,10 @@ TEST(LinkSpecParse, Forms)
         {"serial", false, {}, "", 0, ""},
         {"", false, {}, "", 0, ""},
         {"sim,trace=", false, {}, "", 0, ""},
+        {"ppdev,trace=t,trace-max=700", true, LinkSpec::Kind::Ppdev, "", 0, "t"},
+        {"sim,trace-max=0", false, {}, "", 0, ""},
+        {"sim,trace-max=7k", false, {}, "", 0, ""},
+        {"sim,trace-max=", false, {}, "", 0, ""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -84,6 +89,70 @@ TEST(LinkSelect, EnvironmentChoosesTheDefault)
     ASSERT_EQ(Velk_Open(0), 0);
     EXPECT_EQ(SVelk_Version(), 0x0202);
     ::unsetenv("VIREOW_LINK");
+}
+
+// A trace file's name goes apart from the spec, so any name works and none adds link options; the
+// limit keeps whole lines up to it and counts the rest.
+TEST(LinkSelect, TraceFileOfAnyNameWithALimit)
+{
+    const std::string trace = tempPath("a,save=x.txt");
+    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    std::string error;
+    ASSERT_TRUE(setTrace(trace, 700, &error)) << error;
+    ASSERT_EQ(Velk_Open(0), 0);
+    ASSERT_EQ(SVelk_Read(1, 0x10), 0);
+    Velk_Close();
+    const sim::Unit& u = *simulatedUnit();
+    const std::uint64_t accesses = u.totalReads() + u.totalWrites();
+    ASSERT_GT(accesses, 100u);
+    EXPECT_EQ(readLines(trace).size(), 100u);
+    EXPECT_EQ(std::filesystem::file_size(trace), 700u);
+    const TraceState state = traceState();
+    EXPECT_EQ(state.file, trace);
+    EXPECT_EQ(state.maxBytes, 700u);
+    EXPECT_EQ(state.written, 100u);
+    EXPECT_EQ(state.dropped, accesses - 100u);
+
+    // The same through the spec, with a limit that is not a whole number of lines.
+    const std::string specTrace = tempPath("spec.txt");
+    ASSERT_EQ(Velk_Select_Link(("sim,busy=1,trace=" + specTrace + ",trace-max=705").c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    ASSERT_EQ(SVelk_Read(1, 0x10), 0);
+    Velk_Close();
+    EXPECT_EQ(std::filesystem::file_size(specTrace), 700u);
+
+    // A file that cannot be created leaves the trace as it was; an empty name ends it.
+    EXPECT_FALSE(setTrace(tempPath("no-such-folder/t.txt"), 0, &error));
+    EXPECT_THAT(error, HasSubstr("no-such-folder"));
+    EXPECT_EQ(traceState().file, specTrace);
+    ASSERT_TRUE(setTrace("", 0, &error));
+    EXPECT_EQ(traceState().file, "");
+    EXPECT_EQ(SVelk_Read(1, 0x10), 0);
+}
+
+// The simulated memory is saved each time the driver closes; a save that fails is the link's reason.
+TEST(LinkSelect, SimulatedMemorySavedAtCloseOrTheReasonWhyNot)
+{
+    const std::string saved = tempPath("saved.dat");
+    std::filesystem::remove(saved);
+    ASSERT_EQ(Velk_Select_Link(("sim,busy=1,save=" + saved).c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    ASSERT_EQ(SVelk_Write(2, 0x10, 0x5A), 0);
+    Velk_Close();
+    EXPECT_EQ(linkReason(), "");
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    const std::string missing = tempPath("no-such-folder/saved.dat");
+    ASSERT_EQ(Velk_Select_Link(("sim,busy=1,save=" + missing).c_str()), 0);
+    ASSERT_EQ(Velk_Open(0), 0);
+    EXPECT_EQ(linkReason(), "");
+    Velk_Close();
+    EXPECT_THAT(linkReason(), HasSubstr("the simulated memory was not saved: "));
+    EXPECT_THAT(linkReason(), HasSubstr(missing));
+    char buf[512];
+    EXPECT_GT(Velk_Link_Reason(buf, sizeof buf), 0);
+    ASSERT_EQ(Velk_Select_Link("sim"), 0);
+    EXPECT_EQ(linkReason(), "");
 }
 
 TEST(LinkSelect, TraceLinesAreExactlyOneAccessEach)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -230,10 +229,16 @@ bool applyCamcorderKey(Camcorder& cam, const std::filesystem::path& folder, cons
     return false;
 }
 
+// A profile is a few hundred lines; anything near this is not one.
+constexpr std::size_t kProfileMaxBytes = 1u << 20;
+
 bool loadProfileInto(const std::filesystem::path& path, UnitConfig& config, Camcorder& camcorder, std::string* error)
 {
-    std::ifstream in(path);
-    if (!in) return setError(error, "cannot open simulator profile " + path.string());
+    // Read whole and only from a regular file: a device or a FIFO named here must not hang the link.
+    std::string why;
+    const std::optional<std::string> text = formats::readWholeFile(path, &why, kProfileMaxBytes);
+    if (!text) return setError(error, "simulator profile: " + why);
+    std::istringstream in(*text);
     std::string section;
     std::string line;
     std::vector<PermissionEntry> permissions;

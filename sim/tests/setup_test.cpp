@@ -1,5 +1,6 @@
 // Building simulated links from options and profiles; memory kept in adjustment data files.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,25 @@ TEST_F(SimSetup, BadProfilesAndOptionsSayWhere)
         std::string error;
         EXPECT_FALSE(makeSimulatedLink(options, &error)) << c.expect;
         EXPECT_THAT(error, HasSubstr(c.expect));
+    }
+}
+
+// Profiles and memory are read whole from regular files only: a device or a FIFO is refused at
+// once instead of read for ever or waited on.
+TEST_F(SimSetup, DevicesAndFifosAreRefused)
+{
+    const std::filesystem::path fifo = dir_ / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zeroMemory = write("zero.ini", "[camcorder]\nmemory = /dev/zero\n").string();
+    const std::string fifoMemory = write("fifo.ini", "[camcorder]\nmemory = fifo.dat\n").string();
+    const std::vector<Option> cases[] = {
+        {{"profile", "/dev/zero"}}, {{"profile", fifo.string()}}, {{"profile", zeroMemory}},
+        {{"profile", fifoMemory}},  {{"memory", "/dev/zero"}},    {{"memory", fifo.string()}},
+    };
+    for (const auto& options : cases) {
+        std::string error;
+        EXPECT_FALSE(makeSimulatedLink(options, &error)) << options[0].second;
+        EXPECT_THAT(error, HasSubstr("not a regular file")) << options[0].second;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // C++ access to the link behind the exports, for tools and tests in the same process.
+#include <cstdint>
 #include <string>
 
 #include "vireow/vireow.h"
@@ -20,10 +21,27 @@ VIREOW_EXPORT sim::Unit* simulatedUnit();
 // no profile; the camcorder that was plugged in then stays.
 VIREOW_EXPORT bool selectSimulatedModel(const std::string& model);
 
-// Why the link cannot be used, or why the last model could not be selected; empty when neither.
+// Why the link cannot be used, why the simulated memory could not be saved when the driver last
+// closed, or why the last model could not be selected; empty when none of these.
 VIREOW_EXPORT std::string linkReason();
 
 // Writes out what the trace file buffers.
 VIREOW_EXPORT void flushTrace();
+
+// Traces every register access of the selected link to `file`, whatever characters its name holds,
+// replacing the trace the link has (from trace= of its spec or $VIREOW_TRACE). Each access is a
+// line of 7 bytes; with maxBytes (0: no limit) the file stops before it would pass that size and
+// the accesses after are only counted. An empty file ends tracing. False, with the reason in
+// *error, when the file cannot be created; the link's trace is then left as it was. The next
+// Velk_Select_Link starts over from its spec.
+VIREOW_EXPORT bool setTrace(const std::string& file, std::uint64_t maxBytes, std::string* error);
+
+struct TraceState {
+    std::string file;            // empty: no trace
+    std::uint64_t maxBytes = 0;  // 0: no limit
+    std::uint64_t written = 0;   // register accesses in the file
+    std::uint64_t dropped = 0;   // register accesses past the limit, not in the file
+};
+VIREOW_EXPORT TraceState traceState();
 
 }  // namespace vireow

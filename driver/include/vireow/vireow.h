@@ -58,8 +58,9 @@ VIREOW_EXPORT int16_t NVelk_StatusModeSet(int16_t flag);
 VIREOW_EXPORT int16_t NVelk_Get_Status(int16_t index);
 
 // Link selection. spec: "sim[,option...]", "ppdev[:/dev/parportN][,option...]", "direct[,option...]";
-// options: trace=FILE, and for sim the options of the simulated unit. A null or empty spec takes
-// $VIREOW_LINK, else "ppdev". Takes effect at the next Velk_Open. Returns 0, or -7 for a bad spec.
+// options: trace=FILE (a name without a comma; vireow::setTrace takes any), trace-max=BYTES, and for
+// sim the options of the simulated unit. A null or empty spec takes $VIREOW_LINK, else "ppdev".
+// Takes effect at the next Velk_Open. Returns 0, or -7 for a bad spec.
 VIREOW_EXPORT int16_t Velk_Select_Link(const char* spec);
 // Why the link cannot be used, as text into buf (always terminated); returns the full length of the
 // reason, 0 when the link is usable or not yet opened.

@@ -5,7 +5,8 @@
 
 namespace vireow {
 
-std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, std::string* error)
+std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                             std::string* error)
 {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
@@ -14,15 +15,20 @@ std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, 
     }
     // Polling loops produce long runs of reads; a large buffer keeps the trace from slowing them.
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    return std::unique_ptr<TraceFile>(new TraceFile(f));
+    return std::unique_ptr<TraceFile>(new TraceFile(f, path, maxBytes));
 }
 
 TraceFile::~TraceFile() { std::fclose(file_); }
 
 void TraceFile::record(char kind, Reg reg, std::uint8_t value)
 {
+    if (maxBytes_ != 0 && (written_ + 1) * kLineBytes > maxBytes_) {
+        ++dropped_;
+        return;
+    }
+    ++written_;
     static const char digits[] = "0123456789ABCDEF";
-    const char line[7] = {
+    const char line[kLineBytes] = {
         kind, ' ', static_cast<char>('0' + static_cast<int>(reg)), ' ', digits[value >> 4], digits[value & 0x0F], '\n'};
     std::fwrite(line, 1, sizeof line, file_);
 }

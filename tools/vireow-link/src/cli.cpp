@@ -43,9 +43,15 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     }
 
     const std::string spec = resolveLinkSpec(options, environmentLink);
-    const LinkOpenResult link = openLink(spec, options.port);
+    std::optional<TraceRequest> trace;
+    if (options.trace) trace = TraceRequest{*options.trace, options.traceMax.value_or(0)};
+    const LinkOpenResult link = openLink(spec, trace, options.port);
     if (!link.selected) return usage(io, link.reason.empty() ? "bad link spec '" + spec + "'" : link.reason);
     LinkCloser closer;
+    if (!link.traceError.empty()) {
+        io.err << "vireow-link: " << link.traceError << '\n';
+        return kExitFailed;
+    }
     if (link.openResult != 0) {
         io.err << "vireow-link: cannot open the driver: error " << link.openResult << '\n';
         return kExitFailed;
@@ -57,18 +63,31 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     // Said once; the command still runs and its frames report the link errors.
     if (!link.reason.empty()) io.err << "vireow-link: " << link.reason << '\n';
 
-    return std::visit(Overload{
-                          [&](const HelpCommand&) { return kExitOk; },
-                          [&](const VersionCommand&) { return runVersion(io); },
-                          [&](const ReadCommand& c) { return runRead(c, io); },
-                          [&](const WriteCommand& c) { return runWrite(c, io); },
-                          [&](const ReadPageCommand& c) { return runReadPage(c, io); },
-                          [&](const DumpCommand& c) { return runDump(c, io); },
-                          [&](const LoadCommand&) { return runLoad(*loadJob, io); },
-                          [&](const RawCommand& c) { return runRaw(c, io); },
-                          [&](const StatusCommand& c) { return runStatus(c, io); },
-                      },
-                      options.command);
+    int code = std::visit(Overload{
+                              [&](const HelpCommand&) { return kExitOk; },
+                              [&](const VersionCommand&) { return runVersion(io); },
+                              [&](const ReadCommand& c) { return runRead(c, io); },
+                              [&](const WriteCommand& c) { return runWrite(c, io); },
+                              [&](const ReadPageCommand& c) { return runReadPage(c, io); },
+                              [&](const DumpCommand& c) { return runDump(c, io); },
+                              [&](const LoadCommand&) { return runLoad(*loadJob, io); },
+                              [&](const RawCommand& c) { return runRaw(c, io); },
+                              [&](const StatusCommand& c) { return runStatus(c, io); },
+                          },
+                          options.command);
+
+    // Closing saves the simulated memory; a save that failed comes up as a new reason.
+    const LinkCloseResult closed = closeLink();
+    if (!closed.reason.empty() && closed.reason != link.reason) {
+        io.err << "vireow-link: " << closed.reason << '\n';
+        code = kExitFailed;
+    }
+    if (closed.trace.dropped > 0) {
+        io.err << "vireow-link: trace " << closed.trace.file << " stopped at its limit of " << closed.trace.maxBytes
+               << " bytes: it holds the first " << closed.trace.written << " register accesses, the last "
+               << closed.trace.dropped << " are not in it\n";
+    }
+    return code;
 }
 
 }  // namespace vireow::link_cli

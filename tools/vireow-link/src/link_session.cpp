@@ -22,7 +22,7 @@ std::string linkReason()
 
 }  // namespace
 
-LinkOpenResult openLink(const std::string& spec, int port)
+LinkOpenResult openLink(const std::string& spec, const std::optional<TraceRequest>& trace, int port)
 {
     LinkOpenResult result;
     if (Velk_Select_Link(spec.c_str()) != 0) {
@@ -30,9 +30,16 @@ LinkOpenResult openLink(const std::string& spec, int port)
         return result;
     }
     result.selected = true;
+    if (trace && !setTrace(trace->file, trace->maxBytes, &result.traceError)) return result;
     result.openResult = Velk_Open(static_cast<std::int16_t>(port));
     result.reason = linkReason();
     return result;
+}
+
+LinkCloseResult closeLink()
+{
+    Velk_Close();
+    return {linkReason(), traceState()};
 }
 
 LinkCloser::~LinkCloser() { Velk_Close(); }

@@ -2,10 +2,13 @@
 
 #include "hex_text.h"
 
+#include <charconv>
+
 namespace vireow::link_cli {
 
 const char* const kUsage =
-    "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE] [--model NAME] COMMAND\n"
+    "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE [--trace-max BYTES]] [--model NAME]\n"
+    "                   COMMAND\n"
     "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
     "  version                 firmware version of the interface unit\n"
     "  read P AA               read one byte\n"
@@ -21,7 +24,8 @@ const char* const kUsage =
     "  --help                  this text\n"
     "SPEC: sim[,option...] | ppdev[:/dev/parportN][,option...] | direct[,option...]\n"
     "      (default $VIREOW_LINK, else ppdev)\n"
-    "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini)\n";
+    "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini)\n"
+    "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n";
 
 namespace {
 
@@ -167,7 +171,8 @@ ParseResult parseOptions(Args args)
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--model";
+        const bool takesValue =
+            arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--trace-max" || arg == "--model";
         if (!takesValue) break;
         if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
@@ -175,6 +180,12 @@ ParseResult parseOptions(Args args)
             options.link = value;
         } else if (arg == "--trace") {
             options.trace = value;
+        } else if (arg == "--trace-max") {
+            std::uint64_t bytes = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+            if (ec != std::errc() || end != value.data() + value.size() || bytes == 0)
+                return {std::nullopt, "bad --trace-max '" + value + "' (a number of bytes)"};
+            options.traceMax = bytes;
         } else if (arg == "--model") {
             options.model = value;
         } else {
@@ -183,6 +194,7 @@ ParseResult parseOptions(Args args)
             options.port = *port;
         }
     }
+    if (options.traceMax && !options.trace) return {std::nullopt, "--trace-max goes with --trace"};
     if (i >= args.size()) return {std::nullopt, "no command"};
     for (const auto& syntax : kCommands) {
         if (syntax.name != args[i]) continue;
@@ -196,11 +208,9 @@ ParseResult parseOptions(Args args)
 
 std::string resolveLinkSpec(const Options& options, std::string_view environmentLink)
 {
-    std::string spec = options.link               ? *options.link
-                       : !environmentLink.empty() ? std::string(environmentLink)
-                                                  : std::string("ppdev");
-    if (options.trace) spec += ",trace=" + *options.trace;
-    return spec;
+    return options.link               ? *options.link
+           : !environmentLink.empty() ? std::string(environmentLink)
+                                      : std::string("ppdev");
 }
 
 }  // namespace vireow::link_cli

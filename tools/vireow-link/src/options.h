@@ -1,5 +1,6 @@
 #pragma once
 // The command line of vireow-link, parsed into plain values before anything touches the link.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,10 +43,11 @@ using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteComm
                              LoadCommand, RawCommand, StatusCommand>;
 
 struct Options {
-    std::optional<std::string> link;   // --link SPEC
-    std::optional<std::string> trace;  // --trace FILE
-    std::optional<std::string> model;  // --model NAME: the simulated camcorder of that model
-    int port = 0x378;                  // --port 378|3BC|278
+    std::optional<std::string> link;        // --link SPEC
+    std::optional<std::string> trace;       // --trace FILE
+    std::optional<std::uint64_t> traceMax;  // --trace-max BYTES, with --trace
+    std::optional<std::string> model;       // --model NAME: the simulated camcorder of that model
+    int port = 0x378;                       // --port 378|3BC|278
     Command command;
 };
 
@@ -58,7 +60,8 @@ struct ParseResult {
 // args excludes the program name.
 ParseResult parseOptions(std::span<const std::string> args);
 
-// The link for Velk_Select_Link: --link, else the environment's link, else "ppdev"; --trace appended.
+// The link for Velk_Select_Link: --link, else the environment's link, else "ppdev". The trace file
+// goes to the driver apart from it, so its name may hold any character.
 std::string resolveLinkSpec(const Options& options, std::string_view environmentLink);
 
 extern const char* const kUsage;

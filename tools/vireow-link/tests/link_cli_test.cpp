@@ -113,6 +113,42 @@ TEST_F(LinkCli, VersionOfTheUnitAndTraceFile)
     EXPECT_GT(fs::file_size(trace), 0u);
 }
 
+// The trace file's name goes to the driver apart from the link spec: a comma in it adds no option.
+// A limit stops the file, and the tool says where.
+TEST_F(LinkCli, TraceFileOfAnyNameAndItsLimit)
+{
+    // Pasted into the spec, this name would unplug the unit.
+    const std::string trace = path("tr.txt,no-unit");
+    Outcome o = run({"--link", "sim", "--trace", trace, "read", "0", "00"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "00\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_GT(fs::file_size(trace), 0u);
+
+    const std::string limited = path("limited.txt");
+    o = run({"--link", "sim,busy=1", "--trace", limited, "--trace-max", "700", "read", "0", "00"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(fs::file_size(limited), 700u);
+    const std::uint64_t accesses = simulatedUnit()->totalReads() + simulatedUnit()->totalWrites();
+    EXPECT_EQ(o.err, "vireow-link: trace " + limited +
+                         " stopped at its limit of 700 bytes: it holds the first 100 register accesses, the last " +
+                         std::to_string(accesses - 100) + " are not in it\n");
+
+    o = run({"--link", "sim", "--trace", path("no-such-folder/t.txt"), "version"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.err.find("no-such-folder"), std::string::npos) << o.err;
+}
+
+// The simulated memory is saved when the driver closes: a save that fails fails the run.
+TEST_F(LinkCli, SimulatedMemoryThatCannotBeSavedFails)
+{
+    const std::string saved = path("no-such-folder/x.dat");
+    const Outcome o = run({"--link", "sim,save=" + saved, "write", "3", "1A", "A7"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err.rfind("vireow-link: the simulated memory was not saved: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find(saved), std::string::npos) << o.err;
+}
+
 TEST_F(LinkCli, WriteThenReadBackThroughTheSavedMemory)
 {
     const std::string memory = writeImage("m.dat", patternImage({3}));

@@ -83,7 +83,7 @@ TEST(Options, PortIsOneOfTheThreeBasesInHexadecimal)
     EXPECT_EQ(port({"--port", "0x378"}), -1);
 }
 
-TEST(Options, LinkSpecComesFromOptionThenEnvironmentThenPpdevWithTraceAppended)
+TEST(Options, LinkSpecComesFromOptionThenEnvironmentThenPpdev)
 {
     auto spec = [](std::vector<std::string> args, std::string_view environment) {
         args.push_back("version");
@@ -92,8 +92,17 @@ TEST(Options, LinkSpecComesFromOptionThenEnvironmentThenPpdevWithTraceAppended)
     EXPECT_EQ(spec({}, ""), "ppdev");
     EXPECT_EQ(spec({}, "sim,off"), "sim,off");
     EXPECT_EQ(spec({"--link", "ppdev:/dev/parport1"}, "sim"), "ppdev:/dev/parport1");
-    EXPECT_EQ(spec({"--trace", "t.log"}, ""), "ppdev,trace=t.log");
-    EXPECT_EQ(spec({"--link", "sim,busy=3", "--trace", "t.log"}, ""), "sim,busy=3,trace=t.log");
+    // The trace file stays out of the spec: a comma in its name cannot add link options.
+    EXPECT_EQ(spec({"--link", "sim,busy=3", "--trace", "t.log,save=/tmp/x"}, ""), "sim,busy=3");
+}
+
+TEST(Options, TraceAndItsLimit)
+{
+    const ParseResult r =
+        parseOptions(std::vector<std::string>{"--trace", "a,b.log", "--trace-max", "7000", "version"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->trace, "a,b.log");
+    EXPECT_EQ(r.options->traceMax, 7000u);
 }
 
 // Refused before the link is touched: usage on stderr, nothing on stdout, exit 2.
@@ -136,6 +145,10 @@ TEST(Options, MalformedCommandLinesGiveUsageAndExit2)
         {"status"},
         {"--help", "version"},
         {"version", "--link", "sim"},
+        {"--trace-max", "7000", "version"},
+        {"--trace", "t.log", "--trace-max", "0", "version"},
+        {"--trace", "t.log", "--trace-max", "7k", "version"},
+        {"--trace", "t.log", "--trace-max", "-7", "version"},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;

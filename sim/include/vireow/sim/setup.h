@@ -6,7 +6,8 @@
 // base=HEX, busy=N, ack-delay=N, off, no-unit, silent-after=N, fault=KIND[@N][:WHERE].
 //
 // One camcorder: profile=FILE (or none: a blank camcorder), memory=FILE loaded over it, save=FILE
-// written with its memory when the link ends.
+// written with its memory by save() (the driver calls it each time it closes, and when the link ends).
+// Profiles and memory files are read whole, from regular files only.
 //
 // A shelf of camcorders: models=DIR, DIR holding one profile per model, named <model>.ini. The
 // unit is set up from the first profile in name order (case ignored), and that profile's camcorder
@@ -69,7 +70,7 @@ public:
     // Puts the camcorder of `model` (DIR/<model>.ini, case ignored) behind the unit.
     bool selectModel(const std::string& model, std::string* error);
 
-    // Writes the camcorders' memory where save= asked, if it did.
+    // Writes the camcorders' memory where save= asked, if it did; false with the reason otherwise.
     bool save(std::string* error = nullptr);
 
 private:
