@@ -74,6 +74,25 @@ void Cam_WriteByte(const QString& page, const QString& address, const QString& d
     if (SVelk_Write(i16(hexValue(page)), i16(hexValue(address)), i16(hexValue(data))) < 0) flag = 1;
 }
 
+Status Cam_WriteVerified(int page, int address, int data)
+{
+    const std::string where =
+        "page " + std::string(1, hexDigit(page).toLatin1()) + " address " + addressText(address).toStdString();
+    const int written = SVelk_Write(i16(page), i16(address), i16(data));
+    if (written < 0)
+        return Error{written, "Writing " + where + " failed on the link (code " + std::to_string(written) + ")."};
+    if (written >= kNotConfirmed)
+        return Error{written,
+                     "The camcorder did not confirm writing " + where + " (code " + std::to_string(written) + ")."};
+    const int back = SVelk_Read(i16(page), i16(address));
+    if (back < 0 || back >= kNotConfirmed)
+        return Error{back, "Reading back " + where + " failed (code " + std::to_string(back) + ")."};
+    if (back != (data & 0xFF))
+        return Error{0, "The camcorder kept " + byteEntry(back).toStdString() + " at " + where + " instead of " +
+                            byteEntry(data).toStdString() + ": it did not take the write (no write permission?)."};
+    return {};
+}
+
 void Cam_WritePermission(int mode, const QString& configFile)
 {
     const auto config = readConfig(configFile);

@@ -263,6 +263,49 @@ TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
     EXPECT_EQ(CountCfgPages(home.dir.filePath("none.cfg")), 0);
 }
 
+// A write the camcorder refuses for want of the write permission still reports success from the
+// driver; the verified write reads it back and fails.
+TEST_F(MdlCamTest, VerifiedWriteFailsWithoutThePermissionAndPassesWithIt)
+{
+    sim::Unit* unit = home.connect();
+    const std::uint8_t before = unit->camcorder().byte(2, 0x41);
+    const std::uint8_t wanted = before ^ 0x5A;
+    ASSERT_EQ(SVelk_Write(2, 0x41, wanted), 0);  // the driver's word for the refused write
+    ASSERT_EQ(unit->camcorder().byte(2, 0x41), before);
+
+    const Status refused = Cam_WriteVerified(2, 0x41, wanted);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.errorNumber(), 0);
+    EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
+    EXPECT_EQ(unit->camcorder().byte(2, 0x41), before);
+
+    Cam_WritePermission(-1, home.app.selection.configFile);
+    EXPECT_TRUE(Cam_WriteVerified(2, 0x41, wanted).ok());
+    EXPECT_EQ(unit->camcorder().byte(2, 0x41), wanted);
+    Cam_WritePermission(0, home.app.selection.configFile);
+}
+
+TEST_F(MdlCamTest, VerifiedWriteFailsWithTheDriversCode)
+{
+    struct Case {
+        const char* options;
+        int page;
+        bool negative;  // a link error; else a page the camcorder does not confirm (1000-1002)
+    };
+    for (const Case c : {Case{"off", 2, true}, Case{"", 5, false}}) {
+        SCOPED_TRACE(c.options);
+        home.connect(c.options);
+        Cam_WritePermission(-1, home.app.selection.configFile);
+        const Status s = Cam_WriteVerified(c.page, 0x10, 0x22);
+        ASSERT_FALSE(s.ok());
+        if (c.negative)
+            EXPECT_LT(s.errorNumber(), 0);
+        else
+            EXPECT_GE(s.errorNumber(), 1000);
+        EXPECT_LE(s.errorNumber(), 1002);
+    }
+}
+
 TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
 {
     sim::Unit* unit = home.connect();

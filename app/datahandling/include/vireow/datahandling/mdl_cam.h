@@ -8,6 +8,7 @@
 #include "vireow/datahandling/data_state.h"
 #include "vireow/datahandling/transfer_view.h"
 #include "vireow/prompt/prompter.h"
+#include "vireow/result.h"
 #include "vireow/state/app_state.h"
 
 namespace vireow::datahandling {
@@ -35,6 +36,13 @@ QString Cam_ReadByte(const QString& page, const QString& address, const state::A
 
 // Writes and confirms one byte; sets `flag` to 1 when the link failed, else leaves it.
 void Cam_WriteByte(const QString& page, const QString& address, const QString& data, int& flag);
+
+// Writes one byte (page 0-15, address and data 0-255) and reads it back. Fails when the write
+// reports a link error (negative) or an unconfirmed page, address or data (1000-1002), when the
+// byte cannot be read back, or when it reads back different: the camcorder refuses writes without
+// the write permission, and the driver then still reports success. The error's number is the
+// driver's code, 0 for a byte that reads back different. Writes of the functions to come go here.
+Status Cam_WriteVerified(int page, int address, int data);
 
 // Writes the model's write permission entries: their data to allow (mode -1), 00 to withdraw
 // (any other mode). A configuration file that cannot be read writes nothing.
