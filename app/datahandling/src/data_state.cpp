@@ -6,6 +6,8 @@ namespace vireow::datahandling {
 
 bool isImageEntry(const QString& entry) { return entry.size() <= 2 && formats::isValidEntry(entry.toStdString()); }
 
-QString byteEntry(int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QChar(u'0')).toUpper(); }
+QChar hexDigit(int value) { return QChar(u"0123456789ABCDEF"[value & 0xF]); }
+
+QString byteEntry(int value) { return QString(hexDigit(value >> 4)) + hexDigit(value); }
 
 }  // namespace vireow::datahandling

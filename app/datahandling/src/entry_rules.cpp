@@ -16,11 +16,6 @@ QString* workingEntry(DataState& state, const QString& page, const QString& addr
     return &state.working[static_cast<size_t>(p)][static_cast<size_t>(a)];
 }
 
-QString twoDigits(int value)
-{
-    return value < 16 ? QString(u'0') + QString::number(value, 16).toUpper() : QString::number(value, 16).toUpper();
-}
-
 }  // namespace
 
 GridContent* currentGrid(DataState& state)
@@ -55,7 +50,7 @@ QString dataTextEntered(DataState& state, const QString& text)
         return kNotRead;
     }
     const int v = util::HexToDec(text) & 0xFF;
-    if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = twoDigits(v);
+    if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = byteEntry(v);
     return v == 0 ? QStringLiteral("00") : text;
 }
 

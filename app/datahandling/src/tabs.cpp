@@ -40,13 +40,11 @@ BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::La
     return BuildTabsResult::Built;
 }
 
-QChar hexDigit(int value) { return QChar(u"0123456789ABCDEF"[value & 0xF]); }
+QString addressText(int address) { return byteEntry(address); }
 
-QString addressText(int address) { return QString(hexDigit(address >> 4)) + hexDigit(address); }
+QString columnHeader(int column) { return byteEntry(column - 1); }
 
-QString columnHeader(int column) { return QString(u'0') + hexDigit(column - 1); }
-
-QString rowHeader(int row) { return QString(hexDigit(row - 1)) + u'0'; }
+QString rowHeader(int row) { return byteEntry((row - 1) * 16); }
 
 QList<QStringList> pageGridTexts(const DataState& state, int tab)
 {

@@ -1,4 +1,5 @@
 #include "vireow/datahandling/data_file_dialog.h"
+#include "vireow/datahandling/twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@ namespace vireow::datahandling {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 6915;
 constexpr int kHeightTwips = 4200;
 const QColor kBackground(255, 255, 192);  // &H00C0FFFF
@@ -68,7 +68,7 @@ void DataFileDialog::build(QPushButton* action)
     p.setColor(QPalette::Window, kBackground);
     setPalette(p);
     setAutoFillBackground(true);
-    setFixedSize(kWidthTwips / kTwipsPerPixel, kHeightTwips / kTwipsPerPixel);
+    setFixedSize(px(kWidthTwips), px(kHeightTwips));
 
     connect(File, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileClicked(item->text()); });
     connect(File, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {

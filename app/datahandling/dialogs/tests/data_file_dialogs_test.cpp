@@ -17,17 +17,7 @@
 #include "vireow/datahandling/cyo_frm_dload.h"
 #include "vireow/datahandling/cyo_frm_dsave.h"
 #include "vireow/prompt/scripted_prompter.h"
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-namespace vireow::texts {
-inline void PrintTo(const Message& m, std::ostream* os)
-{
-    *os << "{\"" << m.text.toStdString() << "\", title \"" << m.title.toStdString() << "\", icon "
-        << static_cast<int>(m.icon) << ", buttons " << static_cast<int>(m.buttons) << "}";
-}
-}  // namespace vireow::texts
+#include "vireow/testing/printers.h"
 
 namespace vireow::datahandling {
 namespace {

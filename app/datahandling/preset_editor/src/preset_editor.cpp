@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "vireow/datahandling/data_file.h"
+#include "vireow/datahandling/tabs.h"
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kLastAddress = kPageSize - 1;
 constexpr int kLoadSteps = kPageCount;
 constexpr int kSaveSteps = kPageCount * kPageSize;
-
-QChar upperHexDigit(int value) { return QChar(value < 10 ? '0' + value : 'A' + value - 10); }
 
 // The page a tab shows: the last character of its caption.
 int pageOfCaption(const QString& caption) { return caption.isEmpty() ? -1 : util::HexToDec(caption.right(1)); }
@@ -79,9 +78,9 @@ QString presetFileName(const QString& chosen)
     return chosen.endsWith(QStringLiteral("pri")) ? chosen : chosen + QStringLiteral(".pri");
 }
 
-QString editorTabCaption(int tab) { return QStringLiteral("Page ") + upperHexDigit(tab); }
+QString editorTabCaption(int tab) { return QStringLiteral("Page ") + hexDigit(tab); }
 
-QString pageButtonCaption(int page) { return QString(upperHexDigit(page)); }
+QString pageButtonCaption(int page) { return QString(hexDigit(page)); }
 
 PresetEditor::PresetEditor(DataState& state, QString modelFolder, texts::Language language, QObject* parent)
     : QObject(parent), state_(state), modelFolder_(std::move(modelFolder)), language_(language)

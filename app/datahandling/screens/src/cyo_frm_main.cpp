@@ -28,6 +28,7 @@
 #include "vireow/datahandling/screens/data_print.h"
 #include "vireow/datahandling/screens/page_grid_model.h"
 #include "vireow/datahandling/tabs.h"
+#include "vireow/datahandling/twips.h"
 #include "vireow/printing/paper.h"
 #include "vireow/printing/print_target_choice.h"
 #include "vireow/texts/string_table.h"
@@ -36,9 +37,6 @@
 namespace vireow::datahandling {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
 // When the machine has no printer list to offer, prints go to a PDF.
 class NoPrinters final : public printing::PrinterSystem {

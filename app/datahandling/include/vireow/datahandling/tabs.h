@@ -42,8 +42,6 @@ constexpr int addressOfCell(int row, int column) { return (row - 1) * 16 + (colu
 QString columnHeader(int column);
 QString rowHeader(int row);
 
-// The upper-case hex digit of 0-15.
-QChar hexDigit(int value);
 // Two upper-case hex digits of an address 0-255 ("A2").
 QString addressText(int address);
 

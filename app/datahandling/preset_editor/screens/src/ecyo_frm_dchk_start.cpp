@@ -1,4 +1,5 @@
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
+#include "vireow/datahandling/twips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,9 +18,6 @@
 namespace vireow::datahandling {
 
 namespace {
-
-// Twips to pixels.
-constexpr int px(int twips) { return twips / 15; }
 
 // The key code the editor reads: Return, Backspace and Space by name, characters by their code.
 int keyCode(const QKeyEvent& event)

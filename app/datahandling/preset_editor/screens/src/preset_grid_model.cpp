@@ -7,7 +7,6 @@ namespace vireow::datahandling {
 
 namespace {
 constexpr int kSide = 16;
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
 }  // namespace
 
 PresetGridModel::PresetGridModel(const PresetEditor& editor, int tab, QObject* parent)
@@ -39,7 +38,7 @@ QVariant PresetGridModel::data(const QModelIndex& index, int role) const
 QVariant PresetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section < 0 || section >= kSide) return {};
-    if (role == Qt::DisplayRole) return orientation == Qt::Horizontal ? twoDigits(section) : twoDigits(section * 16);
+    if (role == Qt::DisplayRole) return orientation == Qt::Horizontal ? byteEntry(section) : byteEntry(section * 16);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }
