@@ -41,7 +41,7 @@ Loaded loadDataFile(const std::filesystem::path& path)
 Loaded loadCsvFile(const std::filesystem::path& path)
 {
     Loaded loaded;
-    const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error);
+    const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error, kCsvMaxBytes);
     if (!bytes) return loaded;
     CsvParseResult parsed = parseCsv(*bytes);
     if (!parsed.ok()) {

@@ -136,6 +136,9 @@ CsvParseResult Reader::run(std::string_view bytes)
         const Line& line = lines[i];
         // The name is kept byte for byte, blanks included: it goes back into the data file as it is.
         result_.image.name = line.fields.size() > 1 ? line.fields[1] : std::string();
+        // The name goes into a data file as it is, so a name no data file can keep is a defect here.
+        if (std::optional<std::string> issue = formats::nameIssue(result_.image.name))
+            problem(line.number, std::move(*issue));
         if (!allBlank(line.fields, 2))
             problem(line.number, "the name line has more than one cell after \"Name\"; quote a name that "
                                  "contains a comma");

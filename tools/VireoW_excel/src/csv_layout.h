@@ -11,6 +11,7 @@
 // Lines end in CR LF. The reader also takes what a spreadsheet makes of the file when it saves it again:
 // LF line ends, a UTF-8 byte order mark, padding commas, quoted cells, blanks around cells, lower case,
 // and "0".."F" where a leading zero was dropped.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "vireow/formats/problem.h"
 
 namespace vireow::excel {
+
+// A CSV of all 16 pages is about 18 KB; a spreadsheet's re-save adds padding but stays far below this.
+inline constexpr std::size_t kCsvMaxBytes = 1u << 20;
 
 // The page label of the corner cell and of the XLSX sheet: "Page 0" .. "Page F".
 std::string pageLabel(int page);
@@ -33,7 +37,8 @@ struct CsvParseResult {
     bool ok() const { return problems.empty(); }
 };
 
-// Reads every block and reports every defect; the image is only to be used when ok().
+// Reads every block and reports every defect; the image is only to be used when ok(). A name that a
+// data file cannot hold (one with a CR, or too long) is a defect of the name line.
 CsvParseResult parseCsv(std::string_view bytes);
 
 }  // namespace vireow::excel

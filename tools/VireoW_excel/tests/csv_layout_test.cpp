@@ -133,6 +133,8 @@ TEST(CsvLayout, ReportsEachDefectWithItsLine)
         {"unclosed quote", csvWithRows(nameLine, {{4, "40,\"AB,,,,,,,,,,,,,,,"}}), 8, "not closed"},
         {"name missing", good.substr(good.find(header('2'))), 1, "name line"},
         {"name with a comma", csvWithRows("Name,a,b", {}), 1, "more than one cell"},
+        {"CR inside the name", csvWithRows("Name,A\rB", {}), 1, "the name \"A\\x0DB\" contains a line end"},
+        {"quoted name ending in CR", csvWithRows("Name,\"AB\r\"", {}), 1, "contains a line end"},
         {"column header", csvWithRows(nameLine, {}).replace(good.find(",0A,"), 4, ",0B,"), 3, "column 12"},
         {"page twice", twoBlocks, 21, "Page 2 appears a second time (first on line 3)"},
         {"block cut short", shortBlock, 0, "Page 2 ends after 15 of its 16 rows"},
