@@ -113,9 +113,20 @@ bool DriverState::selectSimulatedModel(const std::string& model)
 void DriverState::close()
 {
     flushTrace();
+    if (hardware_) {
+        hardware_.reset();
+        hardwareBase_.reset();
+        route(&reclaim_);
+    }
     if (!sim_) return;
     std::string error;
     saveReason_ = sim_->save(&error) ? std::string() : "the simulated memory was not saved: " + error;
+}
+
+PortIo& DriverState::reclaimed()
+{
+    attach(link.base());
+    return hardware_ ? *hardware_ : static_cast<PortIo&>(dead_);
 }
 
 bool DriverState::setTrace(const std::string& file, std::uint64_t maxBytes, std::string* error)

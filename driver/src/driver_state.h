@@ -39,7 +39,8 @@ public:
     // Makes the backend for this port base carry the frames (opens real hardware when needed).
     void attach(std::uint16_t base);
 
-    // The driver closes: the trace is flushed and the simulated memory saved where save= asked.
+    // The driver closes: the trace is flushed, the simulated memory saved where save= asked, and
+    // the hardware port let go of so that another program can have it.
     void close();
 
     // Traces the link's register accesses to this file, replacing any trace; empty ends the trace.
@@ -55,16 +56,30 @@ public:
     void flushTrace();
 
 private:
+    // Stands in for a hardware port let go of at close: the first access takes the port again, as
+    // frames may still go out before the next open.
+    class Reclaim final : public PortIo {
+    public:
+        explicit Reclaim(DriverState& state) : state_(state) {}
+        std::uint8_t read(Reg reg) override { return state_.reclaimed().read(reg); }
+        void write(Reg reg, std::uint8_t value) override { state_.reclaimed().write(reg, value); }
+
+    private:
+        DriverState& state_;
+    };
+
     DriverState() = default;
     void ensureSelected();
     void release();
     void route(PortIo* port);
+    PortIo& reclaimed();
 
     std::optional<LinkSpec> spec_;
     std::unique_ptr<sim::SimulatedLink> sim_;
     std::unique_ptr<PortIo> hardware_;
     std::optional<std::uint16_t> hardwareBase_;
     DeadPort dead_;
+    Reclaim reclaim_{*this};
     std::unique_ptr<TraceFile> traceFile_;
     std::unique_ptr<TracePort> tracePort_;
     std::string reason_;

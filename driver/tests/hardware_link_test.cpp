@@ -4,6 +4,7 @@
 #include "driver_fixture.h"
 #include "driver_state.h"
 #include "fake_direct_sys.h"
+#include "fake_kernel.h"
 
 namespace vireow::test {
 namespace {
@@ -40,6 +41,44 @@ TEST_F(HardwareLink, DirectTouchesOnlyParallelPorts)
     ASSERT_EQ(Velk_Open(0x3BC), 0);
     EXPECT_EQ(linkReason(), "");
     EXPECT_THAT(sys->log, ElementsAre("ioperm 0x3BC 3 on", "outb 0x3BE 0x22", "outb 0x3BE 0x26"));
+}
+
+// ppdev reaches only the ports the kernel lists; it holds its port from open to close, and a port
+// another program holds is reported within the claim's wait instead of hanging the open.
+TEST_F(HardwareLink, PpdevClaimsAtOpenAndLetsGoAtClose)
+{
+    auto kernel = std::make_shared<FakeKernel>();
+    kernel->addProcEntry("parport0", "888\t1912\n");
+    DriverState::instance().ppdevSys = kernel;
+    ASSERT_EQ(Velk_Select_Link("ppdev"), 0);
+    ASSERT_EQ(Velk_Open(0x64), 0);
+    EXPECT_EQ(linkReason(),
+              "no parallel port at 0x64 (no /dev/parport* with base-addr 100; is the parport_pc module loaded?)");
+    EXPECT_TRUE(kernel->opened.empty());
+
+    ASSERT_EQ(Velk_Open(0), 0);
+    EXPECT_EQ(linkReason(), "");
+    EXPECT_TRUE(kernel->claimed);
+    Velk_Close();
+    EXPECT_FALSE(kernel->claimed);
+    EXPECT_TRUE(kernel->openFds.empty());
+
+    // Raw lines work while closed: the first access takes the port again, the next close lets go.
+    kernel->calls.clear();
+    kernel->status = 0x10;
+    EXPECT_EQ(Jtag_in(), 1);
+    EXPECT_THAT(kernel->calls, ElementsAre("PPCLAIM", "PPRDATA", "PPRCONTROL", "PPRSTATUS"));
+    Velk_Close();
+    Velk_Close();
+    EXPECT_FALSE(kernel->claimed);
+    EXPECT_TRUE(kernel->openFds.empty());
+    EXPECT_EQ(kernel->opened.size(), 2u);
+
+    kernel->heldByOther = true;
+    ASSERT_EQ(Velk_Open(0), 0);
+    EXPECT_EQ(linkReason(), "cannot claim /dev/parport0: the port is busy, another program holds it (waited 1 s)");
+    EXPECT_TRUE(kernel->openFds.empty());
+    EXPECT_EQ(SVelk_Read(0, 0), -2);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "backends/ppdev_port.h"
+#include "fake_kernel.h"
 
 #include <fcntl.h>
 #include <linux/ppdev.h>
@@ -20,110 +21,9 @@
 namespace vireow {
 namespace {
 
-using Calls = std::vector<std::string>;
-
-std::string hex2(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
-
-std::string ioctlName(unsigned long request)
-{
-    static const std::map<unsigned long, std::string> names = {
-        {PPCLAIM, "PPCLAIM"},       {PPRELEASE, "PPRELEASE"}, {PPRDATA, "PPRDATA"},
-        {PPWDATA, "PPWDATA"},       {PPRSTATUS, "PPRSTATUS"}, {PPRCONTROL, "PPRCONTROL"},
-        {PPWCONTROL, "PPWCONTROL"}, {PPDATADIR, "PPDATADIR"}, {PPSETMODE, "PPSETMODE"}};
-    const auto it = names.find(request);
-    return it != names.end() ? it->second : "ioctl " + std::to_string(request);
-}
-
-// Stands in for the kernel: a /proc tree, device nodes that open or fail, and one port whose
-// registers the ioctls read and write. Every ioctl is logged by name, writes with their value.
-class FakeKernel final : public PpdevSys {
-public:
-    std::map<std::string, std::vector<std::string>> dirs;
-    std::map<std::string, std::string> files;
-    std::map<std::string, int> openErrors;   // path -> errno
-    std::map<std::string, int> ioctlErrors;  // ioctl name -> errno
-    std::uint8_t data = 0x5A, status = 0x78, control = 0x0C;
-    bool reverse = false;
-    bool claimed = false;
-    std::vector<std::string> opened;
-    int lastFlags = 0;
-    std::set<int> openFds;
-    Calls calls;
-
-    void addProcEntry(const std::string& name, const std::string& baseAddr)
-    {
-        dirs["/proc/sys/dev/parport"].push_back(name);
-        files["/proc/sys/dev/parport/" + name + "/base-addr"] = baseAddr;
-    }
-
-    int open(const std::string& path, int flags) override
-    {
-        opened.push_back(path);
-        lastFlags = flags;
-        if (const auto it = openErrors.find(path); it != openErrors.end()) return -it->second;
-        openFds.insert(nextFd_);
-        return nextFd_++;
-    }
-
-    void close(int fd) override { EXPECT_EQ(openFds.erase(fd), 1u) << "closing fd " << fd; }
-
-    int ioctl(int fd, unsigned long request, void* arg) override
-    {
-        EXPECT_TRUE(openFds.count(fd)) << "ioctl on fd " << fd;
-        const std::string name = ioctlName(request);
-        if (const auto it = ioctlErrors.find(name); it != ioctlErrors.end()) {
-            calls.push_back(name + " failed");
-            return it->second;
-        }
-        if (name != "PPCLAIM") {
-            EXPECT_TRUE(claimed) << name << " on an unclaimed port";
-        }
-        auto* byte = static_cast<unsigned char*>(arg);
-        std::string entry = name;
-        if (name == "PPCLAIM") {
-            claimed = true;
-        } else if (name == "PPRELEASE") {
-            claimed = false;
-        } else if (name == "PPRDATA") {
-            *byte = data;
-        } else if (name == "PPRSTATUS") {
-            *byte = status;
-        } else if (name == "PPRCONTROL") {
-            *byte = control;
-        } else if (name == "PPWDATA") {
-            data = *byte;
-            entry += " " + hex2(*byte);
-        } else if (name == "PPWCONTROL") {
-            control = *byte;
-            entry += " " + hex2(*byte);
-        } else if (name == "PPDATADIR") {
-            reverse = *static_cast<int*>(arg) != 0;
-            entry += reverse ? " 1" : " 0";
-        }
-        calls.push_back(entry);
-        return 0;
-    }
-
-    std::optional<std::string> readTextFile(const std::string& path) override
-    {
-        const auto it = files.find(path);
-        return it != files.end() ? std::optional(it->second) : std::nullopt;
-    }
-
-    std::vector<std::string> listDirectory(const std::string& path) override
-    {
-        const auto it = dirs.find(path);
-        return it != dirs.end() ? it->second : std::vector<std::string>{};
-    }
-
-private:
-    int nextFd_ = 7;
-};
+using test::Calls;
+using test::FakeKernel;
+using test::hex2;
 
 // A port opened by device name and claimed, with the open's own ioctls cleared from the log.
 class PpdevPortTest : public ::testing::Test {
@@ -219,7 +119,7 @@ TEST(PpdevOpen, AFailedClaimClosesTheDevice)
          EBUSY,
          "cannot claim /dev/parport0: Device or resource busy (another driver such as lp holds the port)",
          {"PPCLAIM failed"}},
-        {"PPCLAIM", EINTR, "cannot claim /dev/parport0: Interrupted system call", {"PPCLAIM failed"}},
+        {"PPCLAIM", EIO, "cannot claim /dev/parport0: Input/output error", {"PPCLAIM failed"}},
         // Claimed, but the registers to restore later cannot be read: let the port go again.
         {"PPRCONTROL",
          EIO,
@@ -238,6 +138,30 @@ TEST(PpdevOpen, AFailedClaimClosesTheDevice)
         EXPECT_TRUE(kernel->openFds.empty());
         EXPECT_FALSE(kernel->claimed);
     }
+}
+
+// A claim sleeps while another program holds the port; it is cut after a second with that reason,
+// and the device is closed, which also takes it off the port's waiting list.
+TEST(PpdevOpen, APortAnotherProgramHoldsIsBusyAfterASecond)
+{
+    auto kernel = std::make_shared<FakeKernel>();
+    kernel->heldByOther = true;
+    kernel->strayWakeups = 3;  // signals of the program's own are waited through
+    const auto result = openPpdevPort(0x378, "/dev/parport0", kernel);
+    EXPECT_FALSE(result.port);
+    EXPECT_EQ(result.reason, "cannot claim /dev/parport0: the port is busy, another program holds it (waited 1 s)");
+    EXPECT_EQ(kernel->clock - std::chrono::steady_clock::time_point{}, std::chrono::milliseconds(1000));
+    using ms = std::chrono::milliseconds;
+    EXPECT_EQ(kernel->claimLimits, (std::vector<ms>{ms(1000), ms(990), ms(980), ms(970)}));
+    EXPECT_TRUE(kernel->openFds.empty());
+    EXPECT_FALSE(kernel->claimed);
+
+    // Let go of within the wait: the port is ours.
+    kernel = std::make_shared<FakeKernel>();
+    kernel->strayWakeups = 2;
+    const auto later = openPpdevPort(0x378, "/dev/parport0", kernel);
+    ASSERT_TRUE(later.port) << later.reason;
+    EXPECT_EQ(kernel->calls, (Calls{"PPCLAIM interrupted", "PPCLAIM interrupted", "PPCLAIM", "PPRDATA", "PPRCONTROL"}));
 }
 
 TEST_F(PpdevPortTest, EachReadIsOneIoctl)
@@ -353,6 +277,28 @@ TEST_F(PpdevPortTest, AFailedDirectionChangeIsTriedAgain)
     kernel->ioctlErrors.clear();
     runSteps(*port, *kernel, {{Reg::Control, 0x24, {"PPDATADIR 1", "PPWCONTROL 0x04"}}});
     EXPECT_TRUE(kernel->reverse);
+}
+
+// The claim's time limit, on a call that would sleep for ever: reading a pipe nobody writes to.
+TEST(RealPpdevSys, ASleepingCallIsCutAtItsLimit)
+{
+    using namespace std::chrono;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    char c = 0;
+    const auto start = steady_clock::now();
+    EXPECT_EQ(callWithin(milliseconds(200), [&] { return ::read(fds[0], &c, 1) < 0 ? errno : 0; }), EINTR);
+    const auto took = steady_clock::now() - start;
+    EXPECT_GE(took, milliseconds(200));
+    EXPECT_LT(took, milliseconds(1500));
+
+    // A call that returns in time leaves no signal behind: SIGALRM's default would end this test.
+    EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_EQ(callWithin(milliseconds(50), [&] { return ::read(fds[0], &c, 1) < 0 ? errno : 0; }), 0);
+    EXPECT_EQ(callWithin(milliseconds(50), [] { return EIO; }), EIO);
+    ::usleep(200'000);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 // The real seam: errno conventions and reading /proc, on files that exist on any Linux machine.

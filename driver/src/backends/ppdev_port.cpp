@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,8 @@ namespace vireow {
 namespace {
 
 constexpr std::string_view kProcParport = "/proc/sys/dev/parport";
+// How long a port another program holds is waited for before it counts as busy.
+constexpr std::chrono::milliseconds kClaimWait{1000};
 // Bit 5 of the control register: data lines as inputs. The kernel keeps its name out of user headers.
 constexpr std::uint8_t kDirection = 0x20;
 
@@ -48,6 +51,21 @@ std::optional<unsigned long> firstNumber(std::string_view text)
     const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), number);
     if (ec != std::errc()) return std::nullopt;
     return number;
+}
+
+// PPCLAIM has no non-blocking form (O_NONBLOCK does not reach it): it sleeps until the port's holder
+// lets go, for ever if that is another program that keeps it. Only a signal ends the sleep, so the
+// claim is cut after `wait`; an unrelated signal before that is waited through. EINTR: still held.
+int claimWithin(PpdevSys& sys, int fd, std::chrono::milliseconds wait)
+{
+    using namespace std::chrono;
+    const auto deadline = sys.now() + wait;
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - sys.now());
+        if (left <= milliseconds::zero()) return EINTR;
+        const int err = sys.claim(fd, left);
+        if (err != EINTR) return err;
+    }
 }
 
 struct Lookup {
@@ -92,9 +110,15 @@ PortOpenResult openPpdevPort(std::uint16_t base, const std::string& device, std:
 
     // No PPSETMODE: opening selects compatibility mode, and the mode only governs read()/write()
     // on the descriptor, never the register ioctls used here.
-    if (const int err = sys->ioctl(fd, PPCLAIM, nullptr); err != 0) {
+    if (const int err = claimWithin(*sys, fd, kClaimWait); err != 0) {
+        // Closing also takes us off the port's waiting list, or lets go of a port granted too late.
         sys->close(fd);
-        std::string reason = "cannot claim " + path + ": " + std::strerror(err);
+        std::string reason = "cannot claim " + path + ": ";
+        if (err == EINTR)
+            reason += "the port is busy, another program holds it (waited " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kClaimWait).count()) + " s)";
+        else
+            reason += std::strerror(err);
         if (err == EBUSY) reason += " (another driver such as lp holds the port)";
         return {nullptr, std::move(reason)};
     }
