@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "driver_fixture.h"
-#include "link.h"
 
 namespace vireow::test {
 namespace {
@@ -63,7 +62,7 @@ TEST_F(LinkFrames, FailedFrameEndsWithTheResetPulse)
     ASSERT_EQ(SVelk_Store(), -2);
     flushTrace();
     const auto lines = readLines(trace);
-    ASSERT_EQ(lines.size(), 2u + 1u + 2u * link::kAckPolls + 4u);
+    ASSERT_EQ(lines.size(), 2u + 1u + 2u * 50'000u + 4u);
     EXPECT_EQ(lines[2], "W 2 27");
     EXPECT_EQ(lines[3], "R 1 08");  // never ready
     // Initialise low, then 0x22, then 0x26; the frame's own closing write follows.
@@ -116,7 +115,7 @@ TEST_P(StageFailures, ResultAndResetPulse)
     EXPECT_EQ(c.call(), c.result);
     EXPECT_EQ(unit().resets() - resetsBefore, c.pulse ? 1 : 0);
     // Whatever happened, the control register is back at rest or, without a pulse, not driving a frame.
-    EXPECT_EQ(DriverTestAccess::shadow() & link::kTransaction, 0u);
+    EXPECT_EQ(DriverTestAccess::shadow() & 0x01u, 0u);  // the transaction bit
 }
 
 int store() { return SVelk_Store(); }
@@ -201,26 +200,44 @@ TEST_F(LinkFrames, AnswerCutShortKeepsTheRestOfTheOldRecord)
     EXPECT_EQ(SVelk_Get_Byte(), 0x77);
 }
 
-TEST_F(LinkFrames, WaitsAreCountedReads)
-{
-    // The ready check polls 2 x 50,000 times for a frame and 10 x 50,000 for identification.
-    useSim("fault=not-ready");
-    EXPECT_EQ(SVelk_Store(), -2);
-    EXPECT_EQ(framesSinceMark().back().reads, 2u * link::kAckPolls);
-    mark();
-    EXPECT_EQ(SVelk_Version(), 0);
-    EXPECT_EQ(framesSinceMark().back().reads, 10u * link::kAckPolls);
+// Every wait is a counted run of status reads: 50,000 for a handshake, 200,000 for busy, the ready
+// check tried 2 times (10 for identification), the short frame's free wait 100 times. The counts are
+// the reads of the failing frame; on this unit a handshake that works takes one read.
+struct PollCase {
+    const char* name;
+    const char* options;
+    std::function<int()> call;
+    int result;
+    std::uint64_t reads;  // of the last frame, the busy waits after it included
+};
 
-    // A unit that never raises busy costs one full busy wait and nothing more.
-    useSim("fault=never-busy");
-    ASSERT_EQ(SVelk_Store(), 0);
-    useSim();
-    ASSERT_EQ(SVelk_Store(), 0);
-    const auto quick = unit().frames().back().reads;
-    useSim("fault=never-busy");
-    ASSERT_EQ(SVelk_Store(), 0);
-    EXPECT_EQ(unit().frames().back().reads, quick - 2 + link::kBusyPolls);
+class PollLimits : public DriverTest, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(PollLimits, ReadsOfTheFailingFrame)
+{
+    const PollCase& c = GetParam();
+    useSim(c.options);
+    EXPECT_EQ(c.call(), c.result);
+    EXPECT_EQ(framesSinceMark().back().reads, c.reads);
 }
+
+// Store: ready 1, code 1, four bytes sent (2 status reads each), four received (2 status and 2 data
+// reads each), busy 1, free 1.
+INSTANTIATE_TEST_SUITE_P(
+    Link, PollLimits,
+    ::testing::Values(PollCase{"Normal", "", store, 0, 1 + 1 + 8 + 16 + 1 + 1},
+                      PollCase{"ReadyTwice", "fault=not-ready", store, -2, 2 * 50'000},
+                      PollCase{"IdentificationReadyTenTimes", "fault=not-ready", version, 0, 10 * 50'000},
+                      PollCase{"StatusResultReadReadyTwice", "fault=not-ready@2", status3, -2, 2 * 50'000},
+                      PollCase{"CodeHandshake", "fault=code-nak", store, -6, 1 + 50'000},
+                      PollCase{"SentNibble", "fault=send-nak", store, -3, 1 + 1 + 50'000},
+                      PollCase{"ReceivedNibble", "fault=receive-nak", store, -4, 1 + 1 + 8 + 50'000},
+                      PollCase{"BusyNeverFree", "fault=stuck-busy", store, -5, 1 + 1 + 8 + 16 + 1 + 200'000},
+                      PollCase{"NeverBusyCostsOneBusyWait", "fault=never-busy", store, 0, 1 + 1 + 8 + 16 + 200'000},
+                      PollCase{"ShortFrameFreeWaitedHundredTimes", "fault=stuck-busy@5", addressAdd, -5,
+                               1 + 1 + 2 + 1 + 100 * 200'000},
+                      PollCase{"ShortFrameNeverBusy", "fault=never-busy@5", addressAdd, -11, 1 + 1 + 2 + 200'000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFrames, AckDelayIsPolledThrough)
 {
