@@ -28,6 +28,14 @@ bool plainText(std::string_view value)
     return true;
 }
 
+// Without outer spaces: what the profile functions give back of a value.
+QString withoutOuterSpaces(QString value)
+{
+    while (value.startsWith(' ')) value.remove(0, 1);
+    while (value.endsWith(' ')) value.chop(1);
+    return value;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!settings::WriteIni(kKeys[0].first, kKeys[0].second, file, value)) return 0;
     const QString back = settings::ReadIni(kKeys[0].first, kKeys[0].second, file);
     if (plainText(valueBytes) && value.size() <= settings::kMaxIniValue)
-        VIREOW_FUZZ_CHECK(back == value.trimmed(), (value + " reads back as " + back).toStdString());
+        VIREOW_FUZZ_CHECK(back == withoutOuterSpaces(value), (value + " reads back as " + back).toStdString());
     for (std::size_t i = 1; i < kKeys.size(); ++i) {
         const QString after = settings::ReadIni(kKeys[i].first, kKeys[i].second, file);
         VIREOW_FUZZ_CHECK(after == before[i], std::string(kKeys[i].first) + "/" + kKeys[i].second + ": " +
