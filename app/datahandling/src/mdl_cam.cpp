@@ -128,12 +128,14 @@ void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab)
     view.gridChanged(tab);
 }
 
-void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab)
+void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab,
+                   const std::bitset<kPageSize>& keep)
 {
     const GridContent& grid = state.grids[static_cast<size_t>(tab)];
     for (int a = 0; a < kPageSize; ++a) {
         const QString& text = grid.cells[static_cast<size_t>(a)];
-        const int staged = text.isEmpty() || text == kNotRead ? -1 : util::HexToDec(text);
+        const bool noValue = text.isEmpty() || text == kNotRead || keep.test(static_cast<size_t>(a));
+        const int staged = noValue ? -1 : util::HexToDec(text);
         SVelk_Set_Data(i16(page), i16(a), i16(staged));
     }
     if (SVelk_PWrite(i16(page)) < 0) prompter.show(pageWriteFailed());
@@ -141,6 +143,16 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
 }
 
 namespace {
+
+// The write permission addresses of `page`.
+std::bitset<kPageSize> permissionAddresses(const QString& configFile, int page)
+{
+    std::bitset<kPageSize> addresses;
+    if (const auto config = readConfig(configFile))
+        for (const formats::PermissionEntry& e : config->permissions)
+            if (e.pageValue() == page && e.addressValue()) addresses.set(*e.addressValue());
+    return addresses;
+}
 
 void readOneByte(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                  prompt::Prompter& prompter)
@@ -236,7 +248,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
         if (page < 0) break;
         view.setProgressMaximum(2);
         view.setProgressValue(1);
-        Cam_WritePage(state, view, prompter, page, t);
+        Cam_WritePage(state, view, prompter, page, t, permissionAddresses(configPath(app), page));
         view.setProgressValue(2);
         break;
     }
@@ -251,7 +263,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
             view.selectTab(t);
             view.gridChanged(t);
             view.refresh();
-            Cam_WritePage(state, view, prompter, page, t);
+            Cam_WritePage(state, view, prompter, page, t, permissionAddresses(configPath(app), page));
             view.setProgressValue(t + 1);
         }
         break;

@@ -143,6 +143,25 @@ TEST_F(DataHandlingToolTest, EditedByteIsWrittenOnceForADoubleClickAndPermission
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
 }
 
+// The permission bytes read 00 after READ; writing all pages must not write them back and so take
+// the permission away from the pages written after theirs (page 1 here, page A after it).
+TEST_F(DataHandlingToolTest, WriteOfAllPagesReachesThePagesAfterThePermissionPage)
+{
+    open();
+    readAll();
+    clock.advance(1s);
+    ASSERT_EQ(data.working[1][0x2A], "00");
+    const std::uint8_t before = unit->camcorder().byte(10, 0x11);
+    tool->showTab(3);
+    tool->setAddressText("11");
+    tool->setDataText(byteEntry(before ^ 0x3C));
+    tool->write();
+    EXPECT_THAT(messageTexts(), ::testing::ElementsAre("Write End."));
+    EXPECT_EQ(unit->camcorder().byte(10, 0x11), before ^ 0x3C);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);  // withdrawn at the end
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
+}
+
 TEST_F(DataHandlingToolTest, OneDataWriteOfXxSendsNothingButSaysWriteEnd)
 {
     open();

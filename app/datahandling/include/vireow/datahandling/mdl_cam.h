@@ -3,6 +3,8 @@
 // as hexadecimal texts, whole pages between the camcorder and the shared state, and the model's
 // write permission bytes. Everything blocks the calling (user-interface) thread; the TransferView
 // is told between pages so that the screen can repaint.
+#include <bitset>
+
 #include <QString>
 
 #include "vireow/datahandling/data_state.h"
@@ -54,12 +56,14 @@ int CountCfgPages(const QString& configFile);
 // Reads `page` into grid `tab` and both images ("xx" for a byte the driver did not get).
 void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab);
 
-// Writes what grid `tab` shows to `page`; empty and "xx" cells are not written. A failed page
-// write shows "failed in the communication.".
-void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab);
+// Writes what grid `tab` shows to `page`; empty and "xx" cells are not written, nor the addresses
+// in `keep`. A failed page write shows "failed in the communication.".
+void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab,
+                   const std::bitset<kPageSize>& keep = {});
 
 // The READ and WRITE transfers in the request's mode. The caller has checked the connection and
-// handled the write permission.
+// handled the write permission. A page write leaves the write permission bytes alone: they read
+// 00 after READ, and writing that back would take the permission away from the pages after them.
 void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
               prompt::Prompter& prompter);
 void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
