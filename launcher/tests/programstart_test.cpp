@@ -1,4 +1,4 @@
-#include "print_qstring.h"
+#include "vireow/testing/qstring_printer.h"
 
 #include <vireow/launcher/programstart.h>
 

@@ -1,5 +1,5 @@
 #include "fake_window_system.h"
-#include "print_qstring.h"
+#include "vireow/testing/qstring_printer.h"
 
 #include <vireow/launcher/shellcontrol.h>
 

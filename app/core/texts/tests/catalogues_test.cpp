@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printers.h"
+#include "vireow/testing/printers.h"
 #include "vireow/texts/catalogues.h"
 
 namespace vireow::texts {

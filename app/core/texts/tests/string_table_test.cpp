@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printers.h"
+#include "vireow/testing/printers.h"
 #include "string_chunks.h"
 #include "vireow/texts/string_table.h"
 

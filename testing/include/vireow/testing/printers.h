@@ -2,11 +2,8 @@
 // Readable failure output for the program's own types in GoogleTest messages.
 #include <ostream>
 
-#include <QString>
-
+#include "vireow/testing/qstring_printer.h"
 #include "vireow/texts/message.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vireow::texts {
 inline void PrintTo(const Message& m, std::ostream* os)
