@@ -182,9 +182,11 @@ int runDump(const DumpCommand& command, Streams io)
         ++failedPages;
         if (isLinkError(r)) {
             // The unit or the camcorder is gone: the remaining pages would only fail slowly.
-            if (page + 1 < formats::kPageCount) {
-                io.err << "dump: pages " << hexDigit(page + 1) << "-F not read\n";
-                failedPages += formats::kPageCount - 1 - page;
+            const int last = formats::kPageCount - 1;
+            if (page < last) {
+                io.err << "dump: " << (page + 1 < last ? "pages " + hexDigit(page + 1) + "-F" : std::string("page F"))
+                       << " not read\n";
+                failedPages += last - page;
             }
             break;
         }

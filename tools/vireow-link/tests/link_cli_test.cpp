@@ -367,13 +367,16 @@ TEST_F(LinkCli, DumpThatMissesPagesWritesNothing)
         std::string firstError;
         int pagesRead;
         int pagesFailed;
+        std::string stopped;  // after a link error, the pages not tried
     };
     const std::vector<Case> cases = {
-        {"no-unit", "dump page 0: error -2: " + noUnit, 0, 16},
+        {"no-unit", "dump page 0: error -2: " + noUnit, 0, 16, "dump: pages 1-F not read"},
         // Silent from the first frame of page 3: its page is never confirmed, the link error says why.
-        {"silent-after=780", "dump page 3: error -3: " + sendFailed, 3, 13},
-        {"silent-after=800", "dump page 3: error -3: " + sendFailed, 3, 13},  // half-way through page 3
-        {"fault=wrong-address", "dump page 0: error 1001: Address was not confirmed.", 0, 16},
+        {"silent-after=780", "dump page 3: error -3: " + sendFailed, 3, 13, "dump: pages 4-F not read"},
+        {"silent-after=800", "dump page 3: error -3: " + sendFailed, 3, 13, "dump: pages 4-F not read"},
+        {"silent-after=" + std::to_string(14 * 260 + 20), "dump page E: error -3: " + sendFailed, 14, 2,
+         "dump: page F not read"},
+        {"fault=wrong-address", "dump page 0: error 1001: Address was not confirmed.", 0, 16, ""},
     };
     for (const auto& c : cases) {
         for (const bool partial : {false, true}) {
@@ -389,6 +392,9 @@ TEST_F(LinkCli, DumpThatMissesPagesWritesNothing)
             const auto errors = lines(o.err);
             ASSERT_FALSE(errors.empty()) << label;
             EXPECT_EQ(errors.front(), c.firstError) << label;
+            if (!c.stopped.empty()) {
+                EXPECT_EQ(errors.size() > 2 ? errors[1] : "", c.stopped) << label;
+            }
             const std::string count = "dump: " + std::to_string(c.pagesFailed) + " page(s) not read; ";
             EXPECT_EQ(errors.back(), count + (partial ? "the pages read are in " + partialFile : dump + " not written"))
                 << label;
