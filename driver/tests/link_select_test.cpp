@@ -91,7 +91,7 @@ TEST(LinkSelect, EnvironmentChoosesTheDefault)
     ::unsetenv("VIREOW_LINK");
 }
 
-// A trace file's name goes apart from the spec, so any name works and none adds link options; the
+// A trace file's name goes apart from the link spec, so any name works and none adds link options; the
 // limit keeps whole lines up to it and counts the rest.
 TEST(LinkSelect, TraceFileOfAnyNameWithALimit)
 {
@@ -113,7 +113,7 @@ TEST(LinkSelect, TraceFileOfAnyNameWithALimit)
     EXPECT_EQ(state.written, 100u);
     EXPECT_EQ(state.dropped, accesses - 100u);
 
-    // The same through the spec, with a limit that is not a whole number of lines.
+    // The same through the link spec, with a limit that is not a whole number of lines.
     const std::string specTrace = tempPath("spec.txt");
     ASSERT_EQ(Velk_Select_Link(("sim,busy=1,trace=" + specTrace + ",trace-max=705").c_str()), 0);
     ASSERT_EQ(Velk_Open(0), 0);

@@ -117,7 +117,7 @@ TEST_F(LinkCli, VersionOfTheUnitAndTraceFile)
 // A limit stops the file, and the tool says where.
 TEST_F(LinkCli, TraceFileOfAnyNameAndItsLimit)
 {
-    // Pasted into the spec, this name would unplug the unit.
+    // Pasted into the link spec, this name would unplug the unit.
     const std::string trace = path("tr.txt,no-unit");
     Outcome o = run({"--link", "sim", "--trace", trace, "read", "0", "00"});
     EXPECT_EQ(o.exit, 0) << o.err;

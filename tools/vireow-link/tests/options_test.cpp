@@ -92,7 +92,7 @@ TEST(Options, LinkSpecComesFromOptionThenEnvironmentThenPpdev)
     EXPECT_EQ(spec({}, ""), "ppdev");
     EXPECT_EQ(spec({}, "sim,off"), "sim,off");
     EXPECT_EQ(spec({"--link", "ppdev:/dev/parport1"}, "sim"), "ppdev:/dev/parport1");
-    // The trace file stays out of the spec: a comma in its name cannot add link options.
+    // The trace file stays out of the link spec: a comma in its name cannot add link options.
     EXPECT_EQ(spec({"--link", "sim,busy=3", "--trace", "t.log,save=/tmp/x"}, ""), "sim,busy=3");
 }
 
