@@ -134,9 +134,9 @@ CsvParseResult Reader::run(std::string_view bytes)
     while (i < lines.size() && isBlank(lines[i])) ++i;
     if (i < lines.size() && equalsIgnoringCase(trimBlanks(lines[i].fields[0]), kNameLabel)) {
         const Line& line = lines[i];
-        // The name is kept byte for byte, blanks included: it goes back into the data file as it is.
+        // The name is kept byte for byte, blanks included: it goes back into the data file as it is, so
+        // a name that no data file can keep is a defect here.
         result_.image.name = line.fields.size() > 1 ? line.fields[1] : std::string();
-        // The name goes into a data file as it is, so a name no data file can keep is a defect here.
         if (std::optional<std::string> issue = formats::nameIssue(result_.image.name))
             problem(line.number, std::move(*issue));
         if (!allBlank(line.fields, 2))
