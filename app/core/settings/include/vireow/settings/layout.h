@@ -7,8 +7,24 @@
 
 namespace vireow::settings {
 
-// Home is --home DIR, else $VIREOW_HOME, else the folder of the executable.
+// Home is --home DIR, else $VIREOW_HOME, else the folder of the executable when it holds Model/ (a
+// copied program folder or a build beside its data), else the per-user home in the XDG data folder
+// ($XDG_DATA_HOME/VireoW, by default ~/.local/share/VireoW).
 QString resolveHome(const QString& homeOption, const QString& executableDir);
+
+// The home an installed program starts from: where resolveHome points, made from the template that
+// is installed beside the program (<prefix>/share/vireow/home) when it is the per-user home and does
+// not exist yet. The copy is made in a folder beside it and renamed into place, so a home is never
+// half made. The converter is linked into a new home when it is installed beside the program.
+struct PreparedHome {
+    QString home;
+    bool madeFromTemplate = false;
+    QString error;  // why a per-user home could not be made; home is still set
+};
+PreparedHome prepareHome(const QString& homeOption, const QString& executableDir);
+
+// The template folder of an installed program in `executableDir`, or empty when there is none.
+QString homeTemplateFolder(const QString& executableDir);
 
 // The model root's folders that are not models.
 const QStringList& sharedModelFolders();
