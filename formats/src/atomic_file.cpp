@@ -179,7 +179,10 @@ Status SaveFile::open()
     }
 
     const fs::path folder = folderOf(target_);
-    const std::string prefix = "." + tempBase(folder, target_.filename().string()) + ".";
+    // Built by appending: GCC 12 at -O3 warns (-Wrestrict) about "literal" + std::string&&.
+    std::string prefix = ".";
+    prefix += tempBase(folder, target_.filename().string());
+    prefix += '.';
     removeStaleTemporaries(folder, prefix);
 
     int err = 0;

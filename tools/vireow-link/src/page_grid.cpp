@@ -7,7 +7,10 @@ namespace vireow::link_cli {
 std::string formatPageGrid(const PageEntries& entries)
 {
     std::string grid = "  ";
-    for (int column = 0; column < 16; ++column) grid += " " + hexByte(column);
+    for (int column = 0; column < 16; ++column) {
+        grid += ' ';
+        grid += hexByte(column);
+    }
     grid += '\n';
     for (int row = 0; row < 16; ++row) {
         grid += hexByte(row * 16);
