@@ -42,6 +42,7 @@ prompt::Answer QtPrompter::show(const texts::Message& message)
 {
     QMessageBox box(iconOf(message.icon), titleOr(message.title), message.text, buttonsOf(message.buttons), parent_);
     switch (box.exec()) {
+    case QMessageBox::Ok: return prompt::Answer::Ok;
     case QMessageBox::Cancel: return prompt::Answer::Cancel;
     case QMessageBox::Yes: return prompt::Answer::Yes;
     case QMessageBox::No: return prompt::Answer::No;
