@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "vireow/screens/msgbox_layout.h"
+#include "vireow/screens/title_width.h"
 
 namespace vireow::screens {
 
@@ -79,11 +81,14 @@ void frmMsgBox::prepare()
     }
 
     const bool withIcon = knownIcon(MsgIcon);
+    // Wide enough for the title to show whole.
+    MsgBoxDesign design = kDesign;
+    design.window.setWidth(std::max(design.window.width(), titleBarWidth(windowTitle()) * kTwipsPerPixel));
     // The text wraps within the width the box will have; measure it there.
-    const MsgBoxGeometry first = layoutMsgBox(kDesign, captionWidths, QSize(), withIcon);
+    const MsgBoxGeometry first = layoutMsgBox(design, captionWidths, QSize(), withIcon);
     const QRect wrapped = fm.boundingRect(QRect(0, 0, px(first.text.width()), 10000), Qt::TextWordWrap, MsgText);
     const MsgBoxGeometry g = layoutMsgBox(
-        kDesign, captionWidths, QSize(wrapped.width() * kTwipsPerPixel, wrapped.height() * kTwipsPerPixel), withIcon);
+        design, captionWidths, QSize(wrapped.width() * kTwipsPerPixel, wrapped.height() * kTwipsPerPixel), withIcon);
     setFixedSize(px(g.window.width()), px(g.window.height()));
     icon_->setVisible(withIcon);
     if (withIcon) {

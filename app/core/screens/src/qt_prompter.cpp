@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "vireow/screens/frm_msg_box.h"
+#include "vireow/screens/title_width.h"
 
 namespace vireow::screens {
 
@@ -41,6 +42,7 @@ QString titleOr(const QString& title) { return title.isEmpty() ? QApplication::a
 prompt::Answer QtPrompter::show(const texts::Message& message)
 {
     QMessageBox box(iconOf(message.icon), titleOr(message.title), message.text, buttonsOf(message.buttons), parent_);
+    widenToTitle(box);
     switch (box.exec()) {
     case QMessageBox::Ok: return prompt::Answer::Ok;
     case QMessageBox::Cancel: return prompt::Answer::Cancel;

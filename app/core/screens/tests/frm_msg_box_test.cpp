@@ -1,6 +1,8 @@
 // The custom message box: its layout rules, keys, close box and sound.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +104,25 @@ TEST_F(FrmMsgBoxTest, IconAndSoundFollowTheIconName)
             EXPECT_TRUE(sounds.empty());
         }
         EXPECT_EQ(box.windowTitle(), "T");
+    }
+}
+
+TEST(FrmMsgBoxTitle, BoxWidensToItsTitleAndKeepsItsButtonsCentred)
+{
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    for (const QString& title : {QStringLiteral("File was made."),
+                                 QStringLiteral("Automatic adjustment of the picture: step 12 of 40, white balance")}) {
+        frmMsgBox box;
+        box.Title = title;
+        box.MsgText = "Write End.";
+        box.Buttons = {"OK", "NG"};
+        box.prepare();
+        EXPECT_GE(box.width(), QFontMetrics(titleFont).horizontalAdvance(title) + 100) << title.toStdString();
+        const QPushButton* first = box.buttonWidgets().front();
+        const QPushButton* last = box.buttonWidgets().back();
+        EXPECT_NEAR(first->geometry().left(), box.width() - 1 - last->geometry().right(), 1) << title.toStdString();
+        EXPECT_LE(box.textLabel()->geometry().right(), box.width());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +187,33 @@ TEST(QtPrompter, InputBoxGivesTheTextOnOkAndNothingOnCancel)
     });
     EXPECT_EQ(prompter.input({"Name?", "", ""}), std::nullopt);
     ASSERT_TRUE(typeAndCancel.acted());
+}
+
+// Width of the title in the bold title-bar font, plus what window managers put beside it.
+int roomForTitle(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 100;
+}
+
+TEST(QtPrompter, MessageBoxIsWideEnoughForItsTitle)
+{
+    QtPrompter prompter;
+    for (const QString& title : {QStringLiteral("File was made."),
+                                 QStringLiteral("The adjustment data of every page was written to the camcorder")}) {
+        int width = 0;
+        QString shownTitle;
+        WhenModal<QMessageBox> answer([&](QMessageBox& box) {
+            width = box.width();
+            shownTitle = box.windowTitle();
+            box.button(QMessageBox::Ok)->click();
+        });
+        prompter.show({"Write End.", title, MessageIcon::Information, MessageButtons::Ok});
+        ASSERT_TRUE(answer.acted());
+        EXPECT_EQ(shownTitle, title);
+        EXPECT_GE(width, roomForTitle(title)) << title.toStdString();
+    }
 }
 
 }  // namespace
