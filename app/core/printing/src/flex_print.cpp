@@ -1,17 +1,8 @@
 #include "vireow/printing/flex_print.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 
 namespace vireow::printing {
-
-QString pdfPathForJob(const QString& path, int job)
-{
-    if (job <= 1) return path;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    return info.path() + "/" + info.completeBaseName() + "-" + QString::number(job) + suffix;
-}
 
 clsflexprint::clsflexprint(PrintTarget target, PaperCode paper) : target_(std::move(target)), paper_(paper) {}
 
@@ -38,27 +29,65 @@ void clsflexprint::setFontSize(int16_t points)
     if (painter_.isActive()) painter_.setFont(printerFont());
 }
 
-qreal clsflexprint::pageWidth() const { return job_->printer().width() * 100.0 / zoom_; }
+qreal clsflexprint::pageWidth() const { return job_->printer().width() * 100.0 / jobZoom_; }
 
-qreal clsflexprint::pageHeight() const { return job_->printer().height() * 100.0 / zoom_; }
+qreal clsflexprint::pageHeight() const { return job_->printer().height() * 100.0 / jobZoom_; }
 
 bool clsflexprint::ensureJob()
 {
     if (painter_.isActive()) return true;
-    ++jobNumber_;
-    PrintTarget target = target_;
-    if (target.kind == PrintTarget::Kind::Pdf) target.pdfPath = pdfPathForJob(target_.pdfPath, jobNumber_);
-    job_ = std::make_unique<PrintJob>(target, paper_, title_.isEmpty() ? QStringLiteral("VireoW") : title_);
+    jobPaper_ = paper_;
+    jobZoom_ = zoom_;
+    // A PDF file starts with the documents ended before, on their own paper.
+    const PaperCode firstPaper = toPdf() && !endedPages_.empty() ? endedPages_.front().paper : paper_;
+    job_ = std::make_unique<PrintJob>(target_, firstPaper, title_.isEmpty() ? QStringLiteral("VireoW") : title_);
     if (!job_->usable(&error_) || !painter_.begin(&job_->printer())) {
         if (error_.isEmpty()) error_ = QStringLiteral("cannot start printing");
         job_.reset();
         return false;
     }
-    const qreal scale = zoom_ / 100.0;
-    painter_.scale(scale, scale);
+    currentPages_.clear();
+    if (toPdf()) {
+        bool first = true;
+        for (const DrawnPage& page : endedPages_) {
+            if (!beginPdfPage(page, first)) return false;
+            first = false;
+            for (const DrawnText& t : page.texts) {
+                painter_.setFont(t.font);
+                painter_.drawText(t.at, t.text);
+            }
+        }
+        currentPages_.push_back({jobPaper_, jobZoom_, {}});
+        if (!beginPdfPage(currentPages_.back(), first)) return false;
+    } else {
+        painter_.scale(jobZoom_ / 100.0, jobZoom_ / 100.0);
+    }
     painter_.setFont(printerFont());
     y_ = 0;
     return true;
+}
+
+bool clsflexprint::beginPdfPage(const DrawnPage& page, bool first)
+{
+    QPrinter& printer = job_->printer();
+    if (!first) {
+        printer.setPageSize(QPageSize(paperSettings(page.paper).pageSize));
+        if (!printer.newPage()) {
+            error_ = QStringLiteral("cannot start a new page");
+            KillDoc();
+            return false;
+        }
+    }
+    painter_.resetTransform();
+    painter_.scale(page.zoom / 100.0, page.zoom / 100.0);
+    return true;
+}
+
+void clsflexprint::drawText(const QPointF& at, const QString& text)
+{
+    if (text.isEmpty()) return;
+    painter_.drawText(at, text);
+    if (toPdf()) currentPages_.back().texts.push_back({painter_.font(), at, text});
 }
 
 bool clsflexprint::printLine(const QString& text, qreal x)
@@ -66,8 +95,8 @@ bool clsflexprint::printLine(const QString& text, qreal x)
     if (!ensureJob()) return false;
     const QFontMetricsF metrics(painter_.font(), painter_.device());
     // A line that does not fit goes on to the next page, as a printer does.
-    if (y_ > 0 && y_ + metrics.height() > pageHeight()) NewPage();
-    painter_.drawText(QPointF(x, y_ + metrics.ascent()), text);
+    if (y_ > 0 && y_ + metrics.height() > pageHeight() && !NewPage()) return false;
+    drawText(QPointF(x, y_ + metrics.ascent()), text);
     y_ += metrics.height();
     return true;
 }
@@ -96,7 +125,7 @@ bool clsflexprint::PrintFooder()
     if (!ensureJob()) return false;
     y_ = pageHeight() * 0.95;
     const QFontMetricsF metrics(painter_.font(), painter_.device());
-    painter_.drawText(QPointF(pageWidth() * 0.45, y_ + metrics.ascent()), pageText_);
+    drawText(QPointF(pageWidth() * 0.45, y_ + metrics.ascent()), pageText_);
     y_ += metrics.height();
     return true;
 }
@@ -108,6 +137,7 @@ bool clsflexprint::NewPage()
         error_ = QStringLiteral("cannot start a new page");
         return false;
     }
+    if (toPdf()) currentPages_.push_back({jobPaper_, jobZoom_, {}});
     y_ = 0;
     return true;
 }
@@ -116,9 +146,12 @@ bool clsflexprint::EndDoc()
 {
     if (!painter_.isActive()) return true;  // nothing was printed: no job to send
     painter_.end();
-    const QString path = job_->target().pdfPath;
     const bool ok = job_->commit(&error_);
-    if (ok && job_->target().kind == PrintTarget::Kind::Pdf) written_ << path;
+    if (ok && toPdf()) {
+        endedPages_.insert(endedPages_.end(), currentPages_.begin(), currentPages_.end());
+        if (written_.isEmpty()) written_ << target_.pdfPath;
+    }
+    currentPages_.clear();
     job_.reset();
     return ok;
 }
@@ -130,6 +163,7 @@ void clsflexprint::KillDoc()
     painter_.end();
     job_->discard();  // the PDF is complete only now
     job_.reset();
+    currentPages_.clear();
 }
 
 }  // namespace vireow::printing

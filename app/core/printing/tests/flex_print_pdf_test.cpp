@@ -1,5 +1,5 @@
 // Grid printing checked in the PDF it writes: the lines, where header and footer sit, the paper,
-// jobs and discarded documents.
+// documents gathered in one file, discarded documents and the file's mode.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,12 +36,12 @@ class FlexPrintPdf : public ::testing::Test {
 protected:
     QString pdf(const QString& name) const { return dir.path() + "/" + name; }
     // One sheet as the data handling screen prints it.
-    void printSheet(clsflexprint& p, int fontSize)
+    void printSheet(clsflexprint& p, int fontSize, const QString& sheet = "1/1")
     {
         p.setCol(16);
         p.setRow(16);
         p.setTitleText("ModelName  : VW-A10 - J");
-        p.setPageText("1/1             2024/05/01 10:00:00");
+        p.setPageText(sheet + "             2024/05/01 10:00:00");
         p.setFontName("Courier New");
         p.setFontSize(static_cast<int16_t>(fontSize));
         ASSERT_TRUE(p.PrintHeder()) << p.lastError().toStdString();
@@ -90,29 +90,60 @@ TEST_F(FlexPrintPdf, LinesHeaderAndFooterInThePdf)
     EXPECT_LT(firstRow->xMin / page.width, 0.15);
 }
 
-TEST_F(FlexPrintPdf, LegalPaperAndEachJobItsOwnFile)
+TEST_F(FlexPrintPdf, EveryDocumentGoesIntoTheOneFileOnItsOwnPaper)
 {
     clsflexprint p(PrintTarget::pdf(pdf("grid.pdf")), PaperCode::LGL);
-    printSheet(p, paperSettings(PaperCode::LGL).gridFontSize);
+    printSheet(p, paperSettings(PaperCode::LGL).gridFontSize, "1/2");
     EXPECT_EQ(p.printerFont().pointSize(), 11);
     ASSERT_TRUE(p.NewPage());
     ASSERT_TRUE(p.SubTitle("Page 4"));
     ASSERT_TRUE(p.EndDoc());
-    p.setPaper(PaperCode::A4);
-    ASSERT_TRUE(p.SubTitle("second sheet"));
-    ASSERT_TRUE(p.EndDoc());
-    EXPECT_EQ(p.writtenFiles(), QStringList({pdf("grid.pdf"), pdf("grid-2.pdf")}));
 
     bool ok = false;
-    const auto first = wordBoxes(pdf("grid.pdf"), &ok);
+    // Each EndDoc leaves a whole file holding every document ended so far.
+    ASSERT_EQ(wordBoxes(pdf("grid.pdf"), &ok).size(), 2u);
     ASSERT_TRUE(ok);
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_NEAR(first[0].height, 1008, 1);  // legal
-    EXPECT_TRUE(findWord(first[1], "4"));
-    const auto second = wordBoxes(pdf("grid-2.pdf"), &ok);
+
+    p.setPaper(PaperCode::A4);
+    printSheet(p, paperSettings(PaperCode::A4).gridFontSize, "2/2");
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.writtenFiles(), QStringList({pdf("grid.pdf")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"grid.pdf"}));
+
+    const auto pages = wordBoxes(pdf("grid.pdf"), &ok);
     ASSERT_TRUE(ok);
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_NEAR(second[0].height, 842, 1);  // A4
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NEAR(pages[0].height, 1008, 1);  // legal
+    EXPECT_NEAR(pages[1].height, 1008, 1);
+    EXPECT_NEAR(pages[2].height, 842, 1);  // A4
+    EXPECT_TRUE(findWord(pages[0], "1/2"));
+    EXPECT_TRUE(findWord(pages[1], "4"));
+    EXPECT_TRUE(findWord(pages[2], "2/2"));
+    // The first document is drawn into the new file as it was: same place, same size.
+    const auto* before = findWord(pages[0], "ModelName");
+    const auto* after = findWord(pages[2], "ModelName");
+    ASSERT_TRUE(before && after);
+    EXPECT_NEAR(before->yMin, after->yMin, 0.5);
+
+    // A document dropped halfway leaves the file as the last EndDoc made it.
+    ASSERT_TRUE(p.SubTitle("dropped"));
+    p.KillDoc();
+    EXPECT_EQ(wordBoxes(pdf("grid.pdf"), &ok).size(), 3u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"grid.pdf"}));
+}
+
+TEST_F(FlexPrintPdf, TwoSheetsAreOneFileOfTwoPages)
+{
+    clsflexprint p(PrintTarget::pdf(pdf("sheets.pdf")), PaperCode::A4);
+    for (const char* footer : {"1/2", "2/2"}) {
+        printSheet(p, 9, footer);
+        ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    }
+    bool ok = false;
+    const QString info = runTool("pdfinfo", {pdf("sheets.pdf")}, &ok);
+    ASSERT_TRUE(ok) << "pdfinfo (poppler-utils) could not read the PDF";
+    EXPECT_TRUE(simplifiedLines(info).contains("Pages: 2")) << info.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"sheets.pdf"}));
 }
 
 TEST_F(FlexPrintPdf, KillDocKeepsTheEarlierFileAndLeavesNoTemporaryFile)
@@ -135,28 +166,39 @@ TEST_F(FlexPrintPdf, KillDocKeepsTheEarlierFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"grid.pdf"}));
 }
 
-TEST_F(FlexPrintPdf, AReprintKeepsTheFileModeAndANewFileGetsTheUsualOne)
+TEST_F(FlexPrintPdf, AReprintKeepsTheFileModeAndANewFileFollowsTheUmask)
 {
-    QFile old(pdf("grid.pdf"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
-    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    for (const QString& name : {QStringLiteral("grid.pdf"), QStringLiteral("fresh.pdf")}) {
-        clsflexprint p(PrintTarget::pdf(pdf(name)), PaperCode::LT);
-        printSheet(p, 9);
-        ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     const auto mode = [](const QString& path) {
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
     };
+    const auto printTwoSheets = [this](const QString& path) {
+        clsflexprint p(PrintTarget::pdf(path), PaperCode::LT);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            printSheet(p, 9);
+            ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+        }
+    };
+
+    QFile old(pdf("grid.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    printTwoSheets(pdf("grid.pdf"));
     EXPECT_EQ(mode(pdf("grid.pdf")), 0640u);
-    EXPECT_EQ(mode(pdf("fresh.pdf")), 0666u & ~mask);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.read(4), "%PDF");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"fresh.pdf", "grid.pdf"}));
+
+    const mode_t saved = ::umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{077}}) {
+        ::umask(mask);
+        const QString fresh = pdf(QStringLiteral("fresh-%1.pdf").arg(mask, 3, 8, QChar('0')));
+        printTwoSheets(fresh);
+        EXPECT_EQ(mode(fresh), 0666u & ~mask) << "umask " << std::oct << mask;
+    }
+    ::umask(saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"fresh-002.pdf", "fresh-022.pdf", "fresh-077.pdf", "grid.pdf"}));
 }
 
 TEST_F(FlexPrintPdf, AnUnwritableFolderIsAnErrorNotACrash)

@@ -1,10 +1,12 @@
 #pragma once
 // clsflexprint: prints titles, blank lines, grids as text lines and a footer, line by line like
 // text sent to a printer: each output goes on the next line, a full page continues on a new one.
-// Each EndDoc ends one print job; on a PDF target the first job writes the chosen file, later jobs of
-// the same object "<name>-2.pdf", "<name>-3.pdf" ... beside it.
+// Each EndDoc ends one document: on a printer one print job. On a PDF target all documents of the
+// object go into the one chosen file, each starting on a new page: every EndDoc replaces the file
+// with one that holds everything ended so far, so the file is always whole.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QFont>
 #include <QPainter>
@@ -18,9 +20,6 @@
 namespace vireow::printing {
 
 inline constexpr int kGridPrintZoom = 90;
-
-// The file job k (from 1) of a PDF target goes to.
-QString pdfPathForJob(const QString& path, int job);
 
 class clsflexprint {
 public:
@@ -44,7 +43,7 @@ public:
     int32_t row() const { return row_; }
     void setCol(int32_t col) { col_ = col; }
     int32_t col() const { return col_; }
-    // Paper and zoom (percent) of the jobs started from now on.
+    // Paper and zoom (percent) of the documents started from now on.
     void setPaper(PaperCode paper) { paper_ = paper; }
     void setZoom(int percent) { zoom_ = percent; }
     // The font the printer writes with now.
@@ -61,15 +60,31 @@ public:
     void KillDoc();
 
     const QString& lastError() const { return error_; }
-    // The PDF files finished so far.
+    // The PDF file once a document has gone into it; empty before and for a printer.
     const QStringList& writtenFiles() const { return written_; }
 
 private:
+    // What was drawn on one page of a PDF target, to draw it again into the next file.
+    struct DrawnText {
+        QFont font;
+        QPointF at;
+        QString text;
+    };
+    struct DrawnPage {
+        PaperCode paper;
+        int zoom;
+        std::vector<DrawnText> texts;
+    };
+
     bool ensureJob();
+    // Starts page `page` of the PDF job: its paper and zoom, a new page unless it is the first.
+    bool beginPdfPage(const DrawnPage& page, bool first);
+    void drawText(const QPointF& at, const QString& text);
     // Writes text at x on the current line and moves to the next line.
     bool printLine(const QString& text, qreal x);
     qreal pageWidth() const;
     qreal pageHeight() const;
+    bool toPdf() const { return target_.kind == PrintTarget::Kind::Pdf; }
 
     PrintTarget target_;
     PaperCode paper_;
@@ -83,9 +98,12 @@ private:
     int32_t col_ = 0;
 
     std::unique_ptr<PrintJob> job_;
+    PaperCode jobPaper_ = PaperCode::LT;  // paper and zoom of the document being printed
+    int jobZoom_ = kGridPrintZoom;
     QPainter painter_;
-    int jobNumber_ = 0;
-    qreal y_ = 0;  // top of the current line, in page units before the zoom
+    qreal y_ = 0;                          // top of the current line, in page units before the zoom
+    std::vector<DrawnPage> endedPages_;    // PDF: the documents ended so far
+    std::vector<DrawnPage> currentPages_;  // PDF: the document being printed
     QString error_;
     QStringList written_;
 };
