@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <optional>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <xcb/xcb.h>
@@ -80,14 +79,12 @@ private:
 
 const QString kTitle = QString::fromUtf8("VireoW Data Converter データ");
 
-// A private X server, DISPLAY pointing at it, and the window programs started in the test
-// handed to us when they end so their exit can be seen.
+// A private X server, DISPLAY pointing at it, and the window programs started in the test, ended
+// with it.
 class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Detached programs are re-parented to us, not to init, so waitpid sees them end.
-        ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         const QString problem = xvfb_.start();
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         oldDisplay_ = qgetenv("DISPLAY");
@@ -97,9 +94,9 @@ protected:
 
     void TearDown() override
     {
-        for (qint64 pid : running_) {
+        for (qint64 pid : std::vector<qint64>(running_)) {
             kill(static_cast<pid_t>(pid), SIGKILL);
-            waitpid(static_cast<pid_t>(pid), nullptr, 0);
+            waitForExit(pid, 5s);
         }
         qputenv("DISPLAY", oldDisplay_);
     }
@@ -128,8 +125,7 @@ protected:
     {
         const auto deadline = Clock::now() + wait;
         do {
-            int status = 0;
-            if (waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == pid) {
+            if (const std::optional<int> status = exitStatus(pid)) {
                 std::erase(running_, pid);
                 return status;
             }

@@ -1,11 +1,12 @@
 #pragma once
-// Starting a program detached from us, keeping its process id.
+// Starting a companion program, keeping its process id.
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace vireow::launcher {
 
@@ -36,8 +37,13 @@ struct CommandLine {
 };
 CommandLine splitCommandLine(const QString& commandLine);
 
-// Starts the command line detached from this process.
+// Starts the command line as a program of its own session that lives on after this process.
+// When it ends it is collected at once, so it never lingers as a zombie.
 ProgramStart startProgram(const QString& commandLine);
+
+// The wait status (as waitpid gives it) of a program startProgram started, once it has ended;
+// nothing while it runs or for a process it did not start; -1 when something else collected it.
+std::optional<int> exitStatus(qint64 pid);
 
 using ProgramStarter = std::function<ProgramStart(const QString& commandLine)>;
 
