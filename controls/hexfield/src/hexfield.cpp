@@ -4,9 +4,14 @@
 
 #include <vireow/controls/keycodes.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -36,8 +41,10 @@ HexField::HexField(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)
     edit_->setObjectName(QStringLiteral("Text1"));
     edit_->setText(QStringLiteral("Text1"));
     edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Characters reach the box only through the key filter.
+    // Characters reach the box only through the key filter; pasted text goes through it too, and
+    // nothing is taken by dropping it on the box.
     edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit_->setAcceptDrops(false);
     edit_->setMouseTracking(true);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +145,17 @@ bool HexField::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) emit Click();
+        // The middle button pastes the X11 selection.
+        if (me->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            edit_->deselect();
+            pasteAsTyped(QClipboard::Selection);
+            return true;
+        }
         return false;
+    }
+    case QEvent::ContextMenu: {
+        showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
     case QEvent::MouseButtonDblClick: emit DblClick(); return false;
     case QEvent::MouseMove: {
@@ -162,6 +179,10 @@ bool HexField::onKeyPress(QKeyEvent& e)
         emit KeyDown(code, shiftMaskOf(e.modifiers()));
         if (code == 0) return true;
     }
+    if (e.matches(QKeySequence::Paste)) {  // Ctrl+V, Shift+Insert
+        pasteAsTyped(QClipboard::Clipboard);
+        return true;
+    }
 
     const int typed = keyAsciiOf(e);
     if (typed == 0) return false;  // moves the caret, deletes, or is no character at all
@@ -178,6 +199,36 @@ bool HexField::onKeyPress(QKeyEvent& e)
     QCoreApplication::sendEvent(edit_, &changed);
     forwarding_ = false;
     return true;
+}
+
+void HexField::pasteAsTyped(QClipboard::Mode mode)
+{
+    if (edit_->isReadOnly() || !edit_->isEnabled()) return;
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    // Each character in turn, as if typed: filtered, shown to the host, and taken while there is
+    // room. Control characters in the text (line breaks, tabs) are not keys and are dropped.
+    for (const QChar ch : clip) {
+        if (!roomForOneMore(int(edit_->text().size()), int(edit_->selectedText().size()), maxLength_)) break;
+        int ascii = hexKeyFilter(ch.unicode());
+        if (ascii < 32) ascii = 0;
+        emit KeyPress(ascii);
+        if (ascii < 32) continue;
+        edit_->insert(QString(QChar(ascii)));
+    }
+}
+
+void HexField::showContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = edit_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste entry is the one wired to the box's own paste(); it takes the filtered way
+    // instead. (Qt has wired it by name or by member pointer, depending on its version.)
+    for (QAction* action : menu->actions()) {
+        bool pastes = QObject::disconnect(action, SIGNAL(triggered()), edit_, SLOT(paste()));
+        pastes = QObject::disconnect(action, &QAction::triggered, edit_, &QLineEdit::paste) || pastes;
+        if (pastes) connect(action, &QAction::triggered, this, [this] { pasteAsTyped(QClipboard::Clipboard); });
+    }
+    menu->popup(globalPos);
 }
 
 void HexField::saveProperties(PropertyBag& bag)

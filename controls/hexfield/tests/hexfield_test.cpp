@@ -1,10 +1,13 @@
 #include <vireow/controls/hexfield.h>
 
 #include "hexkeyfilter.h"
+#include "paste_ways.h"
+#include "vireow/testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,60 @@ TEST_F(HexFieldTest, TypingKeepsHexDigitsInUpperCaseUpToMaxLength)
         type(c.keys);
         EXPECT_EQ(field.Text(), c.result);
     }
+}
+
+using pasting::kPasteWays;
+using pasting::nameOf;
+using pasting::pasteInto;
+using pasting::PasteWay;
+
+TEST_F(HexFieldTest, PastedTextObeysTheTypingRules)
+{
+    struct Case {
+        int maxLength;
+        const char* before;  // set by the program, caret at the end
+        bool selectAll;
+        const char* clipboard;
+        const char* result;
+    };
+    const Case cases[] = {
+        {2, "", false, "3f", "3F"},
+        {2, "", false, "abcdef", "AB"},
+        {0, "", false, "1g2h-3%z", "123"},
+        {0, "", false, "de ad\r\nbe\tef", "DE ADBEEF"},  // a blank as typed; line breaks and tabs are no keys
+        {2, "1", false, "ff", "1F"},
+        {2, "12", true, "ef", "EF"},
+        {4, "", false, "\xef\xbc\xa6\xe3\x81\x82", ""},  // full-width F, a kana
+        {2, "abcdefgh", false, "1", "abcdefgh"},         // over the limit already
+    };
+    for (PasteWay way : kPasteWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(way)) + " pasting " + c.clipboard);
+            field.setMaxLength(c.maxLength);
+            field.setText(c.before);
+            if (c.selectAll)
+                edit()->selectAll();
+            else
+                edit()->end(false);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            pasteInto(edit(), way);
+            EXPECT_EQ(field.Text(), c.result);
+        }
+    }
+}
+
+TEST_F(HexFieldTest, PastedCharactersAreShownToTheHostAsTyped)
+{
+    std::vector<int> seen;
+    QObject::connect(&field, &HexField::KeyPress, [&](int& code) {
+        seen.push_back(code);
+        if (code == '2') code = 0;  // the host drops it
+    });
+    field.setMaxLength(0);
+    QApplication::clipboard()->setText("1x23");
+    pasteInto(edit(), PasteWay::ShiftInsert);
+    EXPECT_EQ(seen, (std::vector<int>{'1', 0, '2', '3'}));
+    EXPECT_EQ(field.Text(), "13");
 }
 
 TEST_F(HexFieldTest, EditingKeysStillWork)

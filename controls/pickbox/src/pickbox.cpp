@@ -186,11 +186,20 @@ void PickBox::setEditQuietly(const QString& text)
 
 void PickBox::onUserEdit()
 {
+    QLineEdit* edit = combo_->lineEdit();
+    QString text = edit->text();
+    int cursor = edit->cursorPosition();
+    // No key types a line break or a tab: text pasted or dropped in loses them, as typed text
+    // never has them.
+    bool cleaned = false;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i].category() != QChar::Other_Control) continue;
+        text.remove(i, 1);
+        if (i < cursor) --cursor;
+        cleaned = true;
+    }
     // Typed text is the user's own until the completion picks an entry for it.
-    if (combo_->currentIndex() != -1) {
-        QLineEdit* edit = combo_->lineEdit();
-        const QString text = edit->text();
-        const int cursor = edit->cursorPosition();
+    if (combo_->currentIndex() != -1 || cleaned) {
         selectQuietly(-1);
         setEditQuietly(text);
         edit->setCursorPosition(cursor);

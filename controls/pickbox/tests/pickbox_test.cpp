@@ -1,9 +1,13 @@
 #include <vireow/controls/pickbox.h>
 
+#include "paste_ways.h"
+#include "vireow/testing/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -207,6 +211,28 @@ TEST_F(PickBoxTest, KeyDownReportsEachKeyOnceAndTheHostMayChangeIt)
     replaceWith = 0;
     type("7");
     EXPECT_EQ(box->Text(), "2");
+}
+
+TEST_F(PickBoxTest, PastedTextLosesLineBreaksAndTabsAsTypedTextHasNone)
+{
+    for (pasting::PasteWay way : pasting::kPasteWays) {
+        for (const char* clip : {"\t9A\r\n", "9\nA", "9A"}) {
+            SCOPED_TRACE(std::string(pasting::nameOf(way)) + " pasting " + clip);
+            startTyping();
+            QApplication::clipboard()->setText(clip);
+            pasting::pasteInto(edit(), way);
+            EXPECT_EQ(box->Text(), "9A");
+            EXPECT_EQ(edit()->cursorPosition(), 2);
+        }
+    }
+    // Cleaned, the text completes as typed text does.
+    startTyping();
+    QApplication::clipboard()->setText("3b\n");
+    pasting::pasteInto(edit(), pasting::PasteWay::CtrlV);
+    EXPECT_EQ(box->Text(), "3BC");
+    EXPECT_EQ(box->ListIndex(), 1);
+    EXPECT_EQ(edit()->selectedText(), "C");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PickBoxTest, ChoosingWithTheKeyboardRaisesClick)

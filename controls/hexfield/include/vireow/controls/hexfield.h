@@ -5,6 +5,7 @@
 #include <vireow/controls/olecolor.h>
 #include <vireow/controls/propertybag.h>
 
+#include <QClipboard>
 #include <QWidget>
 
 class QLineEdit;
@@ -89,6 +90,9 @@ protected:
 
 private:
     bool onKeyPress(QKeyEvent& e);
+    // Puts clipboard text in as if its characters were typed one by one.
+    void pasteAsTyped(QClipboard::Mode mode);
+    void showContextMenu(const QPoint& globalPos);
 
     QLineEdit* edit_;
     QDialog* about_ = nullptr;
