@@ -1,18 +1,9 @@
 #include "vireow/config_editor/folder_names.h"
 
-#include <QRegularExpression>
-
 #include "vireow/texts/catalogues.h"
 
 namespace vireow::config_editor {
 namespace {
-
-bool isReservedDeviceName(const QString& name)
-{
-    static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return reserved.match(name).hasMatch();
-}
 
 const char* const kRuleEnglish =
     " cannot be used as a folder name. Do not use \\ / : * ? \" < > | or control characters, "
@@ -28,16 +19,6 @@ QString refusalText(const QString& what, const QString& name, texts::Language la
 }
 
 }  // namespace
-
-bool isUsableFolderName(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
-    }
-    if (name.front().isSpace() || name.back().isSpace() || name.back() == QLatin1Char('.')) return false;
-    return !isReservedDeviceName(name);
-}
 
 texts::Message badModelNameMessage(const QString& name, texts::Language language)
 {

@@ -5,13 +5,12 @@
 
 #include "vireow/texts/language.h"
 #include "vireow/texts/message.h"
+#include "vireow/util/folder_names.h"
 
 namespace vireow::config_editor {
 
-// True when `name` can be one folder name: not empty, not "." or "..", no "\" "/" ":" "*" "?" '"'
-// "<" ">" "|" or control characters, no blank at either end, no "." at the end, and not a reserved
-// device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension).
-bool isUsableFolderName(const QString& name);
+// The folder-name rule itself is the one every selection follows.
+using util::isUsableFolderName;
 
 // The refusals shown for a model name or a destination that fails isUsableFolderName.
 texts::Message badModelNameMessage(const QString& name, texts::Language language);
