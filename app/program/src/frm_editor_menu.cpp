@@ -78,25 +78,19 @@ FrmEditorMenu::~FrmEditorMenu() { closeConverter(); }
 
 void FrmEditorMenu::CaptionsEditorMenu() { command1_->setText(texts::text(1077, 0, state_.language)); }
 
+// The editors open modally over the menu, which stays shown: this menu runs in its own exec(), and
+// hiding it would end that loop, leaving a window shown again afterwards that blocks every other.
 void FrmEditorMenu::modelSetting()
 {
-    hide();
-    {
-        config_editor::screens::Cyo_FrmSetCfg editor(state_.layout.modelRoot(), state_.language, prompter_);
-        config_editor::screens::CaptionsSetCfg(editor, state_.language);
-        editor.exec();
-    }
-    show();
+    config_editor::screens::Cyo_FrmSetCfg editor(state_.layout.modelRoot(), state_.language, prompter_, this);
+    config_editor::screens::CaptionsSetCfg(editor, state_.language);
+    editor.exec();
 }
 
 void FrmEditorMenu::presetData()
 {
-    hide();
-    {
-        datahandling::ECyo_FrmDchkStart editor(state_, data_, prompter_);
-        editor.exec();
-    }
-    show();
+    datahandling::ECyo_FrmDchkStart editor(state_, data_, prompter_, this);
+    editor.exec();
 }
 
 void FrmEditorMenu::startConverter()

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -215,7 +214,7 @@ void Cyo_FrmSetCfg::wire()
     connect(MnuSaveAs, &QAction::triggered, this, [this] { saveAs(); });
     connect(MnuClear, &QAction::triggered, this, [this] { dataClear(); });
     connect(MnuEnd, &QAction::triggered, this, [this] { toMenu(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 bool Cyo_FrmSetCfg::eventFilter(QObject* watched, QEvent* event)
@@ -363,10 +362,7 @@ void Cyo_FrmSetCfg::saveAs()
 
 void Cyo_FrmSetCfg::toMenu()
 {
-    if (CloseCfgEditor(CloseFrom::Menu)) {
-        closeDecided_ = true;
-        close();
-    }
+    if (CloseCfgEditor(CloseFrom::Menu)) QDialog::reject();
 }
 
 bool Cyo_FrmSetCfg::CloseCfgEditor(CloseFrom from)
@@ -383,14 +379,10 @@ bool Cyo_FrmSetCfg::CloseCfgEditor(CloseFrom from)
     }
 }
 
-void Cyo_FrmSetCfg::closeEvent(QCloseEvent* event)
+// The button, the close box and Esc: the dialog ends through done(), which ends its exec() loop.
+void Cyo_FrmSetCfg::reject()
 {
-    if (closeDecided_ || CloseCfgEditor(CloseFrom::ButtonOrBox)) {
-        closeDecided_ = false;
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    if (CloseCfgEditor(CloseFrom::ButtonOrBox)) QDialog::reject();
 }
 
 void Cyo_FrmSetCfg::add()

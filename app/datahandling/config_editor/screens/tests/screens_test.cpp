@@ -11,12 +11,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <vireow/controls/hexfield.h>
+
+#include <functional>
 
 #include "vireow/config_editor/screens/captions.h"
 #include "vireow/config_editor/screens/cyo_frm_set_cfg.h"
 #include "vireow/config_editor/screens/cyo_frm_set_dir2.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/modal_answer.h"
 
 using namespace vireow::config_editor;
 using namespace vireow::config_editor::screens;
@@ -218,4 +224,78 @@ TEST_F(CfgEditorScreens, ClosingWithPagesChecked)
     prompter_.script(Answer::Cancel);
     form.Command7->click();  // the button closes all the same
     EXPECT_FALSE(form.isVisible());
+}
+
+// The editor opened from a menu that runs in its own exec(), as the data-creating menu opens it:
+// each way of leaving ends the editor's exec(), and the menu is again the one modal window, shown
+// and usable; once the menu ends too, no modal window is left. Through the real message boxes.
+TEST_F(CfgEditorScreens, LeavingEndsTheEditorAndTheMenuIsUsableAgain)
+{
+    struct Case {
+        const char* what;
+        bool pageChecked;
+        std::deque<QMessageBox::StandardButton> answers;
+        std::function<void(Cyo_FrmSetCfg&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"To menu, nothing checked",
+         false,
+         {},
+         [](Cyo_FrmSetCfg& f) { QTest::mouseClick(f.Command7, Qt::LeftButton); }},
+        {"To menu, No",
+         true,
+         {QMessageBox::No},
+         [](Cyo_FrmSetCfg& f) { QTest::mouseClick(f.Command7, Qt::LeftButton); }},
+        {"To menu, Cancel closes all the same",
+         true,
+         {QMessageBox::Cancel},
+         [](Cyo_FrmSetCfg& f) { QTest::mouseClick(f.Command7, Qt::LeftButton); }},
+        {"menu To Menu, No", true, {QMessageBox::No}, [](Cyo_FrmSetCfg& f) { f.MnuEnd->trigger(); }},
+        {"close box, No", true, {QMessageBox::No}, [](Cyo_FrmSetCfg& f) { f.close(); }},
+        {"Esc, No", true, {QMessageBox::No}, [](Cyo_FrmSetCfg& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vireow::screens::QtPrompter prompter;
+        vireow::test_support::ModalAnswers answers(c.answers);
+        QDialog menu;
+        bool editorEnded = false, stuck = false, menuShown = false, menuEnabled = false;
+        QWidget* modalAfterEditor = nullptr;
+        QTimer::singleShot(0, &menu, [&] {
+            {
+                Cyo_FrmSetCfg form(root_, Language::English, prompter, &menu);
+                form.ChkPage[3]->setChecked(c.pageChecked);
+                QTimer poll;
+                poll.setInterval(10);
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (QApplication::activeModalWidget() != &form) return;
+                    poll.stop();
+                    c.leave(form);
+                });
+                poll.start();
+                // An editor that does not end would hang the test: it is ended here and the case fails.
+                QTimer::singleShot(5000, &form, [&] {
+                    stuck = true;
+                    form.done(QDialog::Rejected);
+                });
+                form.exec();
+                editorEnded = true;
+            }
+            // Looked at from the menu's own loop, which must still be running.
+            QTimer::singleShot(0, &menu, [&] {
+                menuShown = menu.isVisible();
+                menuEnabled = menu.isEnabled();
+                modalAfterEditor = QApplication::activeModalWidget();
+                menu.accept();
+            });
+        });
+        menu.exec();
+        EXPECT_TRUE(editorEnded);
+        EXPECT_FALSE(stuck);
+        EXPECT_TRUE(menuShown);
+        EXPECT_TRUE(menuEnabled);
+        EXPECT_EQ(modalAfterEditor, &menu);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(answers.texts().size(), static_cast<qsizetype>(c.answers.size()));
+    }
 }

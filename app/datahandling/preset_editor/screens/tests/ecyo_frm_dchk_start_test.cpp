@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractItemModelTester>
@@ -11,8 +12,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
 
 namespace vireow::datahandling {
 namespace {
@@ -125,6 +128,61 @@ TEST_F(PresetEditorScreen, LoadButtonFillsTheGridsAndCancelLeavesThem)
     EXPECT_EQ(screen.gridModel(10)->index(0, 0).data().toString(), loaded);
     EXPECT_EQ(prompter.asked().size(), 3u);
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+// The editor opened from a menu that runs in its own exec(), as the data-creating menu opens it:
+// each way of leaving ends the editor's exec(), and the menu is again the one modal window, shown
+// and usable; once the menu ends too, no modal window is left.
+TEST(PresetEditorLeaving, EndsTheEditorAndTheMenuIsUsableAgain)
+{
+    const std::pair<const char*, std::function<void(ECyo_FrmDchkStart&)>> ways[] = {
+        {"To Menu", [](ECyo_FrmDchkStart& e) { QTest::mouseClick(e.CmdExit(), Qt::LeftButton); }},
+        {"close box", [](ECyo_FrmDchkStart& e) { e.close(); }},
+        {"Esc", [](ECyo_FrmDchkStart& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+    };
+    for (const auto& [what, leave] : ways) {
+        SCOPED_TRACE(what);
+        state::AppState app(QStringLiteral(VIREOW_DEMO_DIR));
+        DataState data;
+        screens::QtPrompter prompter;
+        QDialog menu;
+        bool editorEnded = false, stuck = false, menuShown = false, menuEnabled = false;
+        QWidget* modalAfterEditor = nullptr;
+        QTimer::singleShot(0, &menu, [&] {
+            {
+                ECyo_FrmDchkStart editor(app, data, prompter, &menu);
+                QTimer poll;
+                poll.setInterval(10);
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (QApplication::activeModalWidget() != &editor) return;
+                    poll.stop();
+                    leave(editor);
+                });
+                poll.start();
+                // An editor that does not end would hang the test: it is ended here and the case fails.
+                QTimer::singleShot(5000, &editor, [&] {
+                    stuck = true;
+                    editor.done(QDialog::Rejected);
+                });
+                editor.exec();
+                editorEnded = true;
+            }
+            // Looked at from the menu's own loop, which must still be running.
+            QTimer::singleShot(0, &menu, [&] {
+                menuShown = menu.isVisible();
+                menuEnabled = menu.isEnabled();
+                modalAfterEditor = QApplication::activeModalWidget();
+                menu.accept();
+            });
+        });
+        menu.exec();
+        EXPECT_TRUE(editorEnded);
+        EXPECT_FALSE(stuck);
+        EXPECT_TRUE(menuShown);
+        EXPECT_TRUE(menuEnabled);
+        EXPECT_EQ(modalAfterEditor, &menu);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 }  // namespace

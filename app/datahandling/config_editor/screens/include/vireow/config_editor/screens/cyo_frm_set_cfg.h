@@ -58,8 +58,11 @@ public:
     QPushButton *CmdOpen, *CmdSave, *Command7;
     QAction *MnuOpen, *MnuSave, *MnuSaveAs, *MnuClear, *MnuEnd;
 
+public slots:
+    // "To menu", the close box and Esc: asks as CloseCfgEditor does, then ends the dialog.
+    void reject() override;
+
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,7 +86,6 @@ private:
     texts::Language language_;
     prompt::Prompter& prompter_;
     bool showing_ = false;
-    bool closeDecided_ = false;
 };
 
 }  // namespace vireow::config_editor::screens
