@@ -2,6 +2,7 @@
 #include "vireow/datahandling/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +33,17 @@ int keyCode(const QKeyEvent& event)
     }
     const QString text = event.text();
     return text.size() == 1 ? text.at(0).unicode() : 0;
+}
+
+// Room a grid cell keeps around its text beyond the item view's own margins and grid line.
+constexpr int kCellPadding = 4;
+
+// Everything a grid cell of `view` needs besides the width of its text: the item view keeps a
+// margin on either side of the text, and the grid line takes a pixel.
+int cellMargins(const QWidget* view)
+{
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return 2 * textMargin + 1 + kCellPadding;
 }
 
 }  // namespace
@@ -69,6 +82,10 @@ ECyo_FrmDchkStart::ECyo_FrmDchkStart(state::AppState& app, DataState& data, prom
     // Preset mode is the only mode and stays on: the indicator shows it in orange.
     presetMode_->setStyleSheet(QStringLiteral("background-color: rgb(255, 192, 128);"));
     exit_->setToolTip(QStringLiteral("Return to the menu. "));
+    // Its place stays kept while hidden, so the window does not grow when a load shows it.
+    QSizePolicy keepPlace = progress_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keepPlace);
     progress_->setVisible(false);
 
     auto* top = new QHBoxLayout;
@@ -120,12 +137,21 @@ QTableView* ECyo_FrmDchkStart::makeGrid(int tab)
     view->setFont(font);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->horizontalHeader()->setDefaultSectionSize(px(390));
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(px(270));
-    view->verticalHeader()->setFixedWidth(px(360));
+    // The designed cell sizes are too small for this font here: the cells follow the font, wide
+    // enough for the widest two characters, so every byte shows whole and a page fits without scrolling.
+    const QFontMetrics metrics(font);
+    const int column = metrics.horizontalAdvance(QStringLiteral("WW")) + cellMargins(view);
+    const int row = metrics.height() + kCellPadding;
+    for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(1);
+    }
+    view->horizontalHeader()->setDefaultSectionSize(column);
+    view->verticalHeader()->setDefaultSectionSize(row);
     view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    const int frame = 2 * view->frameWidth();
+    view->setMinimumSize(view->verticalHeader()->sizeHint().width() + kEditorTabs * column + frame,
+                         view->horizontalHeader()->sizeHint().height() + kEditorTabs * row + frame);
     view->installEventFilter(this);
 
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -6,6 +6,11 @@
 #include <memory>
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "vireow/formats/adjustment_data.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
 
@@ -99,6 +105,38 @@ TEST_F(PresetEditorScreen, TypingInAGridShowsTheByteInYellowAndMovesOn)
     grid->setCurrentIndex(screen.gridModel(2)->index(0, 0));
     EXPECT_EQ(screen.gridModel(2)->index(10, 4).data().toString(), "09");
     EXPECT_EQ(screen.editor().grid(2).currentAddress, 0);
+}
+
+// Both digits of every byte show, and all sixteen rows without scrolling: page 0 holds every byte
+// value once, so the widest pair of digits is among them.
+TEST_F(PresetEditorScreen, EveryByteFitsItsCellAndTheWholePageShows)
+{
+    QTemporaryDir dir;
+    formats::AdjustmentImage image;
+    image.name = "ALL";
+    for (int a = 0; a < kPageSize; ++a) image.entries[0][static_cast<size_t>(a)] = byteEntry(a).toStdString();
+    const QString file = dir.filePath("all.pri");
+    ASSERT_TRUE(formats::writeAdjustmentData(file.toStdString(), image, nullptr));
+    prompter.script(std::optional<QString>(file));
+    screen.CmdLoad()->click();
+    screen.show();
+
+    QTableView* grid = screen.MSFlexGrid1(0);
+    const QFontMetrics metrics(grid->font());
+    // What the view leaves of a cell for its text: a margin either side and the grid line.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_GE(grid->rowHeight(row) - 1, metrics.height()) << row;
+        for (int column = 0; column < 16; ++column) {
+            const QString text = screen.gridModel(0)->index(row, column).data().toString();
+            ASSERT_EQ(text.size(), 2);
+            EXPECT_LE(metrics.horizontalAdvance(text), grid->columnWidth(column) - margins) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    const QRect lastCell = grid->visualRect(screen.gridModel(0)->index(15, 15));
+    EXPECT_TRUE(grid->viewport()->rect().contains(lastCell)) << lastCell.bottom() << " " << lastCell.right();
 }
 
 TEST_F(PresetEditorScreen, PageButtonHidesItsTabAndShowsItAgain)
