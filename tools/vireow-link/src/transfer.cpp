@@ -3,6 +3,7 @@
 #include "hex_text.h"
 #include "result_text.h"
 
+#include <vireow/backup/memory_read.h>
 #include <vireow/formats/model_config.h>
 #include <vireow/vireow.h>
 
@@ -15,8 +16,6 @@ std::int16_t arg(int value) { return static_cast<std::int16_t>(value); }
 
 // Page 0 address FF is never written by the page write, so it is not checked either.
 bool writtenByPageWrite(int page, int address) { return !(page == 0 && address == 0xFF); }
-
-bool pageNotConfirmed(int r) { return r == -8 || r == 1000; }
 
 // FILE.dat -> FILE.partial.dat, beside it.
 std::filesystem::path partialName(const std::filesystem::path& file)
@@ -154,43 +153,31 @@ int runLoad(const LoadJob& job, Streams io)
 int runDump(const DumpCommand& command, Streams io)
 {
     const std::filesystem::path file(command.file);
-    formats::AdjustmentImage image;
-    image.name = file.stem().string();
+    std::vector<int> pages;
+    for (int page = 0; page < formats::kPageCount; ++page) pages.push_back(page);
     int failedPages = 0;
-    for (int page = 0; page < formats::kPageCount; ++page) {
-        int r = SVelk_Page_Read(arg(page));
-        if (pageNotConfirmed(r)) {
-            // A link that failed while the page was being selected also ends here, as the stale
-            // reply shows another page. One pair tells them apart: its link error comes back as it is.
-            const int reply = SVelk_Direct_Page_Set(arg(page));
-            if (reply >= 0 && reply != page) {
-                io.out << "page " << hexDigit(page) << ": not on the camcorder, saved without entries\n";
-                continue;
-            }
-            if (reply < 0) r = reply;
-        }
-        for (int address = 0; address < 256; ++address) {
-            const int value = SVelk_Get_Data(arg(page), arg(address));
-            image.entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)] =
-                value < 0 ? std::string(formats::kNotRead) : hexByte(value);
-        }
-        if (r == 0) {
-            io.out << "page " << hexDigit(page) << ": read\n";
-            continue;
-        }
-        io.err << failureLine("dump page " + hexDigit(page), r) << '\n';
-        ++failedPages;
-        if (isLinkError(r)) {
-            // The unit or the camcorder is gone: the remaining pages would only fail slowly.
-            const int last = formats::kPageCount - 1;
-            if (page < last) {
-                io.err << "dump: " << (page + 1 < last ? "pages " + hexDigit(page + 1) + "-F" : std::string("page F"))
-                       << " not read\n";
-                failedPages += last - page;
-            }
+    backup::MemoryRead read = backup::readPages(pages, [&](const backup::PageOutcome& p) {
+        switch (p.state) {
+        case backup::PageOutcome::State::Read: io.out << "page " << hexDigit(p.page) << ": read\n"; break;
+        case backup::PageOutcome::State::Absent:
+            io.out << "page " << hexDigit(p.page) << ": not on the camcorder, saved without entries\n";
+            break;
+        case backup::PageOutcome::State::Failed:
+            io.err << failureLine("dump page " + hexDigit(p.page), p.result) << '\n';
+            ++failedPages;
             break;
         }
+    });
+    if (!read.notTried.empty()) {
+        const std::size_t n = read.notTried.size();
+        io.err << "dump: "
+               << (n > 1 ? "pages " + hexDigit(read.notTried.front()) + "-" + hexDigit(read.notTried.back())
+                         : "page " + hexDigit(read.notTried.front()))
+               << " not read\n";
+        failedPages += static_cast<int>(n);
     }
+    formats::AdjustmentImage& image = read.image;
+    image.name = file.stem().string();
 
     std::filesystem::path target = file;
     if (failedPages > 0) {
