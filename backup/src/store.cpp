@@ -270,8 +270,8 @@ std::vector<UnreadByte> unreadBytes(const formats::AdjustmentImage& image)
     return out;
 }
 
-RestorePointStore::RestorePointStore(std::filesystem::path home, WallClock clock)
-    : home_(std::move(home)), clock_(std::move(clock))
+RestorePointStore::RestorePointStore(std::filesystem::path root, WallClock clock)
+    : root_(std::move(root)), clock_(std::move(clock))
 {
 }
 
@@ -282,7 +282,7 @@ Result<std::filesystem::path> RestorePointStore::folder(const Selection& selecti
     for (const auto& [what, name] : parts)
         if (const auto issue = folderNameIssue(*name))
             return error(std::string("the ") + what + " name \"" + *name + "\" cannot be a folder: it " + *issue);
-    return home_ / "Backup" / selection.model / selection.system / selection.destination;
+    return root_ / selection.model / selection.system / selection.destination;
 }
 
 Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::string_view operation,

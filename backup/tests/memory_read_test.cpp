@@ -59,7 +59,7 @@ protected:
         }
     }
 
-    RestorePointStore store() { return RestorePointStore(dir_ / "home"); }
+    RestorePointStore store() { return RestorePointStore(dir_ / "home" / "Backup"); }
     std::vector<RestorePoint> points()
     {
         auto listed = store().list(selection_);

@@ -57,7 +57,7 @@ protected:
 
     RestorePointStore store()
     {
-        return RestorePointStore(home_, [this] { return now_; });
+        return RestorePointStore(home_ / "Backup", [this] { return now_; });
     }
     fs::path folder() const { return home_ / "Backup" / "VW-A10" / "NTSC" / "JPN"; }
     std::string index() const

@@ -66,10 +66,10 @@ using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
 class RestorePointStore {
 public:
-    // home: the per-user home; the points go below home/Backup.
-    explicit RestorePointStore(std::filesystem::path home, WallClock clock = &std::chrono::system_clock::now);
+    // root: the folder that holds the model folders, <home>/Backup for the program.
+    explicit RestorePointStore(std::filesystem::path root, WallClock clock = &std::chrono::system_clock::now);
 
-    // home/Backup/model/system/destination, or an error naming the part that cannot be a folder.
+    // root/model/system/destination, or an error naming the part that cannot be a folder.
     Result<std::filesystem::path> folder(const Selection& selection) const;
 
     // Writes `image` whole as a new point (creating the folders), then adds it to the index; the
@@ -84,7 +84,7 @@ public:
     Result<std::vector<RestorePoint>> list(const Selection& selection) const;
 
 private:
-    std::filesystem::path home_;
+    std::filesystem::path root_;
     WallClock clock_;
 };
 
