@@ -411,7 +411,9 @@ QString DataHandlingTool::close()
 {
     unit_.close();
     const settings::Selection& s = app_.selection;
-    settings::SaveModelSelection(app_.layout, s.model, s.system, s.destination);
+    if (const Status saved = settings::SaveModelSelection(app_.layout, s.model, s.system, s.destination); !saved)
+        prompter_.show(
+            box(QString::fromStdString(saved.error().text), QStringLiteral("VireoW"), texts::MessageIcon::Exclamation));
     return menuStatusLine();
 }
 

@@ -188,8 +188,13 @@ void FrmKisyu::toMenu()
     state_.language = Option2[0]->isChecked() ? texts::Language::Japanese : texts::Language::English;
     settings::WriteLanguageFile(state_.layout.languageFile(), state_.language, state_.languageLine2);
     state_.selection.system = Option1[0]->isChecked() ? "NTSC" : "PAL";
-    settings::SaveSelection(state_.layout, CmbModelName->Text(), Combo1->Text(), state_.selection.system,
-                            CmbTypeName->Text());
+    if (const Status saved = settings::SaveSelection(state_.layout, CmbModelName->Text(), Combo1->Text(),
+                                                     state_.selection.system, CmbTypeName->Text());
+        !saved) {
+        prompter_.show({QString::fromStdString(saved.error().text), "VireoW", texts::MessageIcon::Exclamation,
+                        texts::MessageButtons::Ok});
+        return;
+    }
     state_.selection.model = CmbModelName->Text();
     state_.selection.port = Combo1->Text();
     state_.selection.destination = CmbTypeName->Text();

@@ -13,6 +13,7 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/settings/ini_file.h"
+#include "vireow/settings/selection.h"
 #include "vireow/driver_control.h"
 #include "vireow/sim/unit.h"
 #include "vireow/vireow.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        // The main menu has loaded the settings (and with them the port) before this screen opens.
+        ASSERT_EQ(settings::LoadSettings(state.layout, state.selection), 1);
         const std::string link = "sim,busy=1,profile=" + dir.path().toStdString() + "/Sim/VW-A10.ini";
         ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
     }
@@ -57,7 +60,7 @@ TEST_F(KisyuTest, FilledFromTheSettings)
 // configuration file the version check reads is the PAL one.
 TEST_F(KisyuTest, ReopensOnASavedPalDestination)
 {
-    settings::SaveSelection(state.layout, "VW-A10", "378", "PAL", "EK");
+    ASSERT_TRUE(settings::SaveSelection(state.layout, "VW-A10", "378", "PAL", "EK"));
     // Only the PAL file is there to be read.
     ASSERT_TRUE(QFile::remove(state.layout.configFile("VW-A10", "NTSC", "J")));
     auto k = open();

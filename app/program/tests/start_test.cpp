@@ -48,14 +48,14 @@ TEST_F(StartTest, LinkFromTheSettings)
     EXPECT_TRUE(prompter.asked().empty());
 
     // Real hardware that is not there: the reason is said once, the program goes on.
-    settings::WriteIni("Interface", "Link", state.layout.settingsFile(), "ppdev:/nonexistent/parport7");
+    ASSERT_TRUE(settings::WriteIni("Interface", "Link", state.layout.settingsFile(), "ppdev:/nonexistent/parport7"));
     selectDriverLink(state, prompter);
     Velk_Open(0);
     reportLinkReason(prompter);
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_THAT(prompter.messages()[0].text.toStdString(), ::testing::HasSubstr("cannot open /nonexistent/parport7"));
 
-    settings::WriteIni("Interface", "Link", state.layout.settingsFile(), "sim,fault=melted");
+    ASSERT_TRUE(settings::WriteIni("Interface", "Link", state.layout.settingsFile(), "sim,fault=melted"));
     selectDriverLink(state, prompter);
     ASSERT_EQ(prompter.messages().size(), 2u);
     EXPECT_THAT(prompter.messages()[1].text.toStdString(), ::testing::HasSubstr("cannot be used"));

@@ -8,9 +8,13 @@
 
 namespace vireow::ops {
 
-bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter)
+bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter,
+                  texts::Language language)
 {
-    unit.reopen(selection.port);
+    if (unit.reopen(selection.port) == kNoPortSelected) {
+        prompter.show(*openFailureMessage(kNoPortSelected, language));
+        return false;
+    }
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
     const auto parsed = formats::readModelConfig(path.toStdString());

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "vireow/ops/destinations.h"
+#include "vireow/util/folder_names.h"
 
 namespace vireow::ops {
 
@@ -19,6 +20,10 @@ QString listed(const QStringList& list, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return name;
 }
+
+// A typed name that cannot be a folder name under the model root is not selected: it never becomes
+// a path.
+QString usable(const QString& name) { return util::isUsableFolderName(name) ? name : QString(); }
 }  // namespace
 
 texts::Message notSupportedChoice()
@@ -46,7 +51,8 @@ bool SelectionTool::loadModels(bool selectFirst)
 
 void SelectionTool::chooseModel(const QString& model)
 {
-    setModel(model);
+    // A choice is told also when it is the model taken before: a list that was refilled shows it again.
+    if (!setModel(model)) emit modelChanged(selection_.model);
     RefreshDestinations();
 }
 
@@ -74,9 +80,7 @@ void SelectionTool::applySaved(const QString& model, const QString& system, cons
 void SelectionTool::followModel(const QString& model)
 {
     setModel(model);
-    const QStringList systems =
-        util::ListSubDirs(util::resolveCaseInsensitive(layout_.modelFolder(model)), settings::sharedModelFolders())
-            .names;
+    const QStringList systems = listSystems(layout_, selection_.model).names;
     setSystems(systems);
     // A model without the current system's folder starts with its first system.
     if (!systems.isEmpty() && !systems.contains(selection_.system)) setSystem(systems.front());
@@ -94,18 +98,25 @@ void SelectionTool::followSystem(const QString& system)
     }
 }
 
-void SelectionTool::chooseDestination(const QString& destination) { takeDestination(destination, true); }
-
-void SelectionTool::setModel(const QString& model)
+void SelectionTool::chooseDestination(const QString& destination)
 {
-    if (selection_.model == model) return;
+    const QString name = usable(destination);
+    takeDestination(name, !name.isEmpty());
+}
+
+bool SelectionTool::setModel(const QString& typed)
+{
+    const QString model = usable(typed);
+    if (selection_.model == model) return false;
     selection_.model = model;
     selection_.placeIn(layout_);
     emit modelChanged(model);
+    return true;
 }
 
-void SelectionTool::setSystem(const QString& system)
+void SelectionTool::setSystem(const QString& typed)
 {
+    const QString system = usable(typed);
     if (selection_.system == system) return;
     selection_.system = system;
     selection_.placeIn(layout_);

@@ -2,6 +2,7 @@
 
 #include "vireow/settings/ini_file.h"
 #include "vireow/settings/selection.h"
+#include "vireow/texts/catalogues.h"
 #include "vireow/driver_control.h"
 #include "vireow/vireow.h"
 
@@ -9,9 +10,20 @@ namespace vireow::ops {
 
 UnitSession::~UnitSession() { close(); }
 
+std::optional<texts::Message> openFailureMessage(int code, texts::Language language)
+{
+    if (code != kNoPortSelected) return texts::MsgDriver(code, language);
+    const QString text = language == texts::Language::Japanese
+                             ? QStringLiteral("ﾎﾟｰﾄが選択されていません。378、3BC、278のいずれかを選択して下さい。")
+                             : QStringLiteral("No port is selected. Select 378, 3BC or 278.");
+    return texts::Message{text, QStringLiteral("VireoW"), texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+}
+
 int UnitSession::open(const QString& port)
 {
-    const int r = Velk_Open(static_cast<int16_t>(settings::portValue(port)));
+    const int base = settings::portValue(port);
+    if (base == 0) return kNoPortSelected;
+    const int r = Velk_Open(static_cast<int16_t>(base));
     open_ = r >= 0;
     return r;
 }

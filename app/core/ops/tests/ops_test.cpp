@@ -11,6 +11,7 @@
 #include "vireow/ops/destinations.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/ini_file.h"
+#include "vireow/texts/catalogues.h"
 #include "vireow/vireow.h"
 
 namespace vireow::ops {
@@ -86,9 +87,19 @@ TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
     EXPECT_TRUE(prompter.asked().empty());
 }
 
+TEST_F(OpsTest, CheckConnectWithoutAPort)
+{
+    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    selection.port = "";
+    EXPECT_FALSE(CheckConnect(unit, selection, prompter, texts::Language::English));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0], *openFailureMessage(kNoPortSelected, texts::Language::English));
+    EXPECT_EQ(SVelk_Get_Data(0, 0), -7);  // the driver was not opened
+}
+
 TEST_F(OpsTest, UnitVersionFromTheSimulator)
 {
-    settings::WriteIni("PortAddress", "Port", layout.settingsFile(), "378");
+    ASSERT_TRUE(settings::WriteIni("PortAddress", "Port", layout.settingsFile(), "378"));
     ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
     EXPECT_EQ(GetUnitVersion(unit, layout), "2.02");
     EXPECT_FALSE(unit.isOpen());  // closed again after asking
@@ -99,6 +110,44 @@ TEST_F(OpsTest, UnitVersionFromTheSimulator)
     EXPECT_EQ(versionText(0x0150), "1.50");
 }
 
+// Only 378, 3BC and 278 open the driver: a unit placed at any other base (the keyboard controller's
+// 64, the PCI configuration's CF8, the clock's 70) is never reached, whatever the settings say.
+TEST_F(OpsTest, OnlyTheThreePortsAreOpened)
+{
+    struct Case {
+        const char* link;
+        const char* port;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"sim,busy=1,base=378", "378", "2.02"}, {"sim,busy=1,base=3BC", "3bc", "2.02"},
+        {"sim,busy=1,base=278", "278", "2.02"}, {"sim,busy=1,base=378", "\"378\"", "2.02"},
+        {"sim,busy=1,base=64", "64", ""},       {"sim,busy=1,base=CF8", "CF8", ""},
+        {"sim,busy=1,base=70", "70", ""},       {"sim,busy=1,base=378", "", ""},  // an empty port is not 378
+        {"sim,busy=1,base=378", "0x378", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " Port=" + c.port);
+        ASSERT_EQ(Velk_Select_Link(c.link), 0);
+        ASSERT_TRUE(settings::WriteIni("PortAddress", "Port", layout.settingsFile(), c.port));
+        EXPECT_EQ(GetUnitVersion(unit, layout), c.version);
+        unit.close();
+        const int opened = unit.open(settings::ReadIni("PortAddress", "Port", layout.settingsFile()));
+        EXPECT_EQ(opened, *c.version ? 0 : kNoPortSelected);
+        EXPECT_EQ(unit.isOpen(), *c.version != 0);
+        if (!*c.version) {
+            EXPECT_EQ(SVelk_Get_Data(0, 0), -7);  // the driver stayed closed
+        }
+        unit.close();
+    }
+    for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
+        const auto message = openFailureMessage(kNoPortSelected, language);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->text.contains("378") && message->text.contains("3BC") && message->text.contains("278"));
+        EXPECT_EQ(openFailureMessage(-2, language), texts::MsgDriver(-2, language));
+    }
+}
+
 TEST_F(OpsTest, ModelsAndDestinations)
 {
     EXPECT_THAT(listModels(layout).names, ElementsAre("GR-A", "gr-b"));
@@ -106,6 +155,29 @@ TEST_F(OpsTest, ModelsAndDestinations)
     EXPECT_THAT(listDestinations(layout, "GR-A", "NTSC").names, ElementsAre("J", "U"));
     // Model trees come from Windows machines: the case of the names does not matter.
     EXPECT_THAT(listDestinations(layout, "GR-B", "ntsc").names, ElementsAre("J"));
+    EXPECT_THAT(listSystems(layout, "GR-A").names, ElementsAre("NTSC"));
+}
+
+// Folders whose names a selection could not keep are never offered: a name with a line end would
+// reach the settings file through the list, one with ".." or a device name would not stay a folder.
+TEST_F(OpsTest, ListsOfferOnlyUsableFolderNames)
+{
+    for (const char* d : {"Model/VW-A10\n[Interface]\nLink=sim", "Model/CON", "Model/trail.", "Model/ lead",
+                          "Model/a:b/NTSC/J", "Model/GR-A/NTSC/J\rx", "Model/GR-A/NTSC/U.", "Model/GR-A/PAL*"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromUtf8(d))) << d;
+    EXPECT_THAT(listModels(layout).names, ElementsAre("GR-A", "gr-b"));
+    EXPECT_EQ(listModels(layout).selected, 0);
+    EXPECT_THAT(listSystems(layout, "GR-A").names, ElementsAre("NTSC"));
+    EXPECT_THAT(listDestinations(layout, "GR-A", "NTSC").names, ElementsAre("J", "U"));
+
+    // A model or system that is not a folder name lists nothing, even where a folder would be found.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("outside/M/NTSC/J"));
+    for (const char* model : {"../../outside/M", "../outside/M", "", ".", "GR-A/NTSC"}) {
+        EXPECT_TRUE(listSystems(layout, model).names.isEmpty()) << model;
+        EXPECT_TRUE(listDestinations(layout, model, "NTSC").names.isEmpty()) << model;
+    }
+    EXPECT_TRUE(listDestinations(layout, "GR-A", "../GR-A/NTSC").names.isEmpty());
+    EXPECT_TRUE(listDestinations(layout, "GR-A", "").names.isEmpty());
 }
 
 }  // namespace

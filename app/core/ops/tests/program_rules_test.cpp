@@ -74,7 +74,7 @@ TEST_F(MenuRules, SelectionLine)
 {
     EXPECT_EQ(selectionLine(layout, Language::English), "*** Select the model. *** ");
     EXPECT_EQ(selectionLine(layout, Language::Japanese), "※初めに機種を選択して下さい。");
-    settings::SaveSelection(layout, "VW-A10", "378", "PAL", "EK");
+    ASSERT_TRUE(settings::SaveSelection(layout, "VW-A10", "378", "PAL", "EK"));
     EXPECT_EQ(selectionLine(layout, Language::English), "*** VW-A10/EK/PAL ***");
 }
 
@@ -90,7 +90,7 @@ TEST_F(MenuRules, DataHandlingAndTestMenuRefusals)
     EXPECT_EQ(testMenuRefusal(loaded, Language::English)->text, "Set the model from *Model selection menu.");
     EXPECT_FALSE(testMenuRefusal(1, Language::English));
 
-    settings::SaveSelection(layout, "VW-A10", "378", "NTSC", "J");
+    ASSERT_TRUE(settings::SaveSelection(layout, "VW-A10", "378", "NTSC", "J"));
     ASSERT_EQ(settings::LoadSettings(layout, s), 1);
     s.placeIn(layout);
     const auto missing = dataHandlingRefusal(s, 1, Language::English);

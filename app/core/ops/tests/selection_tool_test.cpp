@@ -7,6 +7,7 @@
 
 #include "vireow/ops/selection_tool.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/settings/ini_file.h"
 
 namespace vireow::ops {
 namespace {
@@ -54,6 +55,19 @@ TEST_F(SelectionToolTest, ModelSelectionListsTheDestinationsOfTheSystemAndTakesT
     EXPECT_TRUE(prompter.asked().empty());
 
     EXPECT_FALSE(SelectionTool(settings::Layout(dir.filePath("none")), selection, prompter).loadModels(false));
+}
+
+// A screen refills its model list and then shows the chosen model: the choice is told also when the
+// model was already the selected one (the main menu has loaded it from the settings).
+TEST_F(SelectionToolTest, ChoosingTheSelectedModelAgainIsTold)
+{
+    selection.model = "GR-A";
+    QStringList told;
+    QObject::connect(&tool, &SelectionTool::modelChanged, [&told](const QString& m) { told << m; });
+    tool.loadModels(true);
+    tool.chooseModel("GR-A");
+    tool.followModel("GR-A");  // data handling's boxes keep theirs: nothing new to tell
+    EXPECT_EQ(told, QStringList({"GR-A", "GR-A"}));
 }
 
 TEST_F(SelectionToolTest, ModelWithoutTheSystemIsNotSupportedOnceUnlessLoading)
@@ -133,6 +147,58 @@ TEST_F(SelectionToolTest, DataHandlingSystemWithoutDestinationsSwitchesOnceToThe
     EXPECT_EQ(prompter.messages().size(), 2u);
     EXPECT_EQ(tool.system(), "PAL");
     EXPECT_EQ(tool.destination(), "");
+}
+
+// A model, system or destination that is not one folder name under Model/ never becomes a path,
+// whether it comes from the settings file or is typed: with "../../outside/M" the lists would
+// otherwise show the folders of a model tree outside the home.
+TEST_F(SelectionToolTest, NamesOutsideTheModelRootAreNotSelected)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("outside/M/NTSC/J/Usr"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home/Model/GR-A/NTSC/J"));
+    const settings::Layout home(dir.filePath("home"));
+    settings::Selection current;
+    SelectionTool cascade(home, current, prompter);
+    cascade.loadModels(false);
+
+    ASSERT_TRUE(settings::WriteIni(home.settingsFile(), {{"ModelName", "Model", "../../outside/M"},
+                                                         {"NT/PAL", "NP", "NTSC"},
+                                                         {"Destination", "Dest", "J"},
+                                                         {"PortAddress", "Port", "378"}}));
+    settings::Selection saved;
+    EXPECT_EQ(settings::LoadSettings(home, saved), 0);
+    EXPECT_EQ(saved.model, "");
+
+    // Typed into the model selection or the data handling boxes.
+    const auto expectNothingSelected = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(cascade.model(), "");
+        EXPECT_TRUE(cascade.destinations().isEmpty());
+        EXPECT_TRUE(cascade.systems().isEmpty());
+        EXPECT_EQ(current.modelFolder, "");
+        EXPECT_EQ(current.destinationFolder, "");
+        EXPECT_EQ(current.configFile, "");
+    };
+    cascade.applySaved("../../outside/M", "NTSC", "J");
+    expectNothingSelected("saved");
+    EXPECT_THAT(messageTexts(), ElementsAre("This Model is Not Supported, or does not Exist."));
+    cascade.chooseModel("../../outside/M");
+    expectNothingSelected("model selection");
+    cascade.followModel("../../outside/M");
+    expectNothingSelected("data handling");
+
+    // A usable model with a system or destination that leaves its folder.
+    chosen.clear();
+    QObject::connect(&cascade, &SelectionTool::destinationChosen, [this](const QString& d) { chosen << d; });
+    cascade.chooseModel("GR-A");
+    EXPECT_EQ(current.destination, "J");
+    cascade.chooseDestination("../../../outside/M/NTSC/J");
+    EXPECT_EQ(current.destination, "");
+    EXPECT_EQ(current.configFile, "");
+    EXPECT_EQ(chosen, QStringList({"J"}));  // the refused one was not taken
+    cascade.followSystem("../../../outside/M/NTSC");
+    EXPECT_FALSE(current.destinationFolder.contains("outside"));
+    EXPECT_FALSE(current.configFile.contains("outside"));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ PaperCode readPaperCode(const settings::Layout& layout)
 
 bool writePaperCode(const settings::Layout& layout, PaperCode code)
 {
-    return settings::WriteIni(kSection, kKey, layout.settingsFile(), paperCodeText(code));
+    return settings::WriteIni(kSection, kKey, layout.settingsFile(), paperCodeText(code)).ok();
 }
 
 QString reportTemplatePath(const settings::Layout& layout, PaperCode code)

@@ -1,42 +1,45 @@
 #include "vireow/settings/ini_file.h"
 
-#include <SimpleIni.h>
+#include "ini_document.h"
 
-#include <QFile>
-
+#include <cerrno>
 #include "vireow/formats/atomic_file.h"
 
 namespace vireow::settings {
 
-namespace {
-bool load(CSimpleIniA& ini, const QString& file)
-{
-    ini.SetUnicode(true);
-    ini.SetMultiKey(false);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
-}
-}  // namespace
-
 QString ReadIni(const QString& section, const QString& key, const QString& file)
 {
-    CSimpleIniA ini;
-    if (!load(ini, file)) return {};
-    const char* value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), "");
-    return QString::fromUtf8(value).left(kMaxIniValue);
+    const Result<detail::IniDocument> document = detail::IniDocument::load(file);
+    if (!document) return {};
+    QString value = document->value(section, key).value_or(QString());
+    // The profile functions fill a buffer of 255 characters and the text ends at its first NUL.
+    value.truncate(kMaxIniValue);
+    if (const qsizetype nul = value.indexOf(QChar(u'\0')); nul >= 0) value.truncate(nul);
+    return value;
 }
 
-bool WriteIni(const QString& section, const QString& key, const QString& file, const QString& value)
+Status WriteIni(const QString& section, const QString& key, const QString& file, const QString& value)
 {
-    CSimpleIniA ini;
-    load(ini, file);  // a missing file is created
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
-        return false;
-    std::string text;
-    if (ini.Save(text) < 0) return false;
-    return formats::writeFileAtomically(file.toStdString(), text, nullptr);
+    return WriteIni(file, {IniValue{section, key, value}});
+}
+
+Status WriteIni(const QString& file, const std::vector<IniValue>& values)
+{
+    Result<detail::IniDocument> document = detail::IniDocument::load(file);
+    // Writing over a file that could not be read would lose every other setting in it.
+    if (!document) return Error{document.error().number, document.error().text + "; the settings were not changed"};
+    for (const IniValue& v : values) {
+        if (Status s = document->set(v.section, v.key, v.value); !s) return s;
+    }
+    const QByteArray bytes = document->bytes();
+    if (!document->readsAlikeIn(util::detectTextEncoding(bytes)))
+        return Error{EINVAL, "After this change the settings file " + file.toStdString() + " would read as " +
+                                 util::encodingName(util::detectTextEncoding(bytes)).toStdString() +
+                                 " and its other settings would change; the settings were not changed."};
+    std::string why;
+    if (!formats::writeFileAtomically(file.toStdString(), std::string_view(bytes.constData(), bytes.size()), &why))
+        return Error{0, why};
+    return {};
 }
 
 }  // namespace vireow::settings

@@ -1,6 +1,8 @@
 #include "vireow/settings/language_file.h"
 
-#include <QFile>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "vireow/formats/atomic_file.h"
 
@@ -9,25 +11,46 @@ namespace vireow::settings {
 namespace {
 QByteArray withoutLineEnd(QByteArray line)
 {
-    if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
     return line;
+}
+
+// "Font=1" or "Font=2", blanks around the parts allowed; anything else carries no flag.
+std::optional<Language> flagOf(QByteArray line1)
+{
+    if (line1.startsWith("\xEF\xBB\xBF")) line1.remove(0, 3);  // a byte order mark
+    const qsizetype eq = line1.indexOf('=');
+    if (eq < 0 || line1.left(eq).trimmed().toLower() != "font") return std::nullopt;
+    const QByteArray flag = line1.mid(eq + 1).trimmed();
+    if (flag == "1") return Language::Japanese;
+    if (flag == "2") return Language::English;
+    return std::nullopt;
 }
 }  // namespace
 
 LanguageFile readLanguageFile(const QString& path)
 {
     LanguageFile result;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return result;
+    const std::filesystem::path file = path.toStdString();
+    std::error_code ec;
+    (void)std::filesystem::status(file, ec);
+    if (ec == std::errc::no_such_file_or_directory) return result;
+    std::string why;
+    const std::optional<std::string> bytes =
+        formats::readWholeFile(file, &why, static_cast<std::size_t>(kMaxLanguageFileBytes));
+    if (!bytes) {
+        result.error = QString::fromStdString(why);
+        return result;
+    }
     result.exists = true;
-    const QByteArray line1 = withoutLineEnd(f.readLine());
-    result.line2 = withoutLineEnd(f.readLine());
-    // The code is the last character of line 1, when it is one of the two known ones.
-    if (line1.endsWith('1'))
-        result.language = Language::Japanese;
-    else if (line1.endsWith('2'))
-        result.language = Language::English;
+    const QByteArray content(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    const qsizetype end1 = content.indexOf('\n');
+    const QByteArray line1 = withoutLineEnd(content.left(end1 < 0 ? content.size() : end1));
+    if (end1 >= 0) {
+        const qsizetype end2 = content.indexOf('\n', end1 + 1);
+        result.line2 = withoutLineEnd(content.mid(end1 + 1, end2 < 0 ? -1 : end2 - end1 - 1));
+    }
+    if (const std::optional<Language> flag = flagOf(line1)) result.language = *flag;
     return result;
 }
 

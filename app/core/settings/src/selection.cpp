@@ -1,44 +1,84 @@
 #include "vireow/settings/selection.h"
 
+#include <utility>
+
 #include "vireow/settings/ini_file.h"
-#include "vireow/util/conversions.h"
+#include "vireow/util/folder_names.h"
 
 namespace vireow::settings {
 
+namespace {
+
+const QString kModelSection = QStringLiteral("ModelName");
+const QString kModelKey = QStringLiteral("Model");
+const QString kSystemSection = QStringLiteral("NT/PAL");
+const QString kSystemKey = QStringLiteral("NP");
+const QString kDestinationSection = QStringLiteral("Destination");
+const QString kDestinationKey = QStringLiteral("Dest");
+const QString kPortSection = QStringLiteral("PortAddress");
+const QString kPortKey = QStringLiteral("Port");
+
+// A folder name read from the settings file; empty (not selected) when it cannot be one.
+QString folderName(const QString& text, bool& refused)
+{
+    if (text.isEmpty() || util::isUsableFolderName(text)) return text;
+    refused = true;
+    return {};
+}
+
+// Empty names are saved (nothing selected); any other must be a folder name.
+Status checkFolderNames(const QString& model, const QString& system, const QString& destination)
+{
+    for (const auto& [what, name] : {std::pair{QStringLiteral("The model"), model},
+                                     {QStringLiteral("The system"), system},
+                                     {QStringLiteral("The destination"), destination}}) {
+        if (!name.isEmpty() && !util::isUsableFolderName(name))
+            return Error{0,
+                         (what + " \"" + name + "\" cannot be a folder name under Model/; the selection was not saved.")
+                             .toStdString()};
+    }
+    return {};
+}
+
+}  // namespace
+
 void Selection::placeIn(const Layout& layout)
 {
-    modelFolder = layout.modelFolder(model);
-    destinationFolder = layout.destinationFolder(model, system, destination);
-    configFile = layout.configFile(model, system, destination);
+    const bool modelUsable = util::isUsableFolderName(model);
+    modelFolder = modelUsable ? layout.modelFolder(model) : QString();
+    const bool allUsable = modelUsable && util::isUsableFolderName(system) && util::isUsableFolderName(destination);
+    destinationFolder = allUsable ? layout.destinationFolder(model, system, destination) : QString();
+    configFile = allUsable ? layout.configFile(model, system, destination) : QString();
 }
 
 int LoadSettings(const Layout& layout, Selection& selection)
 {
     const QString file = layout.settingsFile();
-    selection.model = ReadIni("ModelName", "Model", file);
-    selection.system = ReadIni("NT/PAL", "NP", file);
-    selection.destination = ReadIni("Destination", "Dest", file);
-    selection.port = ReadIni("PortAddress", "Port", file);
+    bool refused = false;
+    selection.model = folderName(ReadIni(kModelSection, kModelKey, file), refused);
+    selection.system = folderName(ReadIni(kSystemSection, kSystemKey, file), refused);
+    selection.destination = folderName(ReadIni(kDestinationSection, kDestinationKey, file), refused);
+    selection.port = portText(ReadIni(kPortSection, kPortKey, file));
     const bool complete = !selection.model.isEmpty() && !selection.destination.isEmpty() && !selection.port.isEmpty();
-    return complete ? 1 : 0;
+    return complete && !refused ? 1 : 0;
 }
 
-void SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
-                   const QString& destination)
+Status SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
+                     const QString& destination)
 {
-    const QString file = layout.settingsFile();
-    WriteIni("ModelName", "Model", file, model);
-    WriteIni("PortAddress", "Port", file, port);
-    WriteIni("NT/PAL", "NP", file, system);
-    WriteIni("Destination", "Dest", file, destination);
+    if (Status s = checkFolderNames(model, system, destination); !s) return s;
+    return WriteIni(layout.settingsFile(), {{kModelSection, kModelKey, model},
+                                            {kPortSection, kPortKey, port},
+                                            {kSystemSection, kSystemKey, system},
+                                            {kDestinationSection, kDestinationKey, destination}});
 }
 
-void SaveModelSelection(const Layout& layout, const QString& model, const QString& system, const QString& destination)
+Status SaveModelSelection(const Layout& layout, const QString& model, const QString& system, const QString& destination)
 {
-    const QString file = layout.settingsFile();
-    WriteIni("ModelName", "Model", file, model);
-    WriteIni("NT/PAL", "NP", file, system);
-    WriteIni("Destination", "Dest", file, destination);
+    if (Status s = checkFolderNames(model, system, destination); !s) return s;
+    return WriteIni(layout.settingsFile(), {{kModelSection, kModelKey, model},
+                                            {kSystemSection, kSystemKey, system},
+                                            {kDestinationSection, kDestinationKey, destination}});
 }
 
 ProgramSettings loadProgramSettings(const Layout& layout)
@@ -51,6 +91,18 @@ ProgramSettings loadProgramSettings(const Layout& layout)
     return s;
 }
 
-int portValue(const QString& portText) { return util::HexToDec(portText); }
+QString portText(const QString& text)
+{
+    for (const char* port : {"378", "3BC", "278"}) {
+        if (text.compare(QLatin1String(port), Qt::CaseInsensitive) == 0) return QLatin1String(port);
+    }
+    return {};
+}
+
+int portValue(const QString& text)
+{
+    const QString port = portText(text);
+    return port.isEmpty() ? 0 : port.toInt(nullptr, 16);
+}
 
 }  // namespace vireow::settings

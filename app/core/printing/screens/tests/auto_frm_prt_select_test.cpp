@@ -24,7 +24,10 @@ using texts::MessageIcon;
 
 class PrtSelect : public ::testing::Test {
 protected:
-    void setPaper(const QString& code) { settings::WriteIni("Printer", "paper", layout.settingsFile(), code); }
+    void setPaper(const QString& code)
+    {
+        ASSERT_TRUE(settings::WriteIni("Printer", "paper", layout.settingsFile(), code));
+    }
     QString paper() const { return settings::ReadIni("Printer", "paper", layout.settingsFile()); }
     // Shows the screen modally as the menus do; returns the dialog's result once it closed.
     int run(Auto_FrmPrtSelect& screen, std::function<void()> act)

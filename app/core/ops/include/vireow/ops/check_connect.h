@@ -9,7 +9,9 @@ namespace vireow::ops {
 
 // True when the camcorder answered, or when the model has no write permission entry to read.
 // False without a message when the configuration file cannot be read; false after the
-// communication error message when the camcorder does not answer (the driver is then closed).
-bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter);
+// communication error message when the camcorder does not answer (the driver is then closed);
+// false after the port message, in `language`, when the selection has no port.
+bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter,
+                  texts::Language language = texts::Language::English);
 
 }  // namespace vireow::ops

@@ -57,12 +57,17 @@ public:
 
     // A destination of the list (both screens); paths are recomputed. Texts not in the list are
     // taken as they are, as typed.
+    //
+    // Everywhere: a model, system or destination that is not a usable folder name
+    // (util::isUsableFolderName) is not selected (empty), so it never becomes a path; lists offer
+    // only usable names.
     void chooseDestination(const QString& destination);
 
 signals:
     void modelsChanged();
     void systemsChanged();
     void destinationsChanged();
+    // The model changed; from chooseModel also when the same model was chosen again.
     void modelChanged(const QString& model);
     void systemChanged(const QString& system);
     // The destination or the paths changed.
@@ -72,7 +77,8 @@ signals:
     void destinationChosen(const QString& destination);
 
 private:
-    void setModel(const QString& model);
+    // False when the model was already the selected one.
+    bool setModel(const QString& model);
     void setSystem(const QString& system);
     void setSystems(const QStringList& systems);
     // Lists the destinations of the current model and system and takes the first. False when none.

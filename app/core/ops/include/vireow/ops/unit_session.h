@@ -4,9 +4,21 @@
 // exports themselves. Closing on destruction: the link is closed when the program (or a test) ends.
 #include <QString>
 
+#include <optional>
+
 #include "vireow/settings/layout.h"
+#include "vireow/texts/language.h"
+#include "vireow/texts/message.h"
 
 namespace vireow::ops {
+
+// open() with a port text other than 378, 3BC and 278: no port is selected and the driver was not
+// opened. Apart from the driver's own codes (-1 to -10).
+inline constexpr int kNoPortSelected = -30;
+
+// What to tell the technician about an open() result below 0: the driver's message for its codes,
+// the port message for kNoPortSelected; nothing for a code without a message.
+std::optional<texts::Message> openFailureMessage(int code, texts::Language language);
 
 class UnitSession {
 public:
@@ -16,6 +28,8 @@ public:
     UnitSession& operator=(const UnitSession&) = delete;
 
     // Opens the driver at the port text ("378", read as hexadecimal): 0, or the driver's negative code.
+    // Only 378, 3BC and 278 are ports: any other text gives kNoPortSelected without touching the
+    // driver (an I/O base elsewhere would be written to at once).
     int open(const QString& port);
     // Closes first, then opens: the driver starts over with a fresh image.
     int reopen(const QString& port);
@@ -40,7 +54,7 @@ private:
 QString versionText(int versionWord);
 
 // Opens the session at the port of the settings, asks the unit's version and closes again. Empty
-// when the driver could not be opened.
+// when the driver could not be opened or the settings name no port.
 QString GetUnitVersion(UnitSession& unit, const settings::Layout& layout);
 
 }  // namespace vireow::ops

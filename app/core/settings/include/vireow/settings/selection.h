@@ -2,6 +2,7 @@
 // The current selection: model, system, destination and port, kept in VireoW.ini between runs.
 #include <QString>
 
+#include "vireow/result.h"
 #include "vireow/settings/language_file.h"
 #include "vireow/settings/layout.h"
 
@@ -20,7 +21,8 @@ struct Selection {
     QString configFile;
     int modelConfirmed = 0;
 
-    // Recomputes the three paths from model, system and destination.
+    // Recomputes the three paths from model, system and destination. Only usable folder names make a
+    // path: the model folder is empty without a usable model, the other two without all three.
     void placeIn(const Layout& layout);
 };
 
@@ -30,17 +32,26 @@ struct ProgramSettings {
     QString databasePassword = QStringLiteral("7163");  // [Database] Password
 };
 
-// Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. 1 when model,
-// destination and port are all set, else 0.
+// Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. A model, system or
+// destination that is not one usable folder name, and a port other than 378, 3BC and 278, count as
+// not selected: they are left empty. 1 when model, destination and port are all set and the system
+// is not one of those refused, else 0.
 int LoadSettings(const Layout& layout, Selection& selection);
-// Writes the four keys as given (the screen passes what its lists show).
-void SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
-                   const QString& destination);
-// Writes ModelName/Model, NT/PAL/NP and Destination/Dest, as data handling does on closing.
-void SaveModelSelection(const Layout& layout, const QString& model, const QString& system, const QString& destination);
+// Writes the four keys as given (the screen passes what its lists show), all or none. Refused: a
+// model, system or destination that is neither empty nor a usable folder name, or what WriteIni
+// refuses.
+Status SaveSelection(const Layout& layout, const QString& model, const QString& port, const QString& system,
+                     const QString& destination);
+// Writes ModelName/Model, NT/PAL/NP and Destination/Dest, as data handling does on closing; refused
+// as SaveSelection is.
+Status SaveModelSelection(const Layout& layout, const QString& model, const QString& system,
+                          const QString& destination);
 ProgramSettings loadProgramSettings(const Layout& layout);
 
-// The port text as the number the driver is opened with ("378" -> 0x378).
+// The port as the program writes it ("378", "3BC" or "278") for those three in any case; empty for
+// any other text.
+QString portText(const QString& text);
+// The number the driver is opened with ("378" -> 0x378); 0, no port, for any text portText refuses.
 int portValue(const QString& portText);
 
 }  // namespace vireow::settings
