@@ -2,6 +2,7 @@
 
 #include <vireow/driver_control.h>
 
+#include "backup_commands.h"
 #include "commands.h"
 #include "link_session.h"
 #include "options.h"
@@ -42,6 +43,20 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         if (!loadJob) return kExitFailed;
     }
 
+    std::optional<BackupJob> backupJob;
+    if (const auto* backup = std::get_if<BackupCommand>(&options.command)) {
+        if (const auto issue = backupNameIssue(*backup, options.model)) return usage(io, *issue);
+        backupJob = prepareBackup(*backup, options.model, io);
+        if (!backupJob) return kExitFailed;
+    }
+    std::optional<DiffJob> diffJob;
+    if (const auto* diff = std::get_if<DiffCommand>(&options.command)) {
+        diffJob = prepareDiff(*diff, io);
+        if (!diffJob) return kExitFailed;
+        // Two files need no camcorder.
+        if (!diffJob->needsLink()) return runDiff(std::move(*diffJob), io);
+    }
+
     const std::string spec = resolveLinkSpec(options, environmentLink);
     std::optional<TraceRequest> trace;
     if (options.trace) trace = TraceRequest{*options.trace, options.traceMax.value_or(0)};
@@ -71,6 +86,8 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                               [&](const ReadPageCommand& c) { return runReadPage(c, io); },
                               [&](const DumpCommand& c) { return runDump(c, io); },
                               [&](const LoadCommand&) { return runLoad(*loadJob, io); },
+                              [&](const BackupCommand&) { return runBackup(*backupJob, io); },
+                              [&](const DiffCommand&) { return runDiff(std::move(*diffJob), io); },
                               [&](const RawCommand& c) { return runRaw(c, io); },
                               [&](const StatusCommand& c) { return runStatus(c, io); },
                           },

@@ -19,6 +19,16 @@ const char* const kUsage =
     "                          FILE's name with .partial before the extension\n"
     "  load FILE [--cfg CFG]   write the pages of an adjustment data file; with CFG, allow writing\n"
     "                          with its write permission entries first and withdraw them afterwards\n"
+    "  backup [DIR] [--system S] [--destination D] [--cfg CFG]\n"
+    "                          save the camcorder's memory (pages 0-F, or the pages of CFG) as a\n"
+    "                          restore point DIR/MODEL/S/D/YYYYMMDD-HHMMSS-link-backup.dat and add it\n"
+    "                          to DIR/MODEL/S/D/index.tsv; DIR defaults to ./Backup, MODEL is NAME of\n"
+    "                          --model or else \"unknown\", S and D default to \"unknown\"; nothing is\n"
+    "                          saved when a page cannot be read; prints the file written\n"
+    "  diff A B                compare two memory images, each a data file or the word camcorder:\n"
+    "                          one line \"P:AA a b\" per byte that differs (\"-\" for no entry, \"xx\"\n"
+    "                          for a byte not read); exit 0 when the same, 1 when they differ or\n"
+    "                          an image cannot be read; the link is opened only for camcorder\n"
     "  cmd CLASS CODE          send a camcorder command\n"
     "  status N                request status N (0-F) and show its four bytes\n"
     "  --help                  this text\n"
@@ -114,6 +124,44 @@ Parsed parseLoad(Args a)
     return load;
 }
 
+// backup [DIR] [--system S] [--destination D] [--cfg CFG], the options on either side of DIR.
+Parsed parseBackup(Args a)
+{
+    BackupCommand backup;
+    bool haveDir = false, haveSystem = false, haveDestination = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        if (arg == "--system" || arg == "--destination" || arg == "--cfg") {
+            const bool twice = arg == "--system"        ? haveSystem
+                               : arg == "--destination" ? haveDestination
+                                                        : backup.cfg.has_value();
+            if (twice || i + 1 >= a.size() || a[i + 1].empty()) return Failure{arg + " needs one value"};
+            const std::string& value = a[++i];
+            if (arg == "--system") {
+                backup.system = value;
+                haveSystem = true;
+            } else if (arg == "--destination") {
+                backup.destination = value;
+                haveDestination = true;
+            } else {
+                backup.cfg = value;
+            }
+        } else if (!haveDir && !arg.empty() && arg[0] != '-') {
+            backup.dir = arg;
+            haveDir = true;
+        } else {
+            return badValue("argument", arg);
+        }
+    }
+    return backup;
+}
+
+Parsed parseDiff(Args a)
+{
+    if (a.size() != 2 || a[0].empty() || a[1].empty()) return wrongCount("diff");
+    return DiffCommand{a[0], a[1]};
+}
+
 Parsed parseRaw(Args a)
 {
     if (a.size() != 2) return wrongCount("cmd");
@@ -152,6 +200,8 @@ constexpr CommandSyntax kCommands[] = {
     {"read-page", parseReadPage},
     {"dump", parseDump},
     {"load", parseLoad},
+    {"backup", parseBackup},
+    {"diff", parseDiff},
     {"cmd", parseRaw},
     {"status", parseStatus},
 };

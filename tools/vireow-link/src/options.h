@@ -31,6 +31,18 @@ struct LoadCommand {
     std::string file;
     std::optional<std::string> cfg;
 };
+struct BackupCommand {
+    std::string dir = "Backup";
+    std::string system = "unknown";
+    std::string destination = "unknown";
+    std::optional<std::string> cfg;  // the pages to take; all 16 without it
+};
+struct DiffCommand {
+    std::string a;  // a data file, or kCamcorderImage
+    std::string b;
+};
+// The word that names the camcorder's memory instead of a file in diff.
+inline constexpr std::string_view kCamcorderImage = "camcorder";
 struct RawCommand {
     int commandClass;
     int code;
@@ -40,7 +52,7 @@ struct StatusCommand {
 };
 
 using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand, DumpCommand,
-                             LoadCommand, RawCommand, StatusCommand>;
+                             LoadCommand, BackupCommand, DiffCommand, RawCommand, StatusCommand>;
 
 struct Options {
     std::optional<std::string> link;        // --link SPEC

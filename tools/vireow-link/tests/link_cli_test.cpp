@@ -4,6 +4,7 @@
 
 #include <vireow/driver_control.h>
 #include <vireow/formats/adjustment_data.h>
+#include <vireow/formats/atomic_file.h>
 #include <vireow/sim/unit.h>
 
 #include <gtest/gtest.h>
@@ -483,6 +484,104 @@ TEST_F(LinkCli, RefusedLinkSpecsAndUnreadableFiles)
         EXPECT_EQ(o.exit, c.exit) << c.args[1] << " " << c.args.back();
         EXPECT_NE(o.err, "") << c.args[1] << " " << c.args.back();
     }
+}
+
+// backup saves the memory as a restore point; diff compares it with the camcorder later, and two
+// files without opening the link.
+TEST_F(LinkCli, BackupThenDiffWithTheCamcorder)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3 A\nfill = 00\n");
+    const std::string memory = writeImage("m.dat", patternImage({0, 3, 10}));
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory;
+
+    Outcome o = run({"--link", sim, "backup", path("pts"), "--system", "PAL", "--destination", "EUR"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const auto out = lines(o.out);
+    ASSERT_EQ(out.size(), 1u) << o.out;
+    const fs::path point = out[0];
+    EXPECT_EQ(point.parent_path(), fs::path(path("pts")) / "unknown" / "PAL" / "EUR");
+    EXPECT_TRUE(point.filename().string().ends_with("-link-backup.dat")) << point;
+    const formats::AdjustmentImage saved = savedImage(point.string());
+    EXPECT_EQ(saved.entries, patternImage({0, 3, 10}).entries);
+    std::string error;
+    const auto index = formats::readWholeFile(point.parent_path() / "index.tsv", &error);
+    ASSERT_TRUE(index) << error;
+    EXPECT_NE(index->find("\t" + point.filename().string() + "\tunknown\tPAL\tEUR\tlink-backup\t03A\t0\t\n"),
+              std::string::npos)
+        << *index;
+
+    o = run({"--link", sim, "diff", point.string(), "camcorder"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+
+    // The camcorder changed after the backup.
+    formats::AdjustmentImage changed = patternImage({0, 3, 10});
+    changed.entries[10][0x2B] = "C4";
+    const std::string changedMemory = writeImage("changed.dat", changed);
+    o = run({"--link", "sim,profile=" + profile + ",memory=" + changedMemory, "diff", point.string(), "camcorder"});
+    EXPECT_EQ(o.exit, 1) << o.err;
+    EXPECT_EQ(o.out, "A:2B " + hex(pattern(10, 0x2B)) + " C4\n");
+    EXPECT_EQ(o.err, "diff: 1 byte(s) differ\n");
+
+    // Two files: no link is opened, so a link spec that cannot be used does not matter.
+    changed.entries[3][0x00] = "xx";
+    changed.entries[5][0x7F] = "01";
+    o = run({"--link", "serial", "diff", point.string(), writeImage("c2.dat", changed)});
+    EXPECT_EQ(o.exit, 1) << o.err;
+    EXPECT_EQ(o.out, "3:00 " + hex(pattern(3, 0)) + " xx\n5:7F - 01\nA:2B " + hex(pattern(10, 0x2B)) + " C4\n");
+    o = run({"--link", "serial", "diff", point.string(), point.string()});
+    EXPECT_EQ(o.exit, 0) << o.err;
+}
+
+TEST_F(LinkCli, BackupOfTheConfiguredPagesOfAModel)
+{
+    const std::string models = std::string(VIREOW_DEMO_DIR) + "/Sim";
+    const std::string cfg = writeText("m.cfg", "No1,VW-A10\r\nNo2,0.2\r\n0:00-FF\r\n2:00-FF\r\nNo4,0\r\nNo10,..\r\n");
+    Outcome o = run({"--link", "sim,models=" + models, "--model", "VW-A10", "backup", path("pts"), "--cfg", cfg});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const fs::path point = lines(o.out).at(0);
+    EXPECT_EQ(point.parent_path(), fs::path(path("pts")) / "VW-A10" / "unknown" / "unknown");
+    const formats::AdjustmentImage saved = savedImage(point.string());
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(saved.pageHasData(p), p == 0 || p == 2) << p;
+
+    // A page the configuration names and the camcorder lacks: nothing saved.
+    const std::string cfg5 = writeText("m5.cfg", "No1,VW-A10\r\nNo2,0.5\r\n0:00-FF\r\n5:00-FF\r\nNo4,0\r\nNo10,..\r\n");
+    o = run({"--link", "sim,models=" + models, "--model", "VW-A10", "backup", path("pts5"), "--cfg", cfg5});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err, "backup: the camcorder's memory could not be read whole: page(s) 5 are not on the camcorder; no "
+                     "restore point written\n");
+    EXPECT_FALSE(fs::exists(path("pts5") + "/VW-A10/unknown/unknown/index.tsv"));
+}
+
+TEST_F(LinkCli, BackupAndDiffThatCannotReadOrWrite)
+{
+    const std::string memory = writeImage("m.dat", patternImage({0}));
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string err;  // the start of the first line
+    };
+    const std::vector<Case> cases = {
+        {{"--link", "sim,no-unit", "backup", path("pts")},
+         1,
+         "backup: the camcorder's memory could not be read whole: "},
+        {{"--link", "sim,no-unit", "diff", memory, "camcorder"}, 1, "diff: the camcorder's memory could not be read"},
+        {{"--link", "sim", "diff", path("missing.dat"), "camcorder"}, 1, "vireow-link: diff " + path("missing.dat")},
+        {{"--link", "sim", "diff", memory, writeText("broken.dat", "n\r\n1ZZ\r\n")},
+         1,
+         "vireow-link: diff " + path("broken.dat") + ": not a valid adjustment data file"},
+        {{"--link", "sim", "backup", path("pts"), "--cfg", path("missing.cfg")}, 1, "vireow-link: backup --cfg"},
+        {{"--link", "sim", "backup", "--system", "N/A"}, 2, "vireow-link: backup: the system name \"N/A\""},
+        {{"--link", "sim", "backup", writeText("file", "") + "/sub"}, 1, "backup: "},
+    };
+    for (const Case& c : cases) {
+        startFromPageZero();
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.exit, c.exit) << c.args[2] << " " << c.args[3];
+        EXPECT_EQ(o.out, "") << c.args[2];
+        EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(path("pts")));
 }
 
 }  // namespace

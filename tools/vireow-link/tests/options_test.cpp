@@ -32,6 +32,10 @@ bool sameCommand(const Command& a, const Command& b)
                 return x.file == y.file && x.partial == y.partial;
             else if constexpr (std::is_same_v<T, LoadCommand>)
                 return x.file == y.file && x.cfg == y.cfg;
+            else if constexpr (std::is_same_v<T, BackupCommand>)
+                return x.dir == y.dir && x.system == y.system && x.destination == y.destination && x.cfg == y.cfg;
+            else if constexpr (std::is_same_v<T, DiffCommand>)
+                return x.a == y.a && x.b == y.b;
             else if constexpr (std::is_same_v<T, RawCommand>)
                 return x.commandClass == y.commandClass && x.code == y.code;
             else if constexpr (std::is_same_v<T, StatusCommand>)
@@ -58,6 +62,11 @@ TEST(Options, AcceptsEveryCommandWithHexadecimalArguments)
         {{"load", "in.dat"}, LoadCommand{"in.dat", std::nullopt}},
         {{"load", "in.dat", "--cfg", "m.cfg"}, LoadCommand{"in.dat", "m.cfg"}},
         {{"load", "--cfg", "m.cfg", "in.dat"}, LoadCommand{"in.dat", "m.cfg"}},
+        {{"backup"}, BackupCommand{"Backup", "unknown", "unknown", std::nullopt}},
+        {{"backup", "/srv/points"}, BackupCommand{"/srv/points", "unknown", "unknown", std::nullopt}},
+        {{"backup", "--system", "PAL", "pts", "--cfg", "m.cfg", "--destination", "EUR"},
+         BackupCommand{"pts", "PAL", "EUR", "m.cfg"}},
+        {{"diff", "a.dat", "camcorder"}, DiffCommand{"a.dat", "camcorder"}},
         {{"cmd", "1F", "80"}, RawCommand{0x1F, 0x80}},
         {{"status", "3"}, StatusCommand{3}},
     };
@@ -139,6 +148,17 @@ TEST(Options, MalformedCommandLinesGiveUsageAndExit2)
         {"load", "a.dat", "--cfg"},
         {"load", "a.dat", "b.dat"},
         {"load", "a.dat", "--cfg", "x.cfg", "--cfg", "y.cfg"},
+        {"backup", "a", "b"},
+        {"backup", "--system"},
+        {"backup", "--system", "PAL", "--system", "NTSC"},
+        {"backup", "--cfg", "a.cfg", "--cfg", "b.cfg"},
+        {"backup", "--keep", "3"},
+        {"backup", "--system", "a/b"},
+        {"backup", "--destination", ".."},
+        {"--model", "../x", "backup"},
+        {"diff", "a.dat"},
+        {"diff", "a.dat", "b.dat", "c.dat"},
+        {"diff", "a.dat", ""},
         {"cmd", "1F"},
         {"cmd", "1F", "180"},
         {"status", "10"},

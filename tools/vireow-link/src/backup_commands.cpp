@@ -1,0 +1,115 @@
+#include "backup_commands.h"
+
+#include "hex_text.h"
+
+#include <vireow/backup/compare.h>
+#include <vireow/backup/memory_read.h>
+#include <vireow/formats/model_config.h>
+
+namespace vireow::link_cli {
+namespace {
+
+constexpr std::string_view kOperation = "link-backup";
+
+std::string entryText(const std::string& entry) { return entry.empty() ? "-" : entry; }
+
+std::optional<formats::AdjustmentImage> readDataFile(const std::string& file, Streams io)
+{
+    std::string error;
+    auto data = formats::readAdjustmentData(file, &error);
+    if (!data) {
+        io.err << "vireow-link: diff " << file << ": " << error << '\n';
+        return std::nullopt;
+    }
+    // Half a file would show differences that are not there.
+    if (!data->ok()) {
+        io.err << "vireow-link: diff " << file << ": not a valid adjustment data file\n"
+               << formats::describe(data->problems);
+        return std::nullopt;
+    }
+    return std::move(data->image);
+}
+
+}  // namespace
+
+std::optional<std::string> backupNameIssue(const BackupCommand& command, const std::optional<std::string>& model)
+{
+    const backup::RestorePointStore store(command.dir);
+    auto folder = store.folder({model.value_or("unknown"), command.system, command.destination});
+    if (folder) return std::nullopt;
+    return "backup: " + folder.error().text;
+}
+
+std::optional<BackupJob> prepareBackup(const BackupCommand& command, const std::optional<std::string>& model,
+                                       Streams io)
+{
+    BackupJob job{command.dir, {model.value_or("unknown"), command.system, command.destination}, {}};
+    const backup::RestorePointStore store(job.root);
+    if (auto folder = store.folder(job.selection); !folder) {
+        io.err << "vireow-link: backup: " << folder.error().text << '\n';
+        return std::nullopt;
+    }
+    if (!command.cfg) return job;
+    std::string error;
+    auto config = formats::readModelConfig(*command.cfg, &error);
+    if (!config) {
+        io.err << "vireow-link: backup --cfg " << *command.cfg << ": " << error << '\n';
+        return std::nullopt;
+    }
+    if (!config->ok()) {
+        io.err << "vireow-link: backup --cfg " << *command.cfg << ": not a valid model configuration file\n"
+               << formats::describe(config->problems);
+        return std::nullopt;
+    }
+    job.pages = config->config.tabPages();
+    if (job.pages.empty()) {
+        io.err << "vireow-link: backup --cfg " << *command.cfg << ": the configuration names no page\n";
+        return std::nullopt;
+    }
+    return job;
+}
+
+int runBackup(const BackupJob& job, Streams io)
+{
+    backup::RestorePointStore store(job.root);
+    const backup::TakeResult taken = backup::takeRestorePoint(job.pages, store, job.selection, kOperation);
+    if (taken.error) {
+        io.err << "backup: " << *taken.error << "; no restore point written\n";
+        return kExitFailed;
+    }
+    io.out << taken.point->file.string() << '\n';
+    return kExitOk;
+}
+
+std::optional<DiffJob> prepareDiff(const DiffCommand& command, Streams io)
+{
+    DiffJob job{command, std::nullopt, std::nullopt};
+    for (const auto& [name, side] : {std::pair{&command.a, &job.a}, std::pair{&command.b, &job.b}}) {
+        if (*name == kCamcorderImage) continue;
+        *side = readDataFile(*name, io);
+        if (!*side) return std::nullopt;
+    }
+    return job;
+}
+
+int runDiff(DiffJob job, Streams io)
+{
+    if (job.needsLink()) {
+        const backup::Snapshot snap = backup::takeSnapshot({});
+        if (snap.problem) {
+            io.err << "diff: the camcorder's memory could not be read whole: " << *snap.problem << '\n';
+            return kExitFailed;
+        }
+        if (!job.a) job.a = snap.image;
+        if (!job.b) job.b = snap.image;
+    }
+    const backup::Comparison comparison = backup::compareImages(*job.a, *job.b);
+    for (const backup::Difference& d : comparison.differences)
+        io.out << hexDigit(d.page) << ':' << hexByte(d.address) << ' ' << entryText(d.entryA) << ' '
+               << entryText(d.entryB) << '\n';
+    if (comparison.same()) return kExitOk;
+    io.err << "diff: " << comparison.differences.size() << " byte(s) differ\n";
+    return kExitFailed;
+}
+
+}  // namespace vireow::link_cli
