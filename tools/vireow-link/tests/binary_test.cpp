@@ -63,4 +63,18 @@ TEST_F(Binary, EnvironmentLinkExitCodesAndMemorySavedOnExit)
     EXPECT_EQ(read.out, "A7\n");
 }
 
+// What a script sees of backup and diff: the point's path on stdout and the exit codes.
+TEST_F(Binary, BackupAndDiffExitCodes)
+{
+    const std::string link = "--link sim,models=" VIREOW_DEMO_DIR "/Sim --model VW-A10 ";
+    const Outcome backup = run("", link + "backup '" + (dir_ / "pts").string() + "'");
+    ASSERT_EQ(backup.exit, 0);
+    ASSERT_TRUE(backup.out.ends_with(".dat\n")) << backup.out;
+    const std::string point = backup.out.substr(0, backup.out.size() - 1);
+    EXPECT_EQ(run("", link + "diff camcorder '" + point + "'").exit, 0);
+    EXPECT_EQ(run("", "diff '" + point + "' " VIREOW_DEMO_DIR "/Sim/VW-B20.dat").exit, 1);
+    EXPECT_EQ(run("", "--link sim,no-unit diff '" + point + "' camcorder").exit, 1);
+    EXPECT_EQ(run("", "diff '" + point + "'").exit, 2);
+}
+
 }  // namespace
