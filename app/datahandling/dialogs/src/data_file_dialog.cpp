@@ -70,9 +70,13 @@ void DataFileDialog::build(QPushButton* action)
     setAutoFillBackground(true);
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
 
+    // Only a file the technician picks (a click, or the arrow keys, which select) names the file.
+    // The list makes its first entry current when it gets the focus, without selecting it: that
+    // must not put a file nobody chose into the name box.
     connect(File, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileClicked(item->text()); });
-    connect(File, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) fileClicked(item->text());
+    connect(File, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> picked = File->selectedItems();
+        if (!picked.isEmpty()) fileClicked(picked.first()->text());
     });
     connect(File, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         beforeDoubleClick();
@@ -90,6 +94,7 @@ void DataFileDialog::build(QPushButton* action)
     setName(chooser_.open());
     refreshFiles();
     lblPath->setText(chooser_.folderLabel());
+    TxtSerialNo->setFocus();
 }
 
 void DataFileDialog::fileClicked(const QString& fileName)
@@ -113,7 +118,10 @@ void DataFileDialog::setName(const QString& name)
 
 void DataFileDialog::confirm()
 {
-    if (chooser_.confirm(TxtSerialNo->text()) == DataFileChooser::Outcome::Close) accept();
+    if (chooser_.confirm(TxtSerialNo->text()) == DataFileChooser::Outcome::Close)
+        accept();
+    else
+        TxtSerialNo->setFocus();  // the name is what needs changing
 }
 
 void DataFileDialog::removeFile()

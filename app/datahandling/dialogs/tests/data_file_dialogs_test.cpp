@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "vireow/datahandling/cyo_frm_dload.h"
 #include "vireow/datahandling/cyo_frm_dsave.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/modal_answer.h"
 #include "vireow/testing/printers.h"
 
 namespace vireow::datahandling {
@@ -183,6 +186,11 @@ TEST_F(DataFileDialogs, ClickFillsNameWithoutExtension)
     EXPECT_EQ(d->TxtSerialNo->text(), "SN0001");
     EXPECT_EQ(d->lblPath->text(), usr + "/SN0001.dat");
     clickFile(*d, "LONGSERIAL12.DAT");
+    EXPECT_EQ(d->TxtSerialNo->text(), "LONGSERIAL12");
+    // The arrow keys pick a file as a click does.
+    QTest::keyClick(d->File, Qt::Key_Down);
+    EXPECT_EQ(d->TxtSerialNo->text(), "SN0001");
+    QTest::keyClick(d->File, Qt::Key_Up);
     EXPECT_EQ(d->TxtSerialNo->text(), "LONGSERIAL12");
     d->CmdLoad->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -351,6 +359,76 @@ TEST_F(DataFileDialogs, CancelClearsName)
             EXPECT_TRUE(state.dataFileName.isEmpty());
         }
     }
+}
+
+// Shown for real (exec(), the list may take the focus), the name box holds the data file name in
+// use and nothing else: no listed file is put there unasked, also not after Cancel, so SAVE with
+// an untouched box cannot replace a file nobody chose. Through the real message boxes.
+TEST_F(DataFileDialogs, NameBoxHoldsOnlyTheDataFileNameWhenShownForReal)
+{
+    const QString usr = makeFolder();
+    touch(usr, "AAA001.dat", "OLD\r\n");
+    touch(usr, "BBB002.dat");
+    screens::QtPrompter realPrompter;
+    // Runs the dialog, looks at the name box once it is the active window, then does `then`.
+    auto run = [&](DataFileDialog& d, const std::function<void(DataFileDialog&)>& then) {
+        QString shown = QStringLiteral("<never shown>");
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &d || !d.isActiveWindow()) return;
+            poll.stop();
+            shown = d.TxtSerialNo->text();
+            then(d);
+        });
+        poll.start();
+        QTimer::singleShot(5000, &d, [&d] { d.done(QDialog::Rejected); });
+        d.exec();
+        return shown;
+    };
+    auto cancel = [](DataFileDialog& d) { QTest::mouseClick(d.CmdCancel, Qt::LeftButton); };
+    for (bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "save" : "load");
+        state.dataFileName.clear();
+        std::unique_ptr<DataFileDialog> d;
+        auto make = [&] {
+            if (saving)
+                d = std::make_unique<Cyo_FrmDsave>(state, layout, selection, Language::English, realPrompter);
+            else
+                d = std::make_unique<Cyo_FrmDload>(state, layout, selection, Language::English, realPrompter);
+        };
+        make();
+        QString afterTab;
+        EXPECT_EQ(run(*d,
+                      [&](DataFileDialog& dialog) {
+                          // Tabbing into the list makes its first file current, but picks none.
+                          dialog.File->setFocus(Qt::TabFocusReason);
+                          afterTab = dialog.TxtSerialNo->text();
+                          cancel(dialog);
+                      }),
+                  "");
+        EXPECT_EQ(afterTab, "");
+        state.dataFileName = "SN0009";
+        make();
+        EXPECT_EQ(run(*d, cancel), "SN0009");
+        EXPECT_TRUE(state.dataFileName.isEmpty());
+        make();
+        EXPECT_EQ(run(*d, cancel), "");
+    }
+
+    // SAVE with the untouched, empty box asks for a name and writes nothing.
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    Cyo_FrmDsave d(state, layout, selection, Language::English, realPrompter);
+    QWidget* focusAfter = nullptr;
+    const QString shown = run(d, [&](DataFileDialog& dialog) {
+        QTest::mouseClick(static_cast<Cyo_FrmDsave&>(dialog).CmdSave, Qt::LeftButton);
+        focusAfter = dialog.focusWidget();
+        dialog.reject();
+    });
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(focusAfter, d.TxtSerialNo);  // ready for the name
+    EXPECT_EQ(answers.texts(), QStringList{"Input FileName"});
+    EXPECT_TRUE(state.dataFilePath.isEmpty());
 }
 
 TEST_F(DataFileDialogs, DeleteAsksAndRefreshes)
