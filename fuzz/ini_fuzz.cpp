@@ -1,6 +1,7 @@
 // The settings file reader and writer on any file. The input's first line is a value to write, the
-// rest is the file. Reading gives at most 254 characters; a write of one key reads back (without its
-// outer blanks, as the profile functions give it) and changes no other key.
+// rest is the file. Reading gives at most 254 characters. A value holding a CR or NUL is refused; a
+// refused write leaves the file byte for byte as it was; a write that is done reads back (without
+// its outer blanks and enclosing quotes, as the profile functions give it) and changes no other key.
 #include <QFile>
 #include <array>
 #include <utility>
@@ -28,12 +29,22 @@ bool plainText(std::string_view value)
     return true;
 }
 
-// Without outer spaces: what the profile functions give back of a value.
-QString withoutOuterSpaces(QString value)
+// What the profile functions give back of a value: without outer spaces, then without quotes that
+// enclose all of it.
+QString asReadBack(QString value)
 {
     while (value.startsWith(' ')) value.remove(0, 1);
     while (value.endsWith(' ')) value.chop(1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
     return value;
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    return f.readAll();
 }
 
 }  // namespace
@@ -60,10 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString value = QString::fromUtf8(valueBytes.data(), static_cast<qsizetype>(valueBytes.size()));
-    if (!settings::WriteIni(kKeys[0].first, kKeys[0].second, file, value)) return 0;
+    const Status written = settings::WriteIni(kKeys[0].first, kKeys[0].second, file, value);
+    if (!written) {
+        VIREOW_FUZZ_CHECK(contentOf(file) == QByteArray(fileBytes.data(), static_cast<qsizetype>(fileBytes.size())),
+                          "a refused write changed the file: " + written.error().text);
+        return 0;
+    }
+    VIREOW_FUZZ_CHECK(valueBytes.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos,
+                      "a value with a line end or NUL was written");
     const QString back = settings::ReadIni(kKeys[0].first, kKeys[0].second, file);
     if (plainText(valueBytes) && value.size() <= settings::kMaxIniValue)
-        VIREOW_FUZZ_CHECK(back == withoutOuterSpaces(value), (value + " reads back as " + back).toStdString());
+        VIREOW_FUZZ_CHECK(back == asReadBack(value), (value + " reads back as " + back).toStdString());
     for (std::size_t i = 1; i < kKeys.size(); ++i) {
         const QString after = settings::ReadIni(kKeys[i].first, kKeys[i].second, file);
         VIREOW_FUZZ_CHECK(after == before[i], std::string(kKeys[i].first) + "/" + kKeys[i].second + ": " +
