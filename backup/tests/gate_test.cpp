@@ -34,8 +34,8 @@ protected:
 
     void open(const std::string& options = "")
     {
-        const std::string spec = "sim,profile=" + (dir_ / "cam.ini").string() + options;
-        ASSERT_EQ(Velk_Select_Link(spec.c_str()), 0);
+        const std::string link = "sim,profile=" + (dir_ / "cam.ini").string() + options;
+        ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
         ASSERT_EQ(Velk_Open(0x378), 0);
     }
 

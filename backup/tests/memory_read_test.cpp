@@ -49,9 +49,9 @@ protected:
     // Opens the simulated link with `options` added to the camcorder of pages 0, 3 and A.
     void open(const std::string& options = "")
     {
-        const std::string spec = "sim,profile=" + (dir_ / "cam.ini").string() +
+        const std::string link = "sim,profile=" + (dir_ / "cam.ini").string() +
                                  ",memory=" + (dir_ / "memory.dat").string() + (options.empty() ? "" : "," + options);
-        ASSERT_EQ(Velk_Select_Link(spec.c_str()), 0) << spec;
+        ASSERT_EQ(Velk_Select_Link(link.c_str()), 0) << link;
         ASSERT_EQ(Velk_Open(0x378), 0);
         // The driver keeps the last reply across links: start from page 0 so a dead link fails the same way.
         if (options.empty()) {

@@ -523,7 +523,7 @@ TEST_F(LinkCli, BackupThenDiffWithTheCamcorder)
     EXPECT_EQ(o.out, "A:2B " + hex(pattern(10, 0x2B)) + " C4\n");
     EXPECT_EQ(o.err, "diff: 1 byte(s) differ\n");
 
-    // Two files: no link is opened, so a link spec that cannot be used does not matter.
+    // Two files: no link is opened, so a link that cannot be used does not matter.
     changed.entries[3][0x00] = "xx";
     changed.entries[5][0x7F] = "01";
     o = run({"--link", "serial", "diff", point.string(), writeImage("c2.dat", changed)});
