@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -231,7 +232,8 @@ std::optional<std::string> folderNameIssue(std::string_view name)
     if (name == "." || name == "..") return "is \"" + std::string(name) + "\"";
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        if (c == '/' || c == '\\') return "holds \"" + std::string(1, static_cast<char>(c)) + "\"";
+        if (std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+            return "holds \"" + std::string(1, static_cast<char>(c)) + "\"";
         if (c < 0x20 || c == 0x7F) return "holds a control character";
         // U+0080-U+009F in UTF-8: C2 80 - C2 9F.
         if (c == 0xC2 && i + 1 < name.size()) {
@@ -239,6 +241,15 @@ std::optional<std::string> folderNameIssue(std::string_view name)
             if (next >= 0x80 && next <= 0x9F) return "holds a control character";
         }
     }
+    if (name.front() == ' ' || name.back() == ' ') return "begins or ends with a blank";
+    if (name.back() == '.') return "ends with \".\"";
+    // Names a Windows bench could not copy: CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension.
+    std::string stem(name.substr(0, name.find('.')));
+    for (char& ch : stem) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const bool numbered =
+        stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+    if (numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return "is a device name on Windows";
     return std::nullopt;
 }
 

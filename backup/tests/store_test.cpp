@@ -140,7 +140,8 @@ TEST_F(Store, PointsInTheSameSecondNeverReplaceEachOtherAndListNewestFirst)
 
 TEST_F(Store, NamesThatCannotBeFoldersOrOperationsAreRefused)
 {
-    const std::vector<std::string> badFolders = {"", ".", "..", "VW/A10", "VW\\A10", "A\tB", "A\x7F", "A\xC2\x85"};
+    const std::vector<std::string> badFolders = {"",    ".",  "..", "VW/A10", "VW\\A10", "A\tB", "A\x7F",  "A\xC2\x85",
+                                                 "N:A", "A?", " J", "J ",     "J.",      "nul",  "Com1.x", "LPT9"};
     for (const std::string& bad : badFolders) {
         SCOPED_TRACE(bad);
         EXPECT_TRUE(folderNameIssue(bad));
@@ -157,7 +158,8 @@ TEST_F(Store, NamesThatCannotBeFoldersOrOperationsAreRefused)
             EXPECT_FALSE(store().list(s));
         }
     }
-    for (const std::string good : {"VW-A10", "PAL", "..x", "日本", "A B"}) EXPECT_FALSE(folderNameIssue(good)) << good;
+    for (const std::string good : {"VW-A10", "PAL", "..x", "日本", "A B", "COM10", "CONSOLE", "LPT0"})
+        EXPECT_FALSE(folderNameIssue(good)) << good;
 
     const std::vector<std::string> badOperations = {"",        "Write", "1st-write",  "-write",
                                                     "write-",  "a--b",  "a_b",        "a.b",

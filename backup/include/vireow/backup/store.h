@@ -27,8 +27,10 @@
 
 namespace vireow::backup {
 
-// Why `name` cannot be one folder of the path: empty, ".", "..", holds "/" or "\", or a control
-// character (C0, DEL, or a C1 control in UTF-8). nullopt when it can.
+// Why `name` cannot be one folder of the path, by the rule the program's selections follow: empty,
+// ".", "..", holds one of \ / : * ? " < > | or a control character (C0, DEL, a C1 control in UTF-8),
+// a blank at either end, a "." at the end, or a Windows device name (CON, NUL, COM1, LPT1.txt ...).
+// nullopt when it can.
 std::optional<std::string> folderNameIssue(std::string_view name);
 
 // Why `operation` cannot name a point: it must be 1-40 characters of a-z, 0-9 and "-", begin with a
