@@ -161,5 +161,25 @@ TEST_F(TakePoint, FailedReadsAreNotTakenForAWholePoint)
     }
 }
 
+// A point costs the register accesses of reading its pages and nothing more.
+TEST_F(TakePoint, CostsExactlyTheReadsOfItsPages)
+{
+    open();
+    std::string error;
+    ASSERT_TRUE(setTrace((dir_ / "pages.trace").string(), 0, &error)) << error;
+    ASSERT_EQ(SVelk_Page_Read(0), 0);
+    ASSERT_EQ(SVelk_Page_Read(3), 0);
+    ASSERT_EQ(SVelk_Page_Read(10), 0);
+    const std::uint64_t pages = traceState().written;
+    ASSERT_GT(pages, 3u * 257u);
+
+    ASSERT_EQ(SVelk_Read(0, 0), pattern(0, 0));
+    ASSERT_TRUE(setTrace((dir_ / "point.trace").string(), 0, &error)) << error;
+    const Snapshot snap = takeSnapshot({0, 3, 10});
+    ASSERT_FALSE(snap.problem) << *snap.problem;
+    EXPECT_EQ(traceState().written, pages);
+    ASSERT_TRUE(setTrace("", 0, &error));
+}
+
 }  // namespace
 }  // namespace vireow::backup
