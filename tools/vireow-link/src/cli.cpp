@@ -71,7 +71,9 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         io.err << "vireow-link: cannot open the driver: error " << link.openResult << '\n';
         return kExitFailed;
     }
-    if (options.model && !selectSimulatedModel(*options.model)) {
+    // On a link to hardware the model of backup only names the folder of the point.
+    const bool modelNamesFolderOnly = backupJob && simulatedUnit() == nullptr;
+    if (options.model && !modelNamesFolderOnly && !selectSimulatedModel(*options.model)) {
         io.err << "vireow-link: " << linkReason() << '\n';
         return kExitFailed;
     }

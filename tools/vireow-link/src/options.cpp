@@ -34,7 +34,8 @@ const char* const kUsage =
     "  --help                  this text\n"
     "SPEC: sim[,option...] | ppdev[:/dev/parportN][,option...] | direct[,option...]\n"
     "      (default $VIREOW_LINK, else ppdev)\n"
-    "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini)\n"
+    "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini);\n"
+    "      for backup also the model folder of the point, and on other links only that\n"
     "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n";
 
 namespace {

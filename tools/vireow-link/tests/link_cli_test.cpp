@@ -582,6 +582,15 @@ TEST_F(LinkCli, BackupAndDiffThatCannotReadOrWrite)
         EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
     }
     EXPECT_FALSE(fs::exists(path("pts")));
+
+    // On hardware --model names the folder only: the point fails on the read, here of a port with
+    // nothing behind it, not on selecting a simulated camcorder.
+    const Outcome o = run({"--link", "ppdev:/dev/no-such-parport", "--model", "VW-A10", "backup", path("pts")});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.err.find("\nbackup: the camcorder's memory could not be read whole: page(s) 0 could not be read"),
+              std::string::npos)
+        << o.err;
+    EXPECT_FALSE(fs::exists(path("pts")));
 }
 
 }  // namespace
