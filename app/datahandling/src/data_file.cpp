@@ -1,11 +1,14 @@
 #include "vireow/datahandling/data_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include "vireow/datahandling/tabs.h"
+#include "vireow/formats/atomic_file.h"
+#include "vireow/texts/catalogues.h"
 
 namespace vireow::datahandling {
 
@@ -25,32 +28,119 @@ QString decodeName(const std::string& line)
     return name;
 }
 
+// At most this many reasons are listed in a message; the rest are counted.
+constexpr qsizetype kShownReasons = 3;
+// A damaged line that is text is shown up to this many characters.
+constexpr std::size_t kExcerptLength = 12;
+
+// Line `number` (1-based) of `bytes` as the reader splits them; empty when there is none.
+std::string_view lineOf(std::string_view bytes, int number)
+{
+    std::size_t start = 0;
+    for (int n = 1; start < bytes.size(); ++n) {
+        const std::size_t end = bytes.find('\n', start);
+        if (n == number) {
+            std::string_view line = bytes.substr(start, (end == std::string_view::npos ? bytes.size() : end) - start);
+            if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+            return line;
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+// How the reader quotes a line in its problems: in double quotes, control and non-ASCII bytes as
+// \xNN, cut after 40 bytes.
+std::string readerQuoted(std::string_view text)
+{
+    constexpr std::size_t kMaxShown = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7F)
+            out += "\\x" + byteEntry(c).toStdString();
+        else
+            out += static_cast<char>(c);
+    }
+    if (text.size() > kMaxShown) out += "...";
+    return out + '"';
+}
+
+bool isPrintable(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::string shortExcerpt(std::string_view line)
+{
+    if (!isPrintable(line)) return "the line";
+    if (line.size() <= kExcerptLength) return "\"" + std::string(line) + "\"";
+    return "\"" + std::string(line.substr(0, kExcerptLength)) + "...\"";
+}
+
 }  // namespace
 
-QStringList describeProblems(const std::vector<formats::Problem>& problems)
+QStringList describeProblems(const std::vector<formats::Problem>& problems, std::string_view bytes)
 {
     QStringList out;
-    for (const formats::Problem& p : problems) out << QString::fromStdString(formats::describe(p));
+    for (const formats::Problem& p : problems) {
+        std::string text = p.text;
+        // The reader quotes a damaged line whole (up to 40 bytes, escaped): random bytes would fill
+        // the message with escapes. A line that is text keeps a short excerpt, any other none.
+        const std::string_view line = lineOf(bytes, p.line);
+        if (!line.empty()) {
+            const std::string quoted = readerQuoted(line);
+            if (const std::size_t at = text.find(quoted); at != std::string::npos)
+                text.replace(at, quoted.size(), shortExcerpt(line));
+        }
+        // The file is not used at all, so what the reader would have left empty does not apply.
+        const std::size_t clause = text.rfind("; ");
+        if (clause != std::string::npos && text.ends_with("left empty")) text.resize(clause);
+        out << QString::fromStdString(formats::describe({p.line, text}));
+    }
     return out;
 }
 
-texts::Message loadProblemsMessage(const QStringList& problems)
+texts::Message unusableFileMessage(const QString& fileName, const QStringList& reasons, texts::Language language)
 {
-    return {QStringLiteral("The file was loaded, but parts of it could not be used:\n") + problems.join(u'\n'),
-            QStringLiteral("VireoW"), texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+    QString text = texts::MsgConfirm(4, language);
+    if (!reasons.isEmpty()) text += QStringLiteral("\n\n") + fileName + u':';
+    for (qsizetype i = 0; i < reasons.size() && i < kShownReasons; ++i) text += u'\n' + reasons[i];
+    if (const qsizetype more = reasons.size() - kShownReasons; more > 0)
+        text += u'\n' + (language == texts::Language::Japanese ? QStringLiteral("ほか %1 件").arg(more)
+                                                               : QStringLiteral("... and %1 more").arg(more));
+    return {text, QStringLiteral("VireoW"), texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+}
+
+DataFileRead readDataFile(const QString& path)
+{
+    DataFileRead out;
+    std::string error;
+    const auto bytes = formats::readWholeFile(fsPath(path), &error, formats::kAdjustmentDataMaxBytes);
+    if (!bytes) {
+        out.reasons << QString::fromStdString(error);
+        return out;
+    }
+    formats::ParseResult parsed = formats::parseAdjustmentData(*bytes);
+    if (!parsed.ok()) {
+        out.reasons = describeProblems(parsed.problems, *bytes);
+        return out;
+    }
+    out.parsed = std::move(parsed);
+    return out;
 }
 
 LoadResult LoadDataFile(DataState& state, TransferView* view)
 {
-    std::string error;
-    const auto parsed = formats::readAdjustmentData(fsPath(state.dataFilePath), &error);
-    if (!parsed) {
+    DataFileRead read = readDataFile(state.dataFilePath);
+    if (!read.parsed) {
         LoadResult result;
-        result.outcome = LoadResult::Outcome::Unreadable;
-        result.error = QString::fromStdString(error);
+        result.outcome = LoadResult::Outcome::Unusable;
+        result.reasons = std::move(read.reasons);
         return result;
     }
-    return layDataImage(state, *parsed, view);
+    return layDataImage(state, *read.parsed, view);
 }
 
 LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, TransferView* view)
@@ -58,7 +148,6 @@ LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, Tr
     TransferView quiet;
     TransferView& v = view ? *view : quiet;
     LoadResult result;
-    result.problems = describeProblems(parsed.problems);
     const formats::AdjustmentImage& image = parsed.image;
 
     TabSet& tabs = state.tabs;

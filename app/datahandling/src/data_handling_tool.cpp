@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFileInfo>
+
 #include "vireow/datahandling/data_file.h"
 #include "vireow/datahandling/entry_rules.h"
 #include "vireow/datahandling/tabs.h"
@@ -315,37 +317,35 @@ void DataHandlingTool::transferEnded(Transfer transfer)
 
 void DataHandlingTool::loadData()
 {
+    const QString name = data_.dataFileName;
+    const QString path = data_.dataFilePath;
     setProgressValue(0);
     setProgressVisible(true);
     if (chooseLoad_) chooseLoad_(data_);
-    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) loadFile();
+    if (!data_.dataFileName.isEmpty() && !data_.dataFilePath.isEmpty()) loadFile(name, path);
     setProgressVisible(false);
 }
 
-void DataHandlingTool::loadFile()
+void DataHandlingTool::loadFile(const QString& nameBefore, const QString& pathBefore)
 {
     setWaiting(true);
     transferring_ = true;  // tab changes while loading must not feed the boxes back into the image
     const LoadResult result = LoadDataFile(data_, this);
     transferring_ = false;
     setWaiting(false);
-    showLoadResult(result);
-    if (tabCount() > 0) showTab(0);
-}
-
-void DataHandlingTool::showLoadResult(const LoadResult& result)
-{
-    switch (result.outcome) {
-    case LoadResult::Outcome::Refused: prompter_.show(box(texts::MsgConfirm(4, app_.language))); break;
-    case LoadResult::Outcome::Unreadable:
-        if (const auto m = texts::MsgFile(-9, app_.language)) prompter_.show(*m);
-        break;
-    case LoadResult::Outcome::Loaded:
-        if (!result.problems.isEmpty()) prompter_.show(loadProblemsMessage(result.problems));
-        break;
+    if (result.outcome == LoadResult::Outcome::Unusable) {
+        // Nothing was loaded: the data file in use is still the one before, and a save must not
+        // offer the unusable file's name.
+        const QString file = QFileInfo(data_.dataFilePath).fileName();
+        data_.dataFileName = nameBefore;
+        data_.dataFilePath = pathBefore;
+        prompter_.show(unusableFileMessage(file, result.reasons, app_.language));
+    } else if (result.outcome == LoadResult::Outcome::Refused) {
+        prompter_.show(box(texts::MsgConfirm(4, app_.language)));
     }
     Set_Command1(0);
     refreshAllGrids();
+    if (tabCount() > 0) showTab(0);
 }
 
 void DataHandlingTool::saveData()
@@ -375,10 +375,11 @@ void DataHandlingTool::modelData()
     dialog.filter = QStringLiteral("StandardFile(*.Pri) (*.pri)");
     const auto chosen = prompter_.chooseFile(dialog);
     if (!chosen) return;
+    const QString path = data_.dataFilePath;
     data_.dataFilePath = *chosen;
     setProgressValue(0);
     setProgressVisible(true);
-    loadFile();
+    loadFile(data_.dataFileName, path);
     setProgressVisible(false);
 }
 

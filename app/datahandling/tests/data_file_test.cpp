@@ -8,6 +8,7 @@
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/texts/catalogues.h"
 
 using namespace vireow::datahandling;
 
@@ -85,7 +86,7 @@ TEST_F(DataFileFixture, RoundTripKeepsEveryEntryIncludingNotRead)
     state.dataFileName.clear();
     const LoadResult loaded = LoadDataFile(state);
     ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Loaded);
-    EXPECT_TRUE(loaded.problems.isEmpty()) << loaded.problems.join('\n').toStdString();
+    EXPECT_TRUE(loaded.reasons.isEmpty()) << loaded.reasons.join('\n').toStdString();
     EXPECT_EQ(state.dataFileName, "RT");
     EXPECT_EQ(state.working, saved);
     EXPECT_EQ(state.read, saved);
@@ -133,9 +134,13 @@ TEST_F(DataFileFixture, MorePagesThanTabsIsRefusedAndClearsEverything)
     EXPECT_EQ(view.maximum, 16);
 }
 
-TEST_F(DataFileFixture, ForeignContentLoadsTheSoundPartAndSaysWhatWasWrong)
+// A file the reader found anything wrong with is not used: nothing changes, and the reasons say
+// where, by line.
+TEST_F(DataFileFixture, DamagedFileChangesNothingAndSaysWhereByLine)
 {
     tabsOf({0, 1});
+    state.working[5][1] = "77";
+    state.dataFileName = "OLD";
     QByteArray bytes = "ODD\r\n";
     for (int a = 0xFF; a >= 0; --a) bytes += a == 0x80 ? "junk\r\n" : a == 0x7F ? "1ab\r\n" : "155\r\n";
     bytes += "@\r\n";
@@ -143,21 +148,18 @@ TEST_F(DataFileFixture, ForeignContentLoadsTheSoundPartAndSaysWhatWasWrong)
     bytes += "@\r\n";                                       // and only 2 of 16 blocks
     writeFile(bytes);
     const LoadResult r = LoadDataFile(state);
-    ASSERT_EQ(r.outcome, LoadResult::Outcome::Loaded);
-    EXPECT_EQ(state.working[0][0x81], "55");
-    EXPECT_EQ(state.working[0][0x80], "");
-    EXPECT_EQ(state.working[0][0x7F], "AB");
-    EXPECT_EQ(state.working[1][0xF0], "66");
-    EXPECT_EQ(state.grids[1].cells[0xF0], "66");
-    EXPECT_EQ(state.working[1][0xEF], "");
-    ASSERT_EQ(r.problems.size(), 3) << r.problems.join('\n').toStdString();
-    EXPECT_TRUE(r.problems[0].startsWith("line 129: \"junk\"")) << r.problems[0].toStdString();
-    EXPECT_TRUE(r.problems[1].contains("page 1 ends after 16 of 256")) << r.problems[1].toStdString();
-    EXPECT_TRUE(r.problems[2].contains("before the block of page 2")) << r.problems[2].toStdString();
+    EXPECT_EQ(r.outcome, LoadResult::Outcome::Unusable);
+    EXPECT_EQ(state.working[5][1], "77");
+    EXPECT_EQ(state.working[0][0x81], "");
+    EXPECT_EQ(state.grids[0].cells[0x81], "");
+    EXPECT_EQ(state.dataFileName, "OLD");
+    EXPECT_EQ(r.reasons, QStringList({"line 129: \"junk\" is not a data line (page 0 address 80)",
+                                      "line 275: page 1 ends after 16 of 256 data lines",
+                                      "the file ends before the block of page 2"}));
 }
 
-// The loader is the adjustment data reader plus the laying onto the tabs: whatever the reader makes
-// of an odd line, the loaded image, the grid and the problems say the same.
+// The loader is the adjustment data reader plus the laying onto the tabs: a line the reader takes
+// loads as the reader reads it; a line it has a problem with refuses the file, said on its line.
 TEST_F(DataFileFixture, LoaderAndReaderAgreeOnOddLines)
 {
     for (const char* odd : {"1XX", "1xx", "1Xx", "1ab", "1AB", "1x", "1", "1ABC", "1G0", "2AB", "0AB", "0", "", " 1AB",
@@ -173,15 +175,73 @@ TEST_F(DataFileFixture, LoaderAndReaderAgreeOnOddLines)
         tabsOf({0});
         const vireow::formats::ParseResult parsed = vireow::formats::parseAdjustmentData(bytes.toStdString());
         const LoadResult loaded = LoadDataFile(state);
-        ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Loaded);
-        const QString entry = QString::fromStdString(parsed.image.entries[0][0x80]);
-        EXPECT_EQ(state.working[0][0x80], entry);
-        EXPECT_EQ(state.read[0][0x80], entry);
-        EXPECT_EQ(state.grids[0].cells[0x80], entry);
-        EXPECT_EQ(state.working[0][0x7F], "55");  // the lines after it keep their addresses
-        ASSERT_EQ(loaded.problems.size(), qsizetype(parsed.problems.size()));
-        for (size_t i = 0; i < parsed.problems.size(); ++i)
-            EXPECT_EQ(loaded.problems[qsizetype(i)].toStdString(), vireow::formats::describe(parsed.problems[i]));
+        if (parsed.ok()) {
+            ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Loaded);
+            const QString entry = QString::fromStdString(parsed.image.entries[0][0x80]);
+            EXPECT_EQ(state.working[0][0x80], entry);
+            EXPECT_EQ(state.read[0][0x80], entry);
+            EXPECT_EQ(state.grids[0].cells[0x80], entry);
+            EXPECT_EQ(state.working[0][0x7F], "55");
+        } else {
+            ASSERT_EQ(loaded.outcome, LoadResult::Outcome::Unusable);
+            EXPECT_EQ(state.working[0][0x7F], "");
+            ASSERT_EQ(loaded.reasons.size(), 1);
+            EXPECT_TRUE(loaded.reasons[0].startsWith("line 129: ")) << loaded.reasons[0].toStdString();
+        }
+    }
+}
+
+// What a technician is told about a file that cannot be used: what is wrong and on which line,
+// never raw bytes and never that it was loaded; a few reasons, the rest counted.
+TEST_F(DataFileFixture, UnusableFileMessagesShowNoRawBytes)
+{
+    QByteArray random;
+    quint32 seed = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random += char(seed >> 16);
+    }
+    QByteArray binaryLine = "NAME\r\n" + QByteArray(300, '\x01') + "\r\n";
+    for (int p = 0; p < 16; ++p) binaryLine += "@\r\n";
+    QByteArray longLine = "NAME\r\n1" + QByteArray(100, 'A') + "\r\n";
+    for (int p = 0; p < 16; ++p) longLine += "@\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* firstReason;  // where the message says what is wrong, after the file's name
+    };
+    const std::vector<Case> cases{
+        {"random bytes", random, "line 2: "},
+        {"empty", "", "the file is empty"},
+        {"binary line", binaryLine, "line 2: the line is not a data line (page 0 address FF)"},
+        {"long printable line", longLine,
+         "line 2: \"1AAAAAAAAAAA...\" is not \"1\" and two hex digits or \"xx\" (page 0 address FF)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabsOf({0});
+        state.working[0][0] = "42";
+        writeFile(c.bytes);
+        const LoadResult r = LoadDataFile(state);
+        ASSERT_EQ(r.outcome, LoadResult::Outcome::Unusable);
+        EXPECT_EQ(state.working[0][0], "42");
+        for (const auto language : {vireow::texts::Language::English, vireow::texts::Language::Japanese}) {
+            const vireow::texts::Message m = unusableFileMessage("SN1.dat", r.reasons, language);
+            EXPECT_TRUE(m.text.startsWith(vireow::texts::MsgConfirm(4, language) + "\n\nSN1.dat:\n" + c.firstReason))
+                << m.text.toStdString();
+            EXPECT_EQ(m.icon, vireow::texts::MessageIcon::Exclamation);
+            EXPECT_FALSE(m.text.contains("loaded"));
+            EXPECT_FALSE(m.text.contains("\\x")) << m.text.toStdString();
+            for (const QChar ch : m.text) ASSERT_TRUE(ch == '\n' || ch.unicode() >= 0x20) << m.text.toStdString();
+            EXPECT_LE(m.text.count('\n'), 3 + 4);  // title, blank, name, 3 reasons, the count
+            if (r.reasons.size() > 3) {
+                const qsizetype more = r.reasons.size() - 3;
+                EXPECT_TRUE(m.text.endsWith(language == vireow::texts::Language::English
+                                                ? QString("... and %1 more").arg(more)
+                                                : QString::fromUtf8("ほか %1 件").arg(more)))
+                    << m.text.toStdString();
+            }
+        }
     }
 }
 
@@ -217,14 +277,31 @@ TEST_F(DataFileFixture, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SN1.dat"});
 }
 
+// Files that cannot be read (missing, not a regular file, over the reader's cap) change nothing.
 TEST_F(DataFileFixture, UnreadableFileChangesNothing)
 {
     tabsOf({0});
     state.working[0][0] = "42";
     state.dataFileName = "KEEP";
-    const LoadResult r = LoadDataFile(state);
-    EXPECT_EQ(r.outcome, LoadResult::Outcome::Unreadable);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(state.working[0][0], "42");
-    EXPECT_EQ(state.dataFileName, "KEEP");
+    const QString big = dir.filePath("big.dat");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(vireow::formats::kAdjustmentDataMaxBytes) + 1));
+    }
+    struct Case {
+        QString path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir.filePath("missing.dat"), "missing.dat"}, Case{"/dev/zero", "not a regular file"},
+                          Case{dir.path(), "Is a directory"}, Case{big, "larger than"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        state.dataFilePath = c.path;
+        const LoadResult r = LoadDataFile(state);
+        EXPECT_EQ(r.outcome, LoadResult::Outcome::Unusable);
+        ASSERT_EQ(r.reasons.size(), 1);
+        EXPECT_TRUE(r.reasons[0].contains(c.reason)) << r.reasons[0].toStdString();
+        EXPECT_EQ(state.working[0][0], "42");
+        EXPECT_EQ(state.dataFileName, "KEEP");
+    }
 }

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -200,15 +199,13 @@ bool PresetEditor::load(prompt::Prompter& prompter)
         prompter.chooseFile({prompt::FileDialog::Kind::Open, QString(), modelFolder_, qtFileFilter(kPresetLoadFilter)});
     if (!chosen) return false;
 
-    // A file that cannot be read changes nothing; a damaged one gives what was sound in it, and the
-    // technician is told what was not.
-    std::string error;
-    const auto parsed = formats::readAdjustmentData(QFile::encodeName(*chosen).toStdString(), &error);
-    if (!parsed) {
-        prompter.show({QString::fromStdString(error), {}, texts::MessageIcon::Critical, texts::MessageButtons::Ok});
+    // A file that cannot be read, or that the reader found damaged, changes nothing.
+    const DataFileRead read = readDataFile(*chosen);
+    if (!read.parsed) {
+        prompter.show(unusableFileMessage(QFileInfo(*chosen).fileName(), read.reasons, language_));
         return false;
     }
-    const formats::AdjustmentImage& image = parsed->image;
+    const formats::AdjustmentImage& image = read.parsed->image;
 
     setBusy(true);
     emit progressChanged(0, kLoadSteps);
@@ -243,7 +240,6 @@ bool PresetEditor::load(prompt::Prompter& prompter)
     }
     selectTab(0);
     setBusy(false);
-    if (!parsed->problems.empty()) prompter.show(loadProblemsMessage(describeProblems(parsed->problems)));
     return true;
 }
 

@@ -307,9 +307,8 @@ TEST_F(PresetEditorTest, FileWithDataBeyondTheShownTabsIsRefusedAndEverythingCle
     EXPECT_FALSE(editor.isBusy());
 }
 
-// A damaged file loads its sound part and says what could not be used; a file that cannot be read
-// changes nothing and says why.
-TEST_F(PresetEditorTest, ReadersProblemsAreShown)
+// A damaged file or one that cannot be read changes nothing and says why, by line.
+TEST_F(PresetEditorTest, DamagedOrUnreadableFileChangesNothingAndSaysWhy)
 {
     QByteArray bytes = "DAMAGED\r\n";
     for (int a = 0xFF; a >= 0; --a) bytes += a == 0x10 ? "1ABC\r\n" : "142\r\n";
@@ -320,23 +319,28 @@ TEST_F(PresetEditorTest, ReadersProblemsAreShown)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    prompter.script(std::optional<QString>(path));
-    ASSERT_TRUE(editor.load(prompter));
-    EXPECT_EQ(editor.grid(0).cells[0x11], "42");
-    EXPECT_EQ(editor.grid(0).cells[0x10], "");
-    ASSERT_EQ(prompter.messages().size(), 1u);
-    const texts::Message shown = prompter.messages()[0];
-    EXPECT_EQ(shown.icon, texts::MessageIcon::Exclamation);
-    EXPECT_TRUE(shown.text.contains("line 241: \"1ABC\"")) << shown.text.toStdString();
-    EXPECT_TRUE(shown.text.contains("page 1")) << shown.text.toStdString();
+    type(editor, "12");
+    state.dataFileName = "BEFORE";
+    const GridContent before = editor.grid(0);
+    const MemoryImage working = state.working;
 
-    prompter = ScriptedPrompter();
-    state.working[0][0x11] = "77";
+    prompter.script(std::optional<QString>(path));
+    EXPECT_FALSE(editor.load(prompter));
     prompter.script(std::optional<QString>(dir.path()));  // a folder, not a file
     EXPECT_FALSE(editor.load(prompter));
-    ASSERT_EQ(prompter.messages().size(), 1u);
-    EXPECT_EQ(prompter.messages()[0].icon, texts::MessageIcon::Critical);
-    EXPECT_EQ(state.working[0][0x11], "77");
+
+    EXPECT_EQ(editor.grid(0).cells, before.cells);
+    EXPECT_EQ(state.working, working);
+    EXPECT_EQ(state.dataFileName, "BEFORE");
+    EXPECT_FALSE(editor.isBusy());
+    const auto messages = prompter.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].icon, texts::MessageIcon::Exclamation);
+    EXPECT_EQ(messages[0].text, "The file cannot be used.\n\ndamaged.pri:\n"
+                                "line 241: \"1ABC\" is not \"1\" and two hex digits or \"xx\" (page 0 address 10)\n"
+                                "the file ends before the block of page 1");
+    EXPECT_TRUE(messages[1].text.startsWith("The file cannot be used.\n\n")) << messages[1].text.toStdString();
+    EXPECT_TRUE(messages[1].text.contains("Is a directory")) << messages[1].text.toStdString();
 }
 
 TEST_F(PresetEditorTest, FailedSaveIsReportedAndLeavesNoFile)

@@ -1,6 +1,7 @@
 // The data handling screen's wiring on the demo home with the simulated camcorder: its widgets show
 // what the tool holds and pass clicks, keys and box choices to it. The rules are tested on the tool.
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/ini_file.h"
 #include "vireow/testing/modal_answer.h"
+#include "vireow/testing/qstring_printer.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/clock.h"
 
@@ -170,6 +172,44 @@ TEST_F(FrmMainTest, ClosingAsksInARealMessageBox)
     EXPECT_EQ(closed[0][0].toString(), "*** VW-A10/J/NTSC ***");
     EXPECT_EQ(settings::ReadIni("Destination", "Dest", home.app.layout.settingsFile()), "J");
     EXPECT_FALSE(session.isOpen());
+}
+
+// A file of random bytes through "Load of Data" and the real message box: a short box says the
+// file cannot be used and where, nothing is loaded, and the data file in use stays the one before.
+TEST_F(FrmMainTest, UnusableFileIsSaidInARealMessageBoxAndNothingLoads)
+{
+    const QString path = home.app.selection.destinationFolder + "/Usr/RAND.dat";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        quint32 seed = 99;
+        QByteArray random;
+        for (int i = 0; i < 6000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            random += char(seed >> 16);
+        }
+        f.write(random);
+    }
+    services.loadDialog = [&](QWidget*, DataState& d) {
+        d.dataFileName = "RAND";
+        d.dataFilePath = path;
+    };
+    screens::QtPrompter prompter;
+    open(prompter);
+    data.dataFileName = "BEFORE";
+    data.dataFilePath = "/before.dat";
+    data.working[0][0] = "5A";
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(screen->CmdLoad, Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.titles()[0], "VireoW");
+    EXPECT_TRUE(answers.texts()[0].startsWith("The file cannot be used.\n\nRAND.dat:\nline 2: "))
+        << answers.texts()[0].toStdString();
+    EXPECT_LE(answers.texts()[0].count(u'\n'), 6);
+    EXPECT_FALSE(answers.texts()[0].contains("loaded"));
+    EXPECT_EQ(data.working[0][0], "5A");
+    EXPECT_EQ(data.dataFileName, "BEFORE");
+    EXPECT_EQ(data.dataFilePath, "/before.dat");
 }
 
 }  // namespace

@@ -1,43 +1,60 @@
 #pragma once
 // Loading and saving adjustment data files (".dat", ".pri") from and to the shared state.
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
 #include "vireow/datahandling/data_state.h"
 #include "vireow/datahandling/transfer_view.h"
 #include "vireow/formats/adjustment_data.h"
+#include "vireow/texts/language.h"
 #include "vireow/texts/message.h"
 
 namespace vireow::datahandling {
 
 struct LoadResult {
     enum class Outcome {
-        Loaded,      // laid onto the tabs (perhaps with problems below)
-        Refused,     // more pages with data than tabs: grids and images cleared; show MsgConfirm(4)
-                     // "The file cannot be used."
-        Unreadable,  // the file could not be read: nothing changed
+        Loaded,    // laid onto the tabs
+        Refused,   // more pages with data than tabs: grids and images cleared; show MsgConfirm(4)
+                   // "The file cannot be used."
+        Unusable,  // the file could not be read, or the reader found problems in it: nothing
+                   // changed; show unusableFileMessage(reasons)
     };
-    Outcome outcome = Outcome::Unreadable;
-    QString error;         // why it was unreadable
-    QStringList problems;  // foreign content found while loading ("line 12: ..."); the sound part loaded
+    Outcome outcome = Outcome::Unusable;
+    QStringList reasons;  // why it is unusable: the read error, or the reader's problems by line
 };
 
-// Reads the file at state.dataFilePath with the adjustment data reader and lays it onto the tabs
-// (layDataImage). Unreadable: nothing changes.
+// An adjustment data file read for loading: what the reader made of it, or why it cannot be used.
+struct DataFileRead {
+    std::optional<formats::ParseResult> parsed;  // only for a file read without any problem
+    QStringList reasons;                         // otherwise: the read error or describeProblems()
+};
+
+// Reads the file whole (regular files up to the reader's cap) and parses it. A file with any
+// problem is not used: a damaged image must not reach the camcorder as if it were sound.
+DataFileRead readDataFile(const QString& path);
+
+// Reads the file at state.dataFilePath and lays it onto the tabs (layDataImage). Unusable: nothing
+// changes.
 LoadResult LoadDataFile(DataState& state, TransferView* view = nullptr);
 
 // Lays what the reader made of a file onto the tabs: the name becomes state.dataFileName; each page
 // with data goes into both images under its own page and onto the next tab's grid (a tab whose page
 // had no data in the file is skipped). The grids of the tabs in use are cleared first and both
-// images emptied, so pages without data in the file stay empty. The reader's problems come back
-// with the result. `view` (may be null) gets progress 0..16, tab selections and refreshes.
+// images emptied, so pages without data in the file stay empty. `view` (may be null) gets progress
+// 0..16, tab selections and refreshes.
 LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, TransferView* view = nullptr);
 
-// The reader's problems as lines "line 12: ...".
-QStringList describeProblems(const std::vector<formats::Problem>& problems);
+// The reader's problems as lines "line 12: ...", for a message: the content of a damaged line is
+// shown only as a short printable excerpt, and not at all when it is not text.
+QStringList describeProblems(const std::vector<formats::Problem>& problems, std::string_view bytes);
 
-// What a load that found problems says: the sound part was loaded, these lines could not be used.
-texts::Message loadProblemsMessage(const QStringList& problems);
+// What a file that cannot be used says: "The file cannot be used.", the file's name and the first
+// few reasons.
+texts::Message unusableFileMessage(const QString& fileName, const QStringList& reasons, texts::Language language);
 
 struct SaveResult {
     bool ok = false;

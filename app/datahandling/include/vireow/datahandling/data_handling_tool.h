@@ -23,8 +23,6 @@
 
 namespace vireow::datahandling {
 
-struct LoadResult;
-
 // After READ or WRITE, clicks on READ and WRITE are ignored for this long (double clicks).
 inline constexpr std::chrono::milliseconds kBusyLockTime{1000};
 // A burst of failing tab builds shows "This Model is Not Supported..." once within this time.
@@ -175,8 +173,9 @@ private:
     void addressChanged();
     void dataChanged();
     TransferRequest request() const;
-    void loadFile();
-    void showLoadResult(const LoadResult& result);
+    // Loads the file at the data file path; a file that cannot be used puts the name and path
+    // before back.
+    void loadFile(const QString& nameBefore, const QString& pathBefore);
     void setProgressVisible(bool visible);
     void setWaiting(bool waiting);
     void setModelDataAvailable(bool available);
