@@ -89,10 +89,9 @@ int runProgram(int argc, char** argv)
     state.selection.modelConfirmed = 0;
     if (const auto code = checkModelRoot(state, prompter)) return *code;
 
+    util::SystemClock clock;
     FrmKeyCheck notice;
-    notice.show();
-    notice.repaint();
-    QApplication::processEvents();
+    notice.showPainted(clock);
 
     std::unique_ptr<ops::InstanceLock> lock;
     if (const auto code = checkSingleInstance(state, prompter, lock)) {
@@ -105,7 +104,6 @@ int runProgram(int argc, char** argv)
     ops::UnitSession unit;
     datahandling::DataState data;
     ProgramServices services;
-    util::SystemClock clock;
     services.unit = &unit;
     services.data = &data;
     services.clock = &clock;
