@@ -53,7 +53,7 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
         entries_[index]->setObjectName(QString("Label2_%1").arg(index));
         // The other editors come with later versions of the program.
         entries_[index]->setEnabled(index == 1 || index == 2 || index == 4);
-        layout->addWidget(entries_[index]);
+        layout->addWidget(entries_[index], 0, Qt::AlignLeft);
     }
     command1_ = new QPushButton("To Main", this);
     command1_->setToolTip("Return to the menu. ");

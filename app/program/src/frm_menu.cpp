@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "vireow/datahandling/cyo_frm_dload.h"
 #include "vireow/datahandling/cyo_frm_dsave.h"
@@ -48,7 +49,8 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
             rest = QColor(0, 0, 128);
         entries_[i] = new MenuLabel(captions[i], this, rest);
         entries_[i]->setObjectName(QString("Label2_%1").arg(i));
-        list->addWidget(entries_[i]);
+        // As wide as its text, so that the blank space beside it is the screen's.
+        list->addWidget(entries_[i], 0, Qt::AlignLeft);
     }
     lblEditor_ = new QLabel("Editor Mode", this);
     lblEditor_->setCursor(Qt::PointingHandCursor);
@@ -109,13 +111,26 @@ void FrmMenu::CaptionsMenu()
     label3_->setText(ops::selectionLine(state_.layout, lang));
 }
 
+void FrmMenu::showInstead(const std::function<void()>& screen)
+{
+    // A window manager places a window that is mapped again as it places a new one, unless the
+    // program says where: the menu comes back where the technician left it. QWidget::move() would
+    // do nothing, as for Qt the hidden window still stands there, so its window is told; the
+    // position is the window's own area, as the frame is not known while it is hidden.
+    const QPoint at = geometry().topLeft();
+    hide();
+    screen();
+    if (QWindow* window = windowHandle()) window->setPosition(at);
+    show();
+}
+
 void FrmMenu::modelSelection()
 {
-    hide();
-    FrmKisyu kisyu(state_, prompter_, *services_.unit);
-    kisyu.exec();
-    CaptionsMenu();
-    show();
+    showInstead([this] {
+        FrmKisyu kisyu(state_, prompter_, *services_.unit);
+        kisyu.exec();
+        CaptionsMenu();
+    });
 }
 
 void FrmMenu::dataHandling()
@@ -137,14 +152,12 @@ void FrmMenu::dataHandling()
     };
     screens.printerSetting = services_.showPrinterSetting;
     screens.printers = services_.printers;
-    hide();
-    {
+    showInstead([&] {
         datahandling::DataHandlingTool tool(state_, *services_.data, *services_.unit, prompter_, *services_.clock);
         datahandling::Cyo_FrmMain screen(tool, screens);
         connect(&screen, &datahandling::Cyo_FrmMain::closedToMenu, label3_, &QLabel::setText);
         screen.exec();
-    }
-    show();
+    });
 }
 
 void FrmMenu::testMenu()
@@ -155,21 +168,19 @@ void FrmMenu::testMenu()
         return;
     }
     state_.selection.placeIn(state_.layout);
-    hide();
-    FrmSubMenu sub(state_, prompter_, *services_.unit);
-    sub.load();
-    sub.exec();
-    show();
+    showInstead([this] {
+        FrmSubMenu sub(state_, prompter_, *services_.unit);
+        sub.load();
+        sub.exec();
+    });
 }
 
 void FrmMenu::dataCreating()
 {
-    hide();
-    {
+    showInstead([this] {
         FrmEditorMenu editor(state_, *services_.data, prompter_, services_);
         editor.exec();
-    }
-    show();
+    });
 }
 
 void FrmMenu::quit()

@@ -32,7 +32,7 @@ FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::
         entries_[i]->setObjectName(QString("Label2_%1").arg(i));
         // These screens come with later versions of the program.
         entries_[i]->setEnabled(false);
-        layout->addWidget(entries_[i]);
+        layout->addWidget(entries_[i], 0, Qt::AlignLeft);
     }
     layout->addWidget(label3_);
     command1_ = new QPushButton("To Menu", this);

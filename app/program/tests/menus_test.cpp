@@ -1,9 +1,13 @@
 // The three menus: refusals, captions, the simulator in the title, and the converter's start.
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "program_fixture.h"
 #include "vireow/program/frm_editor_menu.h"
@@ -22,6 +26,80 @@ protected:
         ProgramTest::SetUp();
         ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
     }
+};
+
+// A converter that shows its window after a number of looks.
+struct FakeLauncher : ConverterLauncher {
+    struct Log {
+        int opens = 0;
+        std::vector<qint32> closed;
+    };
+    explicit FakeLauncher(Log& log, int looksUntilWindow, bool exists = true)
+        : log_(log), looks_(looksUntilWindow), exists_(exists)
+    {
+    }
+    void setExeName(const QString& path) override { exe = path; }
+    void ShellOpen() override { ++log_.opens; }
+    bool findWindow() override
+    {
+        if (--looks_ <= 0) window_ = 0x4200000 + log_.opens;
+        return window_ != 0;
+    }
+    bool programExists() const override { return exists_; }
+    qint32 hwnd() const override { return window_; }
+    void setHwnd(qint32 w) override { window_ = w; }
+    void ShellClose() override
+    {
+        if (window_ != 0) log_.closed.push_back(window_);
+    }
+    QString exe;
+    Log& log_;
+    int looks_;
+    bool exists_;
+    qint32 window_ = 0;
+};
+
+// Where a label's text stands, or a point beside it, in the coordinates of the label's window.
+QPoint onText(MenuLabel* label) { return label->mapTo(label->window(), label->textRect().center()); }
+QPoint rightOfText(MenuLabel* label, int by)
+{
+    const QRect t = label->textRect();
+    return label->mapTo(label->window(), QPoint(t.right() + by, t.center().y()));
+}
+
+// The mouse as the window system moves and clicks it: the window finds the widget under it.
+void moveTo(QWidget* window, QPoint at) { QTest::mouseMove(window->windowHandle(), at); }
+void clickAt(QWidget* window, QPoint at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); }
+
+std::vector<int> litLabels(QWidget* screen)
+{
+    std::vector<int> lit;
+    const auto labels = screen->findChildren<MenuLabel*>();
+    for (int i = 0; i < labels.size(); ++i)
+        if (labels[i]->color() == QColor(Qt::magenta)) lit.push_back(i);
+    return lit;
+}
+
+// Runs `act` once on the modal screen of type T as soon as it is up.
+template <typename T>
+class OnModal {
+public:
+    explicit OnModal(std::function<void(T*)> act) : act_(std::move(act))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!screen || done_) return;
+            done_ = true;
+            act_(screen);
+        });
+        poll_.start(10);
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<void(T*)> act_;
+    QTimer poll_;
+    bool done_ = false;
 };
 
 TEST_F(MenusTest, MainMenuCaptionsAndTitle)
@@ -79,14 +157,103 @@ TEST_F(MenusTest, LabelColoursUnderTheMouse)
 {
     FrmMenu menu(state, prompter, services());
     menu.show();
-    QTest::mouseMove(menu.entry(0));
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(menu.entry(5), &enter);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    moveTo(&menu, onText(menu.entry(5)));
     EXPECT_EQ(menu.entry(5)->color(), QColor(Qt::magenta));
     restLabels(&menu);
     EXPECT_EQ(menu.entry(5)->color(), QColor(128, 0, 128));
     EXPECT_EQ(menu.entry(6)->color(), QColor(0, 0, 128));
     EXPECT_EQ(menu.entry(0)->color(), QColor(Qt::black));
+}
+
+// Moving straight from label to label, and off a label's text, leaves at most the label under the
+// mouse lit.
+TEST_F(MenusTest, OneLabelLitAtATime)
+{
+    FrmMenu menu(state, prompter, services());
+    menu.load();
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    for (int i : {0, 1, 2, 3, 5}) {
+        moveTo(&menu, onText(menu.entry(i)));
+        EXPECT_EQ(menu.entry(i)->color(), QColor(Qt::magenta)) << i;
+        EXPECT_EQ(litLabels(&menu).size(), 1u) << i;
+    }
+    moveTo(&menu, rightOfText(menu.entry(5), 4));
+    EXPECT_TRUE(litLabels(&menu).empty());
+    EXPECT_EQ(menu.entry(5)->color(), QColor(128, 0, 128));
+}
+
+// A click beside a label's text is a click on the screen: right of "* End" does not quit, right of
+// "* Conversion" starts nothing; on the text they act.
+TEST_F(MenusTest, OnlyTheTextOfALabelActs)
+{
+    FrmMenu menu(state, prompter, services());
+    menu.load();
+    QSignalSpy quit(&menu, &FrmMenu::quitRequested);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+    FakeLauncher::Log log;
+    ProgramServices s = services();
+    s.makeLauncher = [&log] { return std::make_unique<FakeLauncher>(log, 1); };
+    FrmEditorMenu editor(state, data, prompter, s);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+
+    for (int by : {4, 40, 200}) {
+        clickAt(&menu, rightOfText(menu.entry(5), by));
+        clickAt(&editor, rightOfText(editor.entry(4), by));
+    }
+    // Above and below the text, inside the label's row.
+    const QRect end = menu.entry(5)->textRect();
+    for (int y : {end.top() - 1, end.bottom() + 1})
+        if (menu.entry(5)->rect().contains(QPoint(end.left() + 5, y)))
+            clickAt(&menu, menu.entry(5)->mapTo(&menu, QPoint(end.left() + 5, y)));
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_EQ(log.opens, 0);
+
+    clickAt(&editor, onText(editor.entry(4)));
+    EXPECT_EQ(log.opens, 1);
+    clickAt(&menu, onText(menu.entry(5)));
+    EXPECT_EQ(quit.count(), 1);
+}
+
+// Back from the data-creating menu the main menu stands where it stood, whatever the window system
+// did with the hidden window, and no label is left lit.
+TEST_F(MenusTest, BackFromAScreenInPlaceAndUnlit)
+{
+    FrmMenu menu(state, prompter, services());
+    menu.load();
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    // The technician drags the window through the window manager.
+    menu.windowHandle()->setFramePosition(QPoint(210, 170));
+    QTest::qWait(10);
+    const QPoint before = menu.pos();
+    ASSERT_EQ(before, QPoint(210, 170));
+
+    moveTo(&menu, onText(menu.entry(3)));
+    ASSERT_EQ(menu.entry(3)->color(), QColor(Qt::magenta));
+    OnModal<FrmEditorMenu> leave([&](FrmEditorMenu* editor) {
+        // A window manager places a window mapped again as a new one.
+        menu.windowHandle()->setPosition(0, 0);
+        editor->toMain()->click();
+    });
+    clickAt(&menu, onText(menu.entry(3)));
+    ASSERT_TRUE(leave.done());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), before);
+    EXPECT_TRUE(litLabels(&menu).empty());
+
+    // Opened from the keyboard while the mouse lights another label.
+    moveTo(&menu, onText(menu.entry(1)));
+    ASSERT_EQ(menu.entry(1)->color(), QColor(Qt::magenta));
+    OnModal<FrmEditorMenu> again([](FrmEditorMenu* editor) { editor->toMain()->click(); });
+    QTest::keyClick(menu.entry(3), Qt::Key_Return);
+    ASSERT_TRUE(again.done());
+    EXPECT_TRUE(litLabels(&menu).empty());
+    EXPECT_EQ(menu.pos(), before);
 }
 
 TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
@@ -98,37 +265,6 @@ TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
     EXPECT_EQ(sub.toMenu()->text(), "To menu");
     EXPECT_EQ(sub.selectionLabel()->text(), "*** VW-A10/J/NTSC ***");
 }
-
-// A converter that shows its window after a number of looks.
-struct FakeLauncher : ConverterLauncher {
-    struct Log {
-        int opens = 0;
-        std::vector<qint32> closed;
-    };
-    explicit FakeLauncher(Log& log, int looksUntilWindow, bool exists = true)
-        : log_(log), looks_(looksUntilWindow), exists_(exists)
-    {
-    }
-    void setExeName(const QString& path) override { exe = path; }
-    void ShellOpen() override { ++log_.opens; }
-    bool findWindow() override
-    {
-        if (--looks_ <= 0) window_ = 0x4200000 + log_.opens;
-        return window_ != 0;
-    }
-    bool programExists() const override { return exists_; }
-    qint32 hwnd() const override { return window_; }
-    void setHwnd(qint32 w) override { window_ = w; }
-    void ShellClose() override
-    {
-        if (window_ != 0) log_.closed.push_back(window_);
-    }
-    QString exe;
-    Log& log_;
-    int looks_;
-    bool exists_;
-    qint32 window_ = 0;
-};
 
 TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: lives for the whole run, hidden while another screen is in front.
 #include <QWidget>
+#include <functional>
 
 #include "vireow/program/services.h"
 #include "vireow/prompt/prompter.h"
@@ -35,6 +36,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Hides the menu while `screen` runs, then shows it again at the same place.
+    void showInstead(const std::function<void()>& screen);
     void modelSelection();
     void dataHandling();
     void testMenu();

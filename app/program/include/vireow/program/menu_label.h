@@ -1,5 +1,6 @@
 #pragma once
 // A menu entry: a large label that is clicked like a button and turns magenta under the mouse.
+// Only its text counts: the blank space beside it belongs to the screen.
 #include <QColor>
 #include <QLabel>
 
@@ -12,17 +13,22 @@ public:
     // The colour the label returns to when the mouse is over the free area of the screen.
     void rest();
     QColor color() const { return color_; }
+    // Where the text stands, in the label's coordinates.
+    QRect textRect() const;
 
 signals:
     void clicked();
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintIn(const QColor& color);
+    void act();
     QColor restColor_;
     QColor color_;
 };
