@@ -13,9 +13,9 @@
 #include "vireow/config_editor/screens/captions.h"
 #include "vireow/config_editor/screens/cyo_frm_set_cfg.h"
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
+#include "vireow/program/help_page.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/util/help_url.h"
 
 namespace vireow::program {
 
@@ -64,11 +64,8 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     connect(entries_[2], &MenuLabel::clicked, this, &FrmEditorMenu::modelSetting);
     connect(entries_[1], &MenuLabel::clicked, this, &FrmEditorMenu::presetData);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [this] {
-        util::ClsHelpURL page(services_.openUrl);
-        page.URL = util::HelpFileUrl(state_.layout.home(), "ReadmeE.html");
-        page.OpenURL();
-    });
+    connect(help, &QPushButton::clicked, this,
+            [this] { openHelpPage(services_.openUrl, state_, "ReadmeE.html", prompter_); });
 
     CaptionsEditorMenu();
     if (services_.makeLauncher) launcher_ = services_.makeLauncher();

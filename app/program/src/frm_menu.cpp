@@ -15,9 +15,9 @@
 #include "vireow/program/frm_editor_menu.h"
 #include "vireow/program/frm_kisyu.h"
 #include "vireow/program/frm_sub_menu.h"
+#include "vireow/program/help_page.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/util/help_url.h"
 #include "vireow/ops/unit_session.h"
 
 namespace vireow::program {
@@ -193,12 +193,7 @@ void FrmMenu::quit()
     close();
 }
 
-void FrmMenu::openHelp(const QString& page)
-{
-    util::ClsHelpURL help(services_.openUrl);
-    help.URL = util::HelpFileUrl(state_.layout.home(), page);
-    help.OpenURL();
-}
+void FrmMenu::openHelp(const QString& page) { openHelpPage(services_.openUrl, state_, page, prompter_); }
 
 void FrmMenu::closeEvent(QCloseEvent* event)
 {

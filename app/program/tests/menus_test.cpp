@@ -14,6 +14,8 @@
 #include "vireow/program/frm_menu.h"
 #include "vireow/program/frm_sub_menu.h"
 #include "vireow/program/menu_label.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/modal_answer.h"
 #include "vireow/vireow.h"
 
 namespace vireow::program::test {
@@ -254,6 +256,74 @@ TEST_F(MenusTest, BackFromAScreenInPlaceAndUnlit)
     ASSERT_TRUE(again.done());
     EXPECT_TRUE(litLabels(&menu).empty());
     EXPECT_EQ(menu.pos(), before);
+}
+
+// A help page that cannot be opened is said, with where the page is, in the program's language.
+TEST_F(MenusTest, HelpPageThatCannotOpenIsSaid)
+{
+    struct Case {
+        texts::Language language;
+        bool browser;
+        bool page;
+        QString says;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {texts::Language::English, false, true, "No web browser could open the help page:\n"},
+        {texts::Language::Japanese, false, true, "ヘルプページを開くブラウザがありません。\n"},
+        {texts::Language::English, true, false, "The help page is not in the program folder:\n"},
+        {texts::Language::Japanese, true, false, "ヘルプページがありません。\n"},
+        {texts::Language::English, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        for (const QString page : {"Readme.html", "ReadmeE.html"}) {
+            SCOPED_TRACE(page.toStdString() + " " + c.says.toStdString());
+            const QString path = QDir(dir.path()).filePath(page);
+            if (!c.page) {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+            state.language = c.language;
+            std::vector<QUrl> opened;
+            ProgramServices s = services();
+            s.openUrl = [&](const QUrl& url) {
+                opened.push_back(url);
+                return c.browser;
+            };
+            prompt::ScriptedPrompter said;
+            FrmMenu menu(state, said, s);
+            FrmEditorMenu editor(state, data, said, s);
+            QWidget* screen = page == "Readme.html" ? static_cast<QWidget*>(&menu) : &editor;
+            screen->findChild<QPushButton*>("PicHelp")->click();
+            if (c.says.isEmpty()) {
+                EXPECT_TRUE(said.asked().empty());
+                ASSERT_EQ(opened.size(), 1u);
+                EXPECT_EQ(opened[0].toLocalFile(), path);
+            } else {
+                ASSERT_EQ(said.messages().size(), 1u);
+                EXPECT_EQ(said.messages()[0].text, c.says + QDir::toNativeSeparators(path));
+                EXPECT_EQ(said.messages()[0].icon, texts::MessageIcon::Exclamation);
+            }
+            if (!c.page) {
+                ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR) + "/" + page, path));
+            }
+        }
+    }
+}
+
+// The same through the real message box, from the main menu's "Editor Mode".
+TEST_F(MenusTest, NoBrowserInTheRealMessageBox)
+{
+    screens::QtPrompter qtPrompter;
+    ProgramServices s = services();
+    s.openUrl = [](const QUrl&) { return false; };
+    FrmMenu menu(state, qtPrompter, s);
+    menu.load();
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    emit menu.editorLabel()->linkActivated("#");
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts()[0],
+              "No web browser could open the help page:\n" + QDir::toNativeSeparators(dir.filePath("EDReadme.html")));
 }
 
 TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
