@@ -21,8 +21,9 @@ std::optional<texts::Message> openFailureMessage(int code, texts::Language langu
 
 int UnitSession::open(const QString& port)
 {
-    const int base = settings::portValue(port);
-    if (base == 0) return kNoPortSelected;
+    // An empty text is the first load's, before any port was saved: the driver's own default (0x378).
+    const int base = port.isEmpty() ? 0 : settings::portValue(port);
+    if (base == 0 && !port.isEmpty()) return kNoPortSelected;
     const int r = Velk_Open(static_cast<int16_t>(base));
     open_ = r >= 0;
     return r;

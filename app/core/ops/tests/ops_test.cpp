@@ -90,7 +90,7 @@ TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
 TEST_F(OpsTest, CheckConnectWithoutAPort)
 {
     ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
-    selection.port = "";
+    selection.port = "64";
     EXPECT_FALSE(CheckConnect(unit, selection, prompter, texts::Language::English));
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0], *openFailureMessage(kNoPortSelected, texts::Language::English));
@@ -123,7 +123,7 @@ TEST_F(OpsTest, OnlyTheThreePortsAreOpened)
         {"sim,busy=1,base=378", "378", "2.02"}, {"sim,busy=1,base=3BC", "3bc", "2.02"},
         {"sim,busy=1,base=278", "278", "2.02"}, {"sim,busy=1,base=378", "\"378\"", "2.02"},
         {"sim,busy=1,base=64", "64", ""},       {"sim,busy=1,base=CF8", "CF8", ""},
-        {"sim,busy=1,base=70", "70", ""},       {"sim,busy=1,base=378", "", ""},  // an empty port is not 378
+        {"sim,busy=1,base=70", "70", ""},       {"sim,busy=1,base=378", "", "2.02"},  // the driver's default
         {"sim,busy=1,base=378", "0x378", ""},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,8 @@ public:
 
     // Opens the driver at the port text ("378", read as hexadecimal): 0, or the driver's negative code.
     // Only 378, 3BC and 278 are ports: any other text gives kNoPortSelected without touching the
-    // driver (an I/O base elsewhere would be written to at once).
+    // driver (an I/O base elsewhere would be written to at once). An empty text opens the driver's
+    // default port, 0x378, as the main menu's first load does before a port was saved.
     int open(const QString& port);
     // Closes first, then opens: the driver starts over with a fresh image.
     int reopen(const QString& port);
