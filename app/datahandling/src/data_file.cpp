@@ -72,11 +72,28 @@ bool isPrintable(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-std::string shortExcerpt(std::string_view line)
+// `text` quoted, cut to a short excerpt; `notText` stands for it when it is not text.
+std::string shortExcerpt(std::string_view text, const char* notText)
 {
-    if (!isPrintable(line)) return "the line";
-    if (line.size() <= kExcerptLength) return "\"" + std::string(line) + "\"";
-    return "\"" + std::string(line.substr(0, kExcerptLength)) + "...\"";
+    if (!isPrintable(text)) return notText;
+    if (text.size() <= kExcerptLength) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, kExcerptLength)) + "...\"";
+}
+
+// The comma-separated items of a line, each also without its outer blanks.
+std::vector<std::string_view> itemsOf(std::string_view line)
+{
+    std::vector<std::string_view> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = line.find(',', start);
+        std::string_view item = line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
+        items.push_back(item);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        items.push_back(item);
+        if (comma == std::string_view::npos) return items;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -90,9 +107,19 @@ QStringList describeProblems(const std::vector<formats::Problem>& problems, std:
         // the message with escapes. A line that is text keeps a short excerpt, any other none.
         const std::string_view line = lineOf(bytes, p.line);
         if (!line.empty()) {
+            // The whole line, else the comma-separated items of it that the reader quoted.
             const std::string quoted = readerQuoted(line);
-            if (const std::size_t at = text.find(quoted); at != std::string::npos)
-                text.replace(at, quoted.size(), shortExcerpt(line));
+            if (const std::size_t at = text.find(quoted); at != std::string::npos) {
+                text.replace(at, quoted.size(), shortExcerpt(line, at == 0 ? "the line" : "(not text)"));
+            } else {
+                for (std::string_view item : itemsOf(line)) {
+                    const std::string quotedItem = readerQuoted(item);
+                    if (item.size() <= kExcerptLength && isPrintable(item)) continue;
+                    for (std::size_t at = text.find(quotedItem); at != std::string::npos;
+                         at = text.find(quotedItem, at + 1))
+                        text.replace(at, quotedItem.size(), shortExcerpt(item, "(not text)"));
+                }
+            }
         }
         // The file is not used at all, so what the reader would have left empty does not apply.
         const std::size_t clause = text.rfind("; ");
@@ -104,7 +131,13 @@ QStringList describeProblems(const std::vector<formats::Problem>& problems, std:
 
 texts::Message unusableFileMessage(const QString& fileName, const QStringList& reasons, texts::Language language)
 {
-    QString text = texts::MsgConfirm(4, language);
+    return cannotUseMessage(texts::MsgConfirm(4, language), fileName, reasons, language);
+}
+
+texts::Message cannotUseMessage(const QString& headline, const QString& fileName, const QStringList& reasons,
+                                texts::Language language)
+{
+    QString text = headline;
     if (!reasons.isEmpty()) text += QStringLiteral("\n\n") + fileName + u':';
     for (qsizetype i = 0; i < reasons.size() && i < kShownReasons; ++i) text += u'\n' + reasons[i];
     if (const qsizetype more = reasons.size() - kShownReasons; more > 0)

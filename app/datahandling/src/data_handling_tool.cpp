@@ -109,22 +109,40 @@ bool DataHandlingTool::onceFlag()
 void DataHandlingTool::buildTabs()
 {
     BuildTabsResult r = BuildTabsResult::NotSupportedQuiet;
+    const QString configFile = util::resolveCaseInsensitive(app_.selection.configFile);
+    QStringList reasons;
     if (app_.selection.destination.isEmpty()) {
         // The system change says so; there is no file to look for.
         data_.tabs.clear();
     } else {
         bool once = onceFlag();
-        r = BuildTabs(data_, util::resolveCaseInsensitive(app_.selection.configFile), app_.language, once);
+        r = BuildTabs(data_, configFile, app_.language, once, &reasons);
     }
-    if (r == BuildTabsResult::NotSupported) {
+    if (r == BuildTabsResult::NotSupported || r == BuildTabsResult::Unusable) {
         onceFlagSince_ = clock_.now();
         setModelDataAvailable(false);
         applyTabs();
-        prompter_.show(notSupportedMessage());
+        prompter_.show(r == BuildTabsResult::NotSupported
+                           ? notSupportedMessage()
+                           : configUnusableMessage(QFileInfo(configFile).fileName(), reasons, app_.language));
+        // The flag's time runs again from when the message was read: the builds that follow in the
+        // same change of selection stay quiet however long the message was open.
+        onceFlagSince_ = clock_.now();
         return;
     }
     setModelDataAvailable(r == BuildTabsResult::Built);
     applyTabs();
+}
+
+bool DataHandlingTool::configurationUsable()
+{
+    // Read again: the file may have changed since the tabs were built.
+    const QString configFile = util::resolveCaseInsensitive(app_.selection.configFile);
+    const ConfigRead read = readConfigFile(configFile);
+    if (read.config) return true;
+    prompter_.show(read.exists ? configUnusableMessage(QFileInfo(configFile).fileName(), read.reasons, app_.language)
+                               : notSupportedMessage());
+    return false;
 }
 
 void DataHandlingTool::applyTabs()
@@ -277,14 +295,14 @@ bool DataHandlingTool::busyLocked()
 
 void DataHandlingTool::read()
 {
-    if (busyLocked()) return;
+    if (busyLocked() || !configurationUsable()) return;
     // What a click in the current grid does: the boxes show the cell again.
     if (readCommand(data_, *this, request(), app_, unit_, prompter_)) clickGrid(data_.tabs.current);
 }
 
 void DataHandlingTool::write()
 {
-    if (busyLocked()) return;
+    if (busyLocked() || !configurationUsable()) return;
     writeCommand(data_, *this, request(), app_, unit_, prompter_);
 }
 

@@ -14,11 +14,10 @@ namespace {
 constexpr int kReadRetries = 6;
 constexpr int kNotConfirmed = 1000;  // 1000: page, 1001: address not confirmed by the camcorder
 
+// A damaged file gives nothing: its permission entries are not written to the camcorder.
 std::optional<formats::ModelConfig> readConfig(const QString& configFile)
 {
-    const auto parsed = formats::readModelConfig(util::resolveCaseInsensitive(configFile).toStdString());
-    if (!parsed) return std::nullopt;
-    return parsed->config;
+    return readConfigFile(util::resolveCaseInsensitive(configFile)).config;
 }
 
 QString configPath(const state::AppState& app) { return app.selection.configFile; }

@@ -1,5 +1,12 @@
 #include "vireow/datahandling/tabs.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include <QFile>
+
+#include "vireow/datahandling/data_file.h"
+#include "vireow/formats/atomic_file.h"
 #include "vireow/formats/model_config.h"
 #include "vireow/texts/string_table.h"
 
@@ -17,17 +24,49 @@ texts::Message notSupportedMessage()
             texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
 }
 
-BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag)
+ConfigRead readConfigFile(const QString& path)
 {
-    const auto parsed = formats::readModelConfig(configFile.toStdString());
-    if (!parsed) {
+    ConfigRead out;
+    const std::filesystem::path file = QFile::encodeName(path).toStdString();
+    std::error_code ignored;
+    out.exists = !path.isEmpty() && std::filesystem::exists(file, ignored);
+    if (!out.exists) return out;
+    std::string error;
+    const auto bytes = formats::readWholeFile(file, &error, formats::kModelConfigMaxBytes);
+    if (!bytes) {
+        out.reasons << QString::fromStdString(error);
+        return out;
+    }
+    formats::ConfigParseResult parsed = formats::parseModelConfig(*bytes);
+    if (!parsed.ok()) {
+        out.reasons = describeProblems(parsed.problems, *bytes);
+        return out;
+    }
+    out.config = std::move(parsed.config);
+    return out;
+}
+
+texts::Message configUnusableMessage(const QString& fileName, const QStringList& reasons, texts::Language language)
+{
+    const QString headline = language == texts::Language::Japanese
+                                 ? QStringLiteral("機種設定ファイルは使用できません。")
+                                 : QStringLiteral("The model configuration file cannot be used.");
+    return cannotUseMessage(headline, fileName, reasons, language);
+}
+
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag,
+                          QStringList* reasons)
+{
+    ConfigRead read = readConfigFile(configFile);
+    if (!read.config) {
         // No stale tabs of the previous model stay visible, also when the message is held back.
         state.tabs.clear();
+        if (reasons) *reasons = std::move(read.reasons);
         if (onceFlag) return BuildTabsResult::NotSupportedQuiet;
         onceFlag = true;
-        return BuildTabsResult::NotSupported;
+        return read.exists ? BuildTabsResult::Unusable : BuildTabsResult::NotSupported;
     }
-    const formats::ModelConfig& config = parsed->config;
+    const formats::ModelConfig& config = *read.config;
     TabSet tabs;
     tabs.modelName = QString::fromStdString(config.modelName);
     for (int page : config.tabPages()) {

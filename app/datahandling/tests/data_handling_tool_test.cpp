@@ -345,6 +345,74 @@ TEST_F(DataHandlingToolTest, FileWithMorePagesThanTabsIsRefused)
     EXPECT_TRUE(tool->commandsEnabled());
 }
 
+// A configuration file of random bytes: the screen says it cannot be used and shows no tabs, and
+// READ and WRITE say so again and send nothing to the camcorder (no permission bytes either).
+TEST_F(DataHandlingToolTest, UnusableConfigurationIsSaidAndRefusesTransfers)
+{
+    {
+        QFile f(home.app.selection.configFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        quint32 seed = 5;
+        QByteArray random;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            random += char(seed >> 16);
+        }
+        f.write(random);
+    }
+    home.app.language = texts::Language::English;
+    open();
+    const QString headline = "The model configuration file cannot be used.\n\nVW-A10-J.cfg:\nline 1: ";
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(headline)) << prompter.messages()[0].text.toStdString();
+    EXPECT_EQ(tool->tabCount(), 0);
+    EXPECT_FALSE(tool->modelDataAvailable());
+
+    const auto frames = unit->frameCount();
+    for (const char* mode : {"All page", "1Data"}) {
+        SCOPED_TRACE(mode);
+        tool->setTransferModeText(mode == std::string("1Data") ? tool->transferModes()[2] : mode);
+        prompter = {};
+        tool->write();
+        tool->read();
+        ASSERT_EQ(prompter.messages().size(), 2u);
+        for (const auto& m : prompter.messages()) EXPECT_TRUE(m.text.startsWith(headline)) << m.text.toStdString();
+        EXPECT_EQ(unit->frameCount(), frames);
+    }
+
+    // A technician takes a while to read the message: the tab builds of the same opening still
+    // show it once.
+    struct SlowReader final : prompt::Prompter {
+        prompt::ScriptedPrompter& inner;
+        util::ManualClock& clock;
+        SlowReader(prompt::ScriptedPrompter& p, util::ManualClock& c) : inner(p), clock(c) {}
+        prompt::Answer show(const texts::Message& m) override
+        {
+            clock.advance(2s);
+            return inner.show(m);
+        }
+        int showCustom(const prompt::CustomBox& b) override { return inner.showCustom(b); }
+        std::optional<QString> input(const prompt::InputBox& b) override { return inner.input(b); }
+        std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return inner.chooseFile(d); }
+    } slow(prompter, clock);
+    prompter = {};
+    DataState other;
+    DataHandlingTool again(home.app, other, session, slow, clock);
+    ASSERT_TRUE(again.open());
+    again.start();
+    EXPECT_EQ(prompter.messages().size(), 1u);
+
+    // Put right, the same screen transfers again.
+    ASSERT_TRUE(QFile::remove(home.app.selection.configFile));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/VW-A10-J.cfg"),
+                            home.app.selection.configFile));
+    prompter = {};
+    tool->setTransferModeText("All page");
+    tool->write();
+    EXPECT_THAT(messageTexts(), ::testing::ElementsAre("Write End."));
+    EXPECT_GT(unit->frameCount(), frames);
+}
+
 TEST_F(DataHandlingToolTest, SystemWithoutDestinationsSaysSoOnceAndSwitchesBack)
 {
     ASSERT_TRUE(QDir().mkpath(home.app.layout.systemFolder("VW-A10", "SECAM")));

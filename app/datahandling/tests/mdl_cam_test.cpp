@@ -1,5 +1,7 @@
 // The memory access layer against the simulated camcorder of the demo model (pages 0, 1, 2, A;
 // write permission 1:2A=5C, 1:2B=A3).
+#include <QFile>
+
 #include <gmock/gmock.h>
 
 #include "sim_home.h"
@@ -261,6 +263,20 @@ TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
     EXPECT_EQ(CountCfgPages(home.app.selection.configFile), 4);
     EXPECT_EQ(CountCfgPages(home.dir.filePath("none.cfg")), 0);
+
+    // A damaged file (here one stray item after the sound ones) is not used: nothing is written.
+    const QString damaged = home.dir.filePath("damaged.cfg");
+    ASSERT_TRUE(QFile::copy(home.app.selection.configFile, damaged));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("junk\r\n");
+    }
+    const auto frames = unit->frameCount();
+    Cam_WritePermission(-1, damaged);
+    EXPECT_EQ(unit->frameCount(), frames);
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
+    EXPECT_EQ(CountCfgPages(damaged), 0);
 }
 
 // A write the camcorder refuses for want of the write permission still reports success from the

@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,60 @@ TEST_F(TabsFixture, MissingFileWarnsOnceUntilTheFlagIsCleared)
     EXPECT_EQ(notSupportedMessage().text, "This Model is Not Supported, or does not Exist.");
     EXPECT_EQ(notSupportedMessage().title, "VireoW");
     EXPECT_EQ(notSupportedMessage().icon, vireow::texts::MessageIcon::Exclamation);
+}
+
+// A configuration file that is there but cannot be used gives no tabs and says why by line, once
+// within the flag's time; its content is never shown raw.
+TEST_F(TabsFixture, DamagedOrUnreadableFileIsUnusableAndSaysWhy)
+{
+    std::string random;
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random += char(seed >> 16);
+    }
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // nullopt: a folder in the file's place
+        const char* firstReason;
+    };
+    const std::vector<Case> cases{
+        {"random bytes", random, "line 1: "},
+        {"empty", std::string(), "no No1 line"},
+        {"entry not hex", "No1,VW-X\r\nNo2,0\r\n0:00-FF\r\nNo4,1\r\n1:2G:5C\r\nNo10,..\r\n",
+         "line 5: entry \"1:2G:5C\": address \"2G\" is not two hex digits"},
+        {"folder", std::nullopt, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        QString path = dir.filePath("m.cfg");
+        if (c.bytes)
+            path = config(*c.bytes);
+        else
+            ASSERT_TRUE(QDir().mkpath(path));
+        state.tabs.pages = {0, 1};
+        state.tabs.captions = {"Page:0", "page:1"};
+        once = false;
+        QStringList reasons;
+        EXPECT_EQ(BuildTabs(state, path, Language::English, once, &reasons), BuildTabsResult::Unusable);
+        EXPECT_EQ(state.tabs.count(), 0);
+        ASSERT_FALSE(reasons.isEmpty());
+        EXPECT_TRUE(reasons[0].startsWith(c.firstReason) || reasons[0].contains(c.firstReason))
+            << reasons[0].toStdString();
+        EXPECT_EQ(BuildTabs(state, path, Language::English, once), BuildTabsResult::NotSupportedQuiet);
+        EXPECT_FALSE(readConfigFile(path).config);
+
+        const vireow::texts::Message m = configUnusableMessage("m.cfg", reasons, Language::English);
+        EXPECT_TRUE(m.text.startsWith("The model configuration file cannot be used.\n\nm.cfg:\n"))
+            << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains("\\x")) << m.text.toStdString();
+        EXPECT_LE(m.text.count('\n'), 7);
+        EXPECT_EQ(m.icon, vireow::texts::MessageIcon::Exclamation);
+    }
+    EXPECT_TRUE(configUnusableMessage("m.cfg", {"x"}, Language::Japanese)
+                    .text.startsWith(QString::fromUtf8("機種設定ファイルは使用できません。")));
 }
 
 TEST(GridAddressing, CellsHeadersAndAddresses)

@@ -48,12 +48,16 @@ LoadResult LoadDataFile(DataState& state, TransferView* view = nullptr);
 // 0..16, tab selections and refreshes.
 LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, TransferView* view = nullptr);
 
-// The reader's problems as lines "line 12: ...", for a message: the content of a damaged line is
-// shown only as a short printable excerpt, and not at all when it is not text.
+// A file reader's problems as lines "line 12: ...", for a message: the content of a damaged line or
+// item is shown only as a short printable excerpt, and not at all when it is not text.
 QStringList describeProblems(const std::vector<formats::Problem>& problems, std::string_view bytes);
 
-// What a file that cannot be used says: "The file cannot be used.", the file's name and the first
-// few reasons.
+// A file that cannot be used: the headline, the file's name and the first few reasons, the rest
+// counted.
+texts::Message cannotUseMessage(const QString& headline, const QString& fileName, const QStringList& reasons,
+                                texts::Language language);
+
+// The same for a data file: "The file cannot be used."
 texts::Message unusableFileMessage(const QString& fileName, const QStringList& reasons, texts::Language language);
 
 struct SaveResult {

@@ -93,6 +93,8 @@ public:
     void restore();
 
     // READ and WRITE in the transfer mode, with the connection check and the write permission.
+    // Both need a model configuration file that can be used, for its pages and permission entries:
+    // without one they say why and transfer nothing.
     void read();
     void write();
     bool busyLocked();
@@ -165,6 +167,8 @@ private:
 
     void destinationChosen();
     void buildTabs();
+    // True when the selection's configuration file can be used; otherwise says why.
+    bool configurationUsable();
     void applyTabs();
     void refreshAllGrids();
     void setCurrentAddress(int address);

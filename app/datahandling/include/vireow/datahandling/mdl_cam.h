@@ -47,10 +47,10 @@ void Cam_WriteByte(const QString& page, const QString& address, const QString& d
 Status Cam_WriteVerified(int page, int address, int data);
 
 // Writes the model's write permission entries: their data to allow (mode -1), 00 to withdraw
-// (any other mode). A configuration file that cannot be read writes nothing.
+// (any other mode). A configuration file that cannot be read or is damaged writes nothing.
 void Cam_WritePermission(int mode, const QString& configFile);
 
-// The number of pages the configuration file lists; 0 when it cannot be read.
+// The number of pages the configuration file lists; 0 when it cannot be read or is damaged.
 int CountCfgPages(const QString& configFile);
 
 // Reads `page` into grid `tab` and both images ("xx" for a byte the driver did not get).

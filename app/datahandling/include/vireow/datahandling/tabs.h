@@ -1,11 +1,14 @@
 #pragma once
 // The page tabs and grid addressing of the data handling screen.
+#include <optional>
+
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "vireow/datahandling/data_state.h"
+#include "vireow/formats/model_config.h"
 #include "vireow/texts/language.h"
 #include "vireow/texts/message.h"
 
@@ -13,16 +16,32 @@ namespace vireow::datahandling {
 
 enum class BuildTabsResult {
     Built,              // tabs set from the file
-    NotSupported,       // file missing or unreadable: show notSupportedMessage(), start the 300-ms timer
-                        // that clears the once-flag, hide the "Model Data" button
-    NotSupportedQuiet,  // the same within the once-flag's time: show nothing
+    NotSupported,       // no such file: show notSupportedMessage(), start the 300-ms timer that clears the
+                        // once-flag, hide the "Model Data" button
+    Unusable,           // the file is there but cannot be read or is damaged: show
+                        // configUnusableMessage() with the reasons, and the rest as NotSupported
+    NotSupportedQuiet,  // either within the once-flag's time: show nothing
 };
+
+// A model configuration file read for use: the configuration only when the file was read without
+// any problem, since its permission entries are written to the camcorder.
+struct ConfigRead {
+    bool exists = false;
+    std::optional<formats::ModelConfig> config;
+    QStringList reasons;  // why an existing file cannot be used: the read error or the problems by line
+};
+ConfigRead readConfigFile(const QString& path);
 
 // Builds the tab set from the model configuration file: one tab per listed page, digit pages first,
 // captions from the string table in `language`; also sets the tab set's model name. The images and
-// grids are not touched. On failure the tab set is emptied; `onceFlag` keeps a burst of failures
-// to one message (set here, cleared by the caller's timer and on screen load).
-BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag);
+// grids are not touched. On failure the tab set is emptied and `reasons` (when given) says why an
+// existing file cannot be used; `onceFlag` keeps a burst of failures to one message (set here,
+// cleared by the caller's timer and on screen load).
+BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::Language language, bool& onceFlag,
+                          QStringList* reasons = nullptr);
+
+// "The model configuration file cannot be used.", the file's name and the first few reasons.
+texts::Message configUnusableMessage(const QString& fileName, const QStringList& reasons, texts::Language language);
 
 // "This Model is Not Supported, or does not Exist.", exclamation icon, title "VireoW".
 texts::Message notSupportedMessage();
