@@ -130,6 +130,7 @@ void FrmMenu::modelSelection()
         FrmKisyu kisyu(state_, prompter_, *services_.unit);
         kisyu.exec();
         CaptionsMenu();
+        if (services_.applyLanguage) services_.applyLanguage(state_.language);
     });
 }
 

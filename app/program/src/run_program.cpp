@@ -12,6 +12,7 @@
 #include "vireow/printing/auto_frm_prt_select.h"
 #include "vireow/printing/printer_system.h"
 #include "vireow/program/frm_menu.h"
+#include "vireow/program/qt_language.h"
 #include "vireow/program/shell_launcher.h"
 #include "vireow/screens/keyboard_hook.h"
 #include "vireow/screens/qt_prompter.h"
@@ -93,6 +94,9 @@ int runProgram(int argc, char** argv)
     FrmKeyCheck notice;
     notice.showPainted(clock);
 
+    // Qt's buttons speak the language of Language.dat from the first message on.
+    QtLanguage qtLanguage;
+    qtLanguage.apply(settings::readLanguageFile(state.layout.languageFile()).language);
     std::unique_ptr<ops::InstanceLock> lock;
     if (const auto code = checkSingleInstance(state, prompter, lock)) {
         notice.close();
@@ -108,6 +112,7 @@ int runProgram(int argc, char** argv)
     services.data = &data;
     services.clock = &clock;
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    services.applyLanguage = [&qtLanguage](texts::Language language) { qtLanguage.apply(language); };
     printing::QtPrinterSystem printers;
     services.showPrinterSetting = [&](QWidget* parent) {
         printing::Auto_FrmPrtSelect screen(printers, state.layout, prompter, parent);

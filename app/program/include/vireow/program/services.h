@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "vireow/texts/language.h"
+
 class QWidget;
 
 namespace vireow::printing {
@@ -43,6 +45,7 @@ struct ProgramServices {
     datahandling::DataState* data = nullptr;
     util::Clock* clock = nullptr;                             // busy locks and waits
     std::function<bool(const QUrl&)> openUrl;                 // help pages
+    std::function<void(texts::Language)> applyLanguage;       // Qt's own texts; null: left as they are
     std::function<void(QWidget* parent)> showPrinterSetting;  // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;
     printing::PrinterSystem* printers = nullptr;             // null: pages go to PDF files
