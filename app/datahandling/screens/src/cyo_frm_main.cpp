@@ -1,6 +1,7 @@
 #include "vireow/datahandling/screens/cyo_frm_main.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,9 @@
 namespace vireow::datahandling {
 
 namespace {
+
+// Room between a label and the box it names.
+constexpr int kLabelGap = 6;
 
 // When the machine has no printer list to offer, prints go to a PDF.
 class NoPrinters final : public printing::PrinterSystem {
@@ -136,16 +140,29 @@ void Cyo_FrmMain::buildControls()
         return b;
     };
 
-    Label1 = label(QStringLiteral("Model"), 8, 8, 44);
+    Label1 = label(QStringLiteral("Model"), 0, 8, 0);
     CmbModelName = new controls::PickBox(body);
-    CmbModelName->setGeometry(52, 6, 120, 24);
-    Label4[1] = label(QStringLiteral("System"), 182, 8, 44);
+    Label4[1] = label(QStringLiteral("System"), 0, 8, 0);
     CmbTypeMoth = new QComboBox(body);
     CmbTypeMoth->setEditable(true);
-    CmbTypeMoth->setGeometry(226, 6, 72, 24);
-    Label4[0] = label(QStringLiteral("Dest"), 308, 8, 34);
+    Label4[0] = label(QStringLiteral("Dest"), 0, 8, 0);
     CmbTypeName = new controls::PickBox(body);
-    CmbTypeName->setGeometry(342, 6, 80, 24);
+    // Each label is as wide as the font makes its text and keeps a gap before its box; the model box
+    // takes what the row leaves before "Load of Data", up to its designed width.
+    const auto textWidth = [](const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 1; };
+    constexpr int kRowStart = 8, kRowEnd = 432, kGroupGap = 10;
+    const int others =
+        textWidth(Label1) + textWidth(Label4[1]) + textWidth(Label4[0]) + 3 * kLabelGap + 72 + 80 + 2 * kGroupGap;
+    const int modelWidth = std::clamp(kRowEnd - kRowStart - others, 60, 120);
+    int x = kRowStart;
+    for (const auto& [caption, box, boxWidth] : {std::tuple<QLabel*, QWidget*, int>{Label1, CmbModelName, modelWidth},
+                                                 {Label4[1], CmbTypeMoth, 72},
+                                                 {Label4[0], CmbTypeName, 80}}) {
+        caption->setGeometry(x, 8, textWidth(caption), 20);
+        x += textWidth(caption) + kLabelGap;
+        box->setGeometry(x, 6, boxWidth, 24);
+        x += boxWidth + kGroupGap;
+    }
 
     CmdLoad = button(QStringLiteral("Load of Data"), 440, 4, 96);
     CmdSave = button(QStringLiteral("Save of Data"), 540, 4, 96);

@@ -174,6 +174,26 @@ TEST_F(FrmMainTest, ClosingAsksInARealMessageBox)
     EXPECT_FALSE(session.isOpen());
 }
 
+// Each label of the selection row shows its whole text and leaves a gap before its box, and the
+// row ends before "Load of Data".
+TEST_F(FrmMainTest, SelectionLabelsKeepAGapBeforeTheirBoxes)
+{
+    open();
+    const std::pair<QLabel*, QWidget*> pairs[] = {{screen->Label1, screen->CmbModelName},
+                                                  {screen->Label4[1], screen->CmbTypeMoth},
+                                                  {screen->Label4[0], screen->CmbTypeName}};
+    int previousEnd = 0;
+    for (const auto& [label, box] : pairs) {
+        SCOPED_TRACE(label->text().toStdString());
+        const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(textEnd, label->geometry().right() + 1);
+        EXPECT_GE(box->x() - textEnd, 4);
+        EXPECT_GT(label->x(), previousEnd);
+        previousEnd = box->geometry().right();
+    }
+    EXPECT_LT(previousEnd, screen->CmdLoad->x());
+}
+
 // A file of random bytes through "Load of Data" and the real message box: a short box says the
 // file cannot be used and where, nothing is loaded, and the data file in use stays the one before.
 TEST_F(FrmMainTest, UnusableFileIsSaidInARealMessageBoxAndNothingLoads)

@@ -40,6 +40,9 @@ void CaptionsSetDir(Cyo_FrmSetDir2& f, texts::Language language)
     f.setWindowTitle(caption(1500, language));
     f.Label1->setText(caption(1502, language));
     f.Label2->setText(caption(1501, language));
+    // Only the English captions have this note; the Japanese ones carry it in their own text.
+    f.Label3->setText(caption(1506, language));
+    f.Label3->setVisible(!f.Label3->text().isEmpty());
     f.Command1->setText(caption(1503, language));
     f.Command2->setText(caption(1504, language));
 }

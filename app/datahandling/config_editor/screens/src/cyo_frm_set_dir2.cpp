@@ -45,6 +45,7 @@ Cyo_FrmSetDir2::Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts
     Option1 = new QRadioButton(QStringLiteral("NTSC"), this);
     Option2 = new QRadioButton(QStringLiteral("PAL"), this);
     Label1 = new QLabel(QStringLiteral("2.Specify the destination."), this);
+    Label3 = new QLabel(QStringLiteral("(The plural is possible.)"), this);
     FrNtsc = systemFrame(System::Ntsc, Check1, Text1.data(), this);
     FrPal = systemFrame(System::Pal, Check2, Text1.data() + kExtraCount, this);
     Command1 = new QPushButton(QStringLiteral("Save"), this);
@@ -60,6 +61,7 @@ Cyo_FrmSetDir2::Cyo_FrmSetDir2(const CfgEditor& editor, QString modelRoot, texts
     root->addWidget(Label2);
     root->addLayout(options);
     root->addWidget(Label1);
+    root->addWidget(Label3);
     root->addWidget(FrNtsc);
     root->addWidget(FrPal);
     root->addLayout(buttons);

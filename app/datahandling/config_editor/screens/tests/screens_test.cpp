@@ -100,6 +100,11 @@ TEST_F(CfgEditorScreens, CaptionsInBothLanguages)
         EXPECT_EQ(dir.Label2->text(), QString::fromUtf8(c.dirSystems));
         EXPECT_EQ(dir.Command1->text(), QString::fromUtf8(c.dirSave));
         EXPECT_EQ(dir.Command2->text(), QString::fromUtf8(c.dirCancel));
+        // English says beside the destinations that several may be chosen; the Japanese captions
+        // say it in their own text.
+        dir.show();
+        EXPECT_EQ(dir.Label3->isVisible(), c.language == Language::English);
+        EXPECT_EQ(dir.Label3->text(), c.language == Language::English ? "(The plural is possible.)" : "");
     }
 }
 

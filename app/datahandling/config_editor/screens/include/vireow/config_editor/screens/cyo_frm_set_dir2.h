@@ -28,6 +28,7 @@ public:
     void saveClicked();
 
     QLabel *Label4, *Label2, *Label1;
+    QLabel* Label3;  // "(The plural is possible.)": English only, hidden when empty
     QRadioButton *Option1, *Option2;
     QGroupBox *FrNtsc, *FrPal;
     std::array<QCheckBox*, kCodeCount> Check1{}, Check2{};
