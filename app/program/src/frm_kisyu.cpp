@@ -11,6 +11,7 @@
 
 #include "vireow/controls/pickbox.h"
 #include "vireow/ops/check_connect.h"
+#include "vireow/ops/unit_session.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 
@@ -164,7 +165,7 @@ void FrmKisyu::languageClicked(int index)
 
 void FrmKisyu::versionCheck()
 {
-    if (!ops::CheckConnect(unit_, state_.selection, prompter_)) return;
+    if (!ops::CheckConnect(unit_, state_.selection, prompter_, state_.language)) return;
     const QString v = ops::GetUnitVersion(unit_, state_.layout);
     const bool latest = v == settings::kRequiredUnitVersion;
     prompter_.show({"interface unit Version." + v + (latest ? ".  It is the latest. " : ". The latest and exchange. "),
@@ -176,7 +177,7 @@ bool FrmKisyu::openDriver()
 {
     const int r = unit_.open(Combo1->Text());
     if (r < 0) {
-        if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
+        if (const auto message = ops::openFailureMessage(r, state_.language)) prompter_.show(*message);
         return false;
     }
     return true;

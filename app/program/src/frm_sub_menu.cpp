@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "vireow/ops/program_rules.h"
+#include "vireow/ops/unit_session.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
@@ -54,7 +55,7 @@ void FrmSubMenu::load()
     CaptionsSubMenu();
     const int r = unit_.open(state_.selection.port);
     if (r < 0) {
-        if (const auto message = texts::MsgDriver(r, state_.language)) prompter_.show(*message);
+        if (const auto message = ops::openFailureMessage(r, state_.language)) prompter_.show(*message);
     }
 }
 

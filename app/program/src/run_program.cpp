@@ -85,8 +85,14 @@ int runProgram(int argc, char** argv)
     parser.addOption(homeOption);
     parser.process(app);
 
-    state::AppState state(settings::resolveHome(parser.value(homeOption), QApplication::applicationDirPath()));
+    const settings::PreparedHome home =
+        settings::prepareHome(parser.value(homeOption), QApplication::applicationDirPath());
+    state::AppState state(home.home);
     screens::QtPrompter prompter;
+    if (!home.error.isEmpty()) {
+        prompter.show({"Your VireoW folder could not be made from the installed template: " + home.error, "VireoW",
+                       texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
+    }
     state.selection.modelConfirmed = 0;
     if (const auto code = checkModelRoot(state, prompter)) return *code;
 
@@ -128,6 +134,11 @@ int runProgram(int argc, char** argv)
     unit.selectModel(state.selection.model);
     notice.close();
     menu.show();
+    if (home.madeFromTemplate) {
+        prompter.show({"This is the first start: your VireoW folder was made at " + home.home +
+                           " from the installed template. Settings, models and data are kept there.",
+                       "VireoW", texts::MessageIcon::Information, texts::MessageButtons::Ok});
+    }
     reportLinkReason(prompter);
     QObject::connect(&menu, &FrmMenu::quitRequested, &app, &QApplication::quit);
     return QApplication::exec();
