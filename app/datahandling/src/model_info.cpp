@@ -1,8 +1,12 @@
 #include "vireow/datahandling/model_info.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 #include <QStringDecoder>
-#include <vector>
+
+#include "vireow/formats/atomic_file.h"
 
 #include "vireow/util/folders.h"
 
@@ -63,6 +67,17 @@ private:
     GroupState open_;
 };
 
+// Text and tabs; other control characters are not shown.
+bool isShown(int code) { return code >= 0x20 || code == '\t'; }
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
 
 QString modelInfoPath(const QString& modelFolder, const QString& model, texts::Language language)
@@ -106,12 +121,17 @@ QString rtfToHtml(const QByteArray& rtf)
                 plain(QChar(next));
                 ++i;
             } else if (next == '\'') {
-                if (i + 3 < n) {
-                    bool ok = false;
-                    const int v = rtf.mid(i + 2, 2).toInt(&ok, 16);
-                    if (ok) plain(QChar(v));  // Latin-1: the files use \u for anything else
+                // Exactly two hex digits follow. Anything else is no escape: the quote is dropped and
+                // what follows is read as it stands.
+                const int high = i + 2 < n ? hexDigitValue(rtf[i + 2]) : -1;
+                const int low = i + 3 < n ? hexDigitValue(rtf[i + 3]) : -1;
+                if (high >= 0 && low >= 0) {
+                    const int v = high * 16 + low;
+                    if (isShown(v)) plain(QChar::fromLatin1(static_cast<char>(v)));  // Latin-1; \u beyond
+                    i += 3;
+                } else {
+                    ++i;
                 }
-                i += 3;
             } else if (next == '*') {
                 stack.back().skip = true;
                 ++i;
@@ -128,7 +148,8 @@ QString rtfToHtml(const QByteArray& rtf)
                     while (k < n && rtf[k] >= '0' && rtf[k] <= '9') ++k;
                 }
                 const bool hasParam = k > j;
-                const int param = hasParam ? rtf.mid(j, k - j).toInt() : 0;
+                bool paramOk = true;
+                const int param = hasParam ? rtf.mid(j, k - j).toInt(&paramOk) : 0;
                 if (k < n && rtf[k] == ' ') ++k;  // the delimiting space belongs to the word
                 i = k - 1;
                 GroupState& s = stack.back();
@@ -150,12 +171,15 @@ QString rtfToHtml(const QByteArray& rtf)
                     flush();
                     s.bold = s.italic = s.underline = false;
                 } else if (word == "uc") {
-                    s.unicodeSkip = param;
+                    s.unicodeSkip = std::clamp(param, 0, 8);
                 } else if (word == "u") {
-                    // Negative values are code units above 0x7FFF written as signed 16-bit numbers.
-                    const int unit = param < 0 ? param + 65536 : param;
-                    if (pendingSkip == 0) run += QChar(static_cast<char16_t>(unit));
-                    pendingSkip = s.unicodeSkip;
+                    // Negative values are code units above 0x7FFF written as signed 16-bit numbers. A
+                    // value out of that range is no character: its fallback text is shown instead.
+                    if (hasParam && paramOk && param >= -32768 && param <= 65535) {
+                        const int unit = param < 0 ? param + 65536 : param;
+                        if (pendingSkip == 0 && isShown(unit)) run += QChar(static_cast<char16_t>(unit));
+                        pendingSkip = s.unicodeSkip;
+                    }
                 } else if (isSkippedDestination(word)) {
                     s.skip = true;
                 }
@@ -164,7 +188,7 @@ QString rtfToHtml(const QByteArray& rtf)
             }
         } else if (c == '\r' || c == '\n') {
             // Line ends in the source are not text.
-        } else {
+        } else if (isShown(static_cast<unsigned char>(c))) {
             plain(QChar::fromLatin1(c));
         }
     }
@@ -174,9 +198,11 @@ QString rtfToHtml(const QByteArray& rtf)
 
 ModelInfo loadModelInfo(const QString& path)
 {
-    QFile file(util::resolveCaseInsensitive(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    // A regular file of a sane size only: a FIFO or a device in its place must not hang or fill memory.
+    const auto read = formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(),
+                                             nullptr, kModelInfoMaxBytes);
+    if (!read) return {};
+    const QByteArray bytes = QByteArray::fromStdString(*read);
     if (bytes.startsWith("{\\rtf")) return {ModelInfo::Kind::RichText, rtfToHtml(bytes)};
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
