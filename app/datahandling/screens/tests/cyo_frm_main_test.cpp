@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include "pdf_pages.h"
 #include "sim_home.h"
 #include "vireow/controls/pickbox.h"
 #include "vireow/datahandling/screens/cyo_frm_main.h"
@@ -149,10 +150,14 @@ TEST_F(FrmMainTest, PrintingTwoGridsASheetToAPdfWhenThereIsNoPrinter)
     ASSERT_FALSE(scripted.messages().empty());
     EXPECT_EQ(scripted.messages()[0].text, "Data is printed . Is the preparation good?");
     EXPECT_EQ(scripted.messages()[0].buttons, texts::MessageButtons::OkCancel);
-    // Four tabs: two sheets, each a job and a file of its own.
-    EXPECT_TRUE(QFile::exists(home.dir.filePath("grids.pdf")));
-    EXPECT_TRUE(QFile::exists(home.dir.filePath("grids-2.pdf")));
-    EXPECT_FALSE(QFile::exists(home.dir.filePath("grids-3.pdf")));
+    // Four tabs: two sheets, both in the one file.
+    EXPECT_FALSE(QFile::exists(home.dir.filePath("grids-2.pdf")));
+    bool ok = false;
+    const QStringList sheets = testing::pdfPages(home.dir.filePath("grids.pdf"), &ok);
+    ASSERT_TRUE(ok) << "pdftotext (poppler-utils) could not read the PDF";
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_TRUE(sheets[0].contains("Page:0") && sheets[0].contains("page:1") && sheets[0].contains("1/2"));
+    EXPECT_TRUE(sheets[1].contains("page:2") && sheets[1].contains("page:A") && sheets[1].contains("2/2"));
 }
 
 // Through the real message boxes: "ToMenu" asks, No keeps the screen, Yes closes it and the

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "pdf_pages.h"
 #include "vireow/datahandling/screens/data_print.h"
 
 namespace vireow::datahandling {
 namespace {
 
-TEST(DataPrint, TwoGridsASheetEachSheetAJob)
+// Five grids: three sheets, the last with one grid, page texts "1/3" to "3/3"; on a PDF all in one
+// file.
+TEST(DataPrint, TwoGridsASheetAllSheetsInOnePdf)
 {
     EXPECT_EQ(sheetCount(5), 3);
     EXPECT_EQ(sheetCount(4), 2);
@@ -25,11 +28,20 @@ TEST(DataPrint, TwoGridsASheetEachSheetAJob)
     }
     QString error;
     QStringList files;
-    ASSERT_TRUE(printDataPages(pages, printing::PrintTarget::pdf(dir.filePath("grids.pdf")), printing::PaperCode::A4,
-                               "VW-A10", "J", now, &error, &files))
+    const QString pdf = dir.filePath("grids.pdf");
+    ASSERT_TRUE(printDataPages(pages, printing::PrintTarget::pdf(pdf), printing::PaperCode::A4, "VW-A10", "J", now,
+                               &error, &files))
         << error.toStdString();
-    ASSERT_EQ(files.size(), 3);
-    for (const QString& f : files) EXPECT_GT(QFileInfo(f).size(), 0) << f.toStdString();
+    EXPECT_EQ(files, QStringList{pdf});
+    bool ok = false;
+    const QStringList sheets = testing::pdfPages(pdf, &ok);
+    ASSERT_TRUE(ok) << "pdftotext (poppler-utils) could not read the PDF";
+    ASSERT_EQ(sheets.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(sheets[k].contains(QStringLiteral("%1/3").arg(k + 1))) << k;
+        EXPECT_TRUE(sheets[k].contains(QStringLiteral("page:%1").arg(2 * k))) << k;
+    }
+    EXPECT_FALSE(sheets[2].contains("page:5"));
 }
 
 }  // namespace

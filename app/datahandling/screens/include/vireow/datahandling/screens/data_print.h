@@ -1,6 +1,6 @@
 #pragma once
 // Printing the page grids of the data handling screen: two grids per sheet, each sheet a print job
-// of its own.
+// of its own on a printer; on a PDF every sheet goes into the one file.
 #include <QDateTime>
 #include <QString>
 #include <vector>
