@@ -135,6 +135,27 @@ TEST_F(CfgEditorScreens, SaveAsThroughTheDestinationDialog)
     EXPECT_TRUE(QDir(root_ + "/VW-C30/PAL/X9/Usr").exists());
 }
 
+// The destination dialog through the real message boxes: Save with no destination says so and
+// stays; with "J" checked it makes the file, closes and says so.
+TEST_F(CfgEditorScreens, DestinationDialogThroughTheRealMessageBoxes)
+{
+    Cyo_FrmSetCfg form(root_, Language::English, prompter_);
+    fill(form);
+    vireow::screens::QtPrompter real;
+    Cyo_FrmSetDir2 dir(form.editor(), root_, Language::English, real);
+    CaptionsSetDir(dir, Language::English);
+    dir.show();
+    vireow::test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+    QTest::mouseClick(dir.Command1, Qt::LeftButton);
+    EXPECT_TRUE(dir.isVisible());
+    dir.Check1[0]->setChecked(true);
+    QTest::mouseClick(dir.Command1, Qt::LeftButton);
+    EXPECT_FALSE(dir.isVisible());
+    EXPECT_EQ(dir.result(), QDialog::Accepted);
+    EXPECT_EQ(answers.texts(), QStringList({"Specify the destination.", "File was made."}));
+    EXPECT_TRUE(QFile::exists(root_ + "/VW-C30/NTSC/J/VW-C30-J.cfg"));
+}
+
 TEST_F(CfgEditorScreens, RefusalsGoThroughThePrompter)
 {
     Cyo_FrmSetCfg form(root_, Language::English, prompter_);

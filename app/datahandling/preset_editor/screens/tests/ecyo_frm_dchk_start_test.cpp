@@ -6,16 +6,19 @@
 #include <memory>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -166,6 +169,47 @@ TEST_F(PresetEditorScreen, LoadButtonFillsTheGridsAndCancelLeavesThem)
     EXPECT_EQ(screen.gridModel(10)->index(0, 0).data().toString(), loaded);
     EXPECT_EQ(prompter.asked().size(), 3u);
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+// Through the real file dialog and message box: a damaged file is said to be unusable, by line, and
+// the grids keep what they showed.
+TEST_F(PresetEditorScreen, DamagedFileIsRefusedThroughTheRealDialogs)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = "DAMAGED\r\n";
+    for (int a = 0xFF; a >= 0; --a) bytes += a == 0x10 ? "1ABC\r\n" : "142\r\n";
+    for (int p = 0; p < 16; ++p) bytes += "@\r\n";
+    const QString path = dir.filePath("damaged.pri");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    screens::QtPrompter real;
+    ECyo_FrmDchkStart editor(app, data, real);
+    editor.show();
+    QTest::keyClicks(editor.MSFlexGrid1(0), "5a");
+    QString boxText;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept();  // as the Open button does
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(editor.CmdLoad(), Qt::LeftButton);
+    answer.stop();
+    EXPECT_TRUE(boxText.startsWith("The file cannot be used.\n\ndamaged.pri:\nline 241: \"1ABC\""))
+        << boxText.toStdString();
+    EXPECT_EQ(editor.gridModel(0)->index(0, 0).data().toString(), "5A");
+    EXPECT_EQ(data.working[0][0], "5A");
+    EXPECT_FALSE(editor.ProgressBar1()->isVisible());
 }
 
 // The editor opened from a menu that runs in its own exec(), as the data-creating menu opens it:
