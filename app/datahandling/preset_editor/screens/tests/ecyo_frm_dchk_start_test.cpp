@@ -195,8 +195,11 @@ TEST_F(PresetEditorScreen, DamagedFileIsRefusedThroughTheRealDialogs)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->selectFile(path);
-            static_cast<QDialog*>(files)->accept();  // as the Open button does
+            // The technician types the whole path into the name box and presses Enter.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !files->isVisible()) return;
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxText = box->text();
             box->button(QMessageBox::Ok)->click();
