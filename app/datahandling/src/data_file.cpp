@@ -9,6 +9,7 @@
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/atomic_file.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/util/text_encoding.h"
 
 namespace vireow::datahandling {
 
@@ -17,16 +18,6 @@ namespace {
 constexpr int kSaveProgressMaximum = kPageCount * kPageSize;
 
 std::filesystem::path fsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// Names are kept as UTF-8; a name line that is not valid UTF-8 comes from an older single-byte file
-// and is taken byte for byte.
-QString decodeName(const std::string& line)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString name = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-    if (utf8.hasError()) return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-    return name;
-}
 
 // At most this many reasons are listed in a message; the rest are counted.
 constexpr qsizetype kShownReasons = 3;
@@ -189,7 +180,7 @@ LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, Tr
     state.clearImages();
     v.setProgressMaximum(kPageCount);
     v.setProgressValue(0);
-    state.dataFileName = decodeName(image.name);
+    state.dataFileName = dataFileNameText(image.name);
     tabs.current = 0;
     v.selectTab(0);
 
@@ -234,10 +225,22 @@ LoadResult layDataImage(DataState& state, const formats::ParseResult& parsed, Tr
     return result;
 }
 
+QString dataFileNameText(const std::string& line)
+{
+    const QByteArrayView bytes(line.data(), static_cast<qsizetype>(line.size()));
+    return util::decodeText(bytes, util::detectTextEncoding(bytes));
+}
+
+std::string dataFileNameBytes(const QString& name)
+{
+    if (const auto sjis = util::encodeText(name, util::TextEncoding::ShiftJis)) return sjis->toStdString();
+    return name.toStdString();
+}
+
 formats::AdjustmentImage toAdjustmentImage(const QString& name, const MemoryImage& image)
 {
     formats::AdjustmentImage out;
-    out.name = name.toStdString();
+    out.name = dataFileNameBytes(name);
     for (int p = 0; p < kPageCount; ++p)
         for (int a = 0; a < kPageSize; ++a)
             out.entries[static_cast<size_t>(p)][static_cast<size_t>(a)] =

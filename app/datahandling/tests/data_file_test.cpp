@@ -305,3 +305,38 @@ TEST_F(DataFileFixture, UnreadableFileChangesNothing)
         EXPECT_EQ(state.dataFileName, "KEEP");
     }
 }
+
+// Names made on the older bench PCs are Shift_JIS; ours are written so those PCs read them too.
+TEST(DataFileName, ShiftJisAndUtf8NamesReadAndWriteBack)
+{
+    struct Case {
+        const char* bytes;  // the name line in the file
+        QString text;       // as shown
+        const char* saved;  // as written again
+    };
+    const Case cases[] = {
+        {"SN-01 A", QStringLiteral("SN-01 A"), "SN-01 A"},
+        {"\xC3\xBD\xC4", QString::fromUtf8("ﾃｽﾄ"), "\xC3\xBD\xC4"},                             // half-width kana
+        {"\x83\x65\x83\x58\x83\x67", QString::fromUtf8("テスト"), "\x83\x65\x83\x58\x83\x67"},  // Shift_JIS
+        {"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88", QString::fromUtf8("テスト"), "\x83\x65\x83\x58\x83\x67"},  // UTF-8
+        {"\xF0\x9F\x99\x82", QString::fromUtf8("🙂"), "\xF0\x9F\x99\x82"},  // no Shift_JIS code: stays UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        EXPECT_EQ(dataFileNameText(c.bytes), c.text);
+        EXPECT_EQ(dataFileNameBytes(c.text), std::string(c.saved));
+        EXPECT_FALSE(dataFileNameText(c.bytes).contains(QChar::ReplacementCharacter));
+    }
+}
+
+TEST_F(DataFileFixture, AShiftJisNameIsShownAndSavedAsItWas)
+{
+    tabsOf({0});
+    QByteArray file = "\x83\x65\x83\x58\x83\x67\r\n@\r\n";
+    for (int p = 1; p < 16; ++p) file += "@\r\n";
+    writeFile(file);
+    LoadDataFile(state);
+    EXPECT_EQ(state.dataFileName, QString::fromUtf8("テスト"));
+    ASSERT_TRUE(SaveDataFile(state).ok);
+    EXPECT_TRUE(fileBytes().startsWith("\x83\x65\x83\x58\x83\x67\r\n"));
+}

@@ -220,7 +220,7 @@ bool PresetEditor::load(prompt::Prompter& prompter)
         return false;
     }
 
-    state_.dataFileName = QString::fromStdString(image.name);
+    state_.dataFileName = dataFileNameText(image.name);
     // The images become the file's content: a page the file leaves empty is empty here too, so a
     // save writes back what the grids show.
     state_.clearImages();
@@ -256,7 +256,7 @@ bool PresetEditor::save(prompt::Prompter& prompter)
     const QString path = info.dir().filePath(presetFileName(name));
 
     formats::AdjustmentImage image;
-    image.name = name.toStdString();
+    image.name = dataFileNameBytes(name);
     for (int page = 0; page < kPageCount; ++page) {
         // A hidden page is left out: it is written as an empty page.
         if (visible_[static_cast<size_t>(page)])

@@ -69,7 +69,14 @@ struct SaveResult {
 // on any failure, nothing (the previous file stays). `view` gets progress 0..4096.
 SaveResult SaveDataFile(const DataState& state, TransferView* view = nullptr);
 
-// The image and name as the adjustment data writer takes them (the name as UTF-8).
+// A data file's name line as text: UTF-8 when its bytes are valid UTF-8, else Shift_JIS, as the
+// files of the older bench PCs are.
+QString dataFileNameText(const std::string& line);
+// The name line's bytes: Shift_JIS whenever it can hold the name, so those PCs read it too (plain
+// ASCII is the same in both), else UTF-8.
+std::string dataFileNameBytes(const QString& name);
+
+// The image and name as the adjustment data writer takes them (the name as dataFileNameBytes).
 formats::AdjustmentImage toAdjustmentImage(const QString& name, const MemoryImage& image);
 
 // The exact bytes SaveDataFile writes.
