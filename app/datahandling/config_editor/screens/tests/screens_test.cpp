@@ -22,6 +22,7 @@
 #include "vireow/config_editor/screens/cyo_frm_set_dir2.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/editor_from_menu.h"
 #include "vireow/testing/modal_answer.h"
 
 using namespace vireow::config_editor;
@@ -284,44 +285,19 @@ TEST_F(CfgEditorScreens, LeavingEndsTheEditorAndTheMenuIsUsableAgain)
         SCOPED_TRACE(c.what);
         vireow::screens::QtPrompter prompter;
         vireow::test_support::ModalAnswers answers(c.answers);
-        QDialog menu;
-        bool editorEnded = false, stuck = false, menuShown = false, menuEnabled = false;
-        QWidget* modalAfterEditor = nullptr;
-        QTimer::singleShot(0, &menu, [&] {
-            {
-                Cyo_FrmSetCfg form(root_, Language::English, prompter, &menu);
-                form.ChkPage[3]->setChecked(c.pageChecked);
-                QTimer poll;
-                poll.setInterval(10);
-                QObject::connect(&poll, &QTimer::timeout, [&] {
-                    if (QApplication::activeModalWidget() != &form) return;
-                    poll.stop();
-                    c.leave(form);
-                });
-                poll.start();
-                // An editor that does not end would hang the test: it is ended here and the case fails.
-                QTimer::singleShot(5000, &form, [&] {
-                    stuck = true;
-                    form.done(QDialog::Rejected);
-                });
-                form.exec();
-                editorEnded = true;
-            }
-            // Looked at from the menu's own loop, which must still be running.
-            QTimer::singleShot(0, &menu, [&] {
-                menuShown = menu.isVisible();
-                menuEnabled = menu.isEnabled();
-                modalAfterEditor = QApplication::activeModalWidget();
-                menu.accept();
-            });
-        });
-        menu.exec();
-        EXPECT_TRUE(editorEnded);
-        EXPECT_FALSE(stuck);
-        EXPECT_TRUE(menuShown);
-        EXPECT_TRUE(menuEnabled);
-        EXPECT_EQ(modalAfterEditor, &menu);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const auto seen = vireow::test_support::openAndLeaveFromMenu(
+            [&](QDialog& menu) {
+                auto form = std::make_unique<Cyo_FrmSetCfg>(root_, Language::English, prompter, &menu);
+                form->ChkPage[3]->setChecked(c.pageChecked);
+                return form;
+            },
+            c.leave);
+        EXPECT_TRUE(seen.editorEnded);
+        EXPECT_FALSE(seen.stuck);
+        EXPECT_TRUE(seen.menuShown);
+        EXPECT_TRUE(seen.menuEnabled);
+        EXPECT_TRUE(seen.menuModal);
+        EXPECT_EQ(seen.modalAtEnd, nullptr);
         EXPECT_EQ(answers.texts().size(), static_cast<qsizetype>(c.answers.size()));
     }
 }

@@ -25,6 +25,7 @@
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/editor_from_menu.h"
 
 namespace vireow::datahandling {
 namespace {
@@ -230,43 +231,14 @@ TEST(PresetEditorLeaving, EndsTheEditorAndTheMenuIsUsableAgain)
         state::AppState app(QStringLiteral(VIREOW_DEMO_DIR));
         DataState data;
         screens::QtPrompter prompter;
-        QDialog menu;
-        bool editorEnded = false, stuck = false, menuShown = false, menuEnabled = false;
-        QWidget* modalAfterEditor = nullptr;
-        QTimer::singleShot(0, &menu, [&] {
-            {
-                ECyo_FrmDchkStart editor(app, data, prompter, &menu);
-                QTimer poll;
-                poll.setInterval(10);
-                QObject::connect(&poll, &QTimer::timeout, [&] {
-                    if (QApplication::activeModalWidget() != &editor) return;
-                    poll.stop();
-                    leave(editor);
-                });
-                poll.start();
-                // An editor that does not end would hang the test: it is ended here and the case fails.
-                QTimer::singleShot(5000, &editor, [&] {
-                    stuck = true;
-                    editor.done(QDialog::Rejected);
-                });
-                editor.exec();
-                editorEnded = true;
-            }
-            // Looked at from the menu's own loop, which must still be running.
-            QTimer::singleShot(0, &menu, [&] {
-                menuShown = menu.isVisible();
-                menuEnabled = menu.isEnabled();
-                modalAfterEditor = QApplication::activeModalWidget();
-                menu.accept();
-            });
-        });
-        menu.exec();
-        EXPECT_TRUE(editorEnded);
-        EXPECT_FALSE(stuck);
-        EXPECT_TRUE(menuShown);
-        EXPECT_TRUE(menuEnabled);
-        EXPECT_EQ(modalAfterEditor, &menu);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const auto seen = test_support::openAndLeaveFromMenu(
+            [&](QDialog& menu) { return std::make_unique<ECyo_FrmDchkStart>(app, data, prompter, &menu); }, leave);
+        EXPECT_TRUE(seen.editorEnded);
+        EXPECT_FALSE(seen.stuck);
+        EXPECT_TRUE(seen.menuShown);
+        EXPECT_TRUE(seen.menuEnabled);
+        EXPECT_TRUE(seen.menuModal);
+        EXPECT_EQ(seen.modalAtEnd, nullptr);
     }
 }
 
