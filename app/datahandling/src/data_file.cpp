@@ -67,8 +67,12 @@ bool isPrintable(std::string_view text)
 std::string shortExcerpt(std::string_view text, const char* notText)
 {
     if (!isPrintable(text)) return notText;
-    if (text.size() <= kExcerptLength) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kExcerptLength)) + "...\"";
+    // Appended rather than "literal" + std::string&&, which GCC 12 warns about at -O3 (-Wrestrict).
+    std::string quoted = "\"";
+    quoted += text.substr(0, kExcerptLength);
+    if (text.size() > kExcerptLength) quoted += "...";
+    quoted += '"';
+    return quoted;
 }
 
 // The comma-separated items of a line, each also without its outer blanks.
