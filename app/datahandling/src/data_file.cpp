@@ -4,10 +4,10 @@
 #include <string>
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/formats/problem.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/text_encoding.h"
 
@@ -39,23 +39,6 @@ std::string_view lineOf(std::string_view bytes, int number)
         start = end + 1;
     }
     return {};
-}
-
-// How the reader quotes a line in its problems: in double quotes, control and non-ASCII bytes as
-// \xNN, cut after 40 bytes.
-std::string readerQuoted(std::string_view text)
-{
-    constexpr std::size_t kMaxShown = 40;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x7F)
-            out += "\\x" + byteEntry(c).toStdString();
-        else
-            out += static_cast<char>(c);
-    }
-    if (text.size() > kMaxShown) out += "...";
-    return out + '"';
 }
 
 bool isPrintable(std::string_view text)
@@ -103,12 +86,12 @@ QStringList describeProblems(const std::vector<formats::Problem>& problems, std:
         const std::string_view line = lineOf(bytes, p.line);
         if (!line.empty()) {
             // The whole line, else the comma-separated items of it that the reader quoted.
-            const std::string quoted = readerQuoted(line);
+            const std::string quoted = formats::quoteInProblem(line);
             if (const std::size_t at = text.find(quoted); at != std::string::npos) {
                 text.replace(at, quoted.size(), shortExcerpt(line, at == 0 ? "the line" : "(not text)"));
             } else {
                 for (std::string_view item : itemsOf(line)) {
-                    const std::string quotedItem = readerQuoted(item);
+                    const std::string quotedItem = formats::quoteInProblem(item);
                     if (item.size() <= kExcerptLength && isPrintable(item)) continue;
                     for (std::size_t at = text.find(quotedItem); at != std::string::npos;
                          at = text.find(quotedItem, at + 1))
