@@ -1,0 +1,66 @@
+#pragma once
+// The one way anything writes to a camcorder's memory: data handling, the automatic adjustment and
+// test runners, the switch check, the self-diagnosis clears and the shell all write through here.
+// Before a write reaches the driver the installed guard (the restore points) may take its point or
+// stop the write; a write that ends on a link error tells the guard that the connection is over.
+// The link must be open. Not thread-safe: writes come from one thread.
+#include <string>
+#include <string_view>
+
+#include <vireow/formats/model_config.h>
+#include <vireow/result.h>
+
+namespace vireow::memory {
+
+// The error number of a write the guard stopped: nothing was written.
+inline constexpr int kStoppedByGuard = -40;
+
+// A driver result of a write that did not take place: a link error (negative) or a page, address
+// or data the camcorder did not confirm (1000-1002).
+bool isWriteFailure(int code);
+
+class WriteGuard {
+public:
+    virtual ~WriteGuard() = default;
+    // Called before every write with the operation it belongs to; an error stops the write (its
+    // text says why, its number is kStoppedByGuard).
+    virtual Status beforeWrite(std::string_view operation) = 0;
+    // A write ended on a link error: the camcorder or the unit is gone.
+    virtual void linkFailed() = 0;
+};
+
+// The guard every write asks first; nullptr (the default) writes unguarded. The owner keeps it
+// alive while installed.
+void installGuard(WriteGuard* guard);
+WriteGuard* installedGuard();
+
+// Names the operation the writes made while it lives belong to ("selfdiag-clear"); outside any,
+// writes belong to "write". Scopes nest; the innermost names.
+class Operation {
+public:
+    explicit Operation(std::string name);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    static std::string current();
+
+private:
+    std::string previous_;
+};
+
+// Writes one byte (page 0-15, address and data 0-255) without reading it back. Fails on the
+// guard, or with the driver's code when isWriteFailure.
+Status writeByte(int page, int address, int data);
+
+// writeByte, then reads the byte back: the camcorder refuses writes without the write permission
+// and the driver still reports success. The error number is the driver's code, 0 for a byte that
+// reads back different.
+Status writeVerified(int page, int address, int data);
+
+// The model's write permission entries: their data (allow) or 00 (withdraw), each with writeByte.
+// Every entry is written even after one failed; the first failure is returned. Entries that are
+// not valid page, address and data texts are skipped.
+Status writePermission(const formats::ModelConfig& config, bool allow);
+
+}  // namespace vireow::memory

@@ -1,0 +1,151 @@
+// The write layer against the simulated camcorder: what counts as written, and the guard asked first.
+#include "vireow/memory/write.h"
+
+#include <vireow/driver_control.h>
+#include <vireow/formats/atomic_file.h>
+#include <vireow/sim/unit.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace vireow::memory {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingGuard : WriteGuard {
+    std::vector<std::string> asked;
+    int lost = 0;
+    bool refuse = false;
+    Status beforeWrite(std::string_view operation) override
+    {
+        asked.emplace_back(operation);
+        if (refuse) return Error{1, "memory not saved"};
+        return {};
+    }
+    void linkFailed() override { ++lost; }
+};
+
+class Write : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("vireow-memory-write-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        std::string error;
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini",
+                                                 "[camcorder]\npages = 0 2\nfill = 11\n"
+                                                 "permission = 0:2A:5C\npermission = 0:2B:A3\n",
+                                                 &error));
+        config_.permissions = {{"0", "2A", "5C"}, {"0", "2B", "A3"}};
+    }
+    void TearDown() override
+    {
+        installGuard(nullptr);
+        Velk_Close();
+        Velk_Select_Link("sim");
+        fs::remove_all(dir_);
+    }
+    sim::Unit& open(const std::string& options = "")
+    {
+        const std::string link = "sim,profile=" + (dir_ / "cam.ini").string() + options;
+        EXPECT_EQ(Velk_Select_Link(link.c_str()), 0);
+        EXPECT_EQ(Velk_Open(0x378), 0);
+        return *simulatedUnit();
+    }
+
+    fs::path dir_;
+    formats::ModelConfig config_;
+};
+
+TEST_F(Write, FailureCodes)
+{
+    struct Case {
+        int code;
+        bool failure;
+    };
+    for (const Case c : {Case{-1, true}, Case{-10, true}, Case{0, false}, Case{1, false}, Case{999, false},
+                         Case{1000, true}, Case{1002, true}, Case{1003, false}})
+        EXPECT_EQ(isWriteFailure(c.code), c.failure) << c.code;
+}
+
+TEST_F(Write, VerifiedWriteNeedsThePermissionAndWithdrawingEndsIt)
+{
+    sim::Unit& unit = open();
+    const Status refused = writeVerified(2, 0x41, 0x77);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.errorNumber(), 0);
+    EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
+    EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x11);
+
+    ASSERT_TRUE(writePermission(config_, true).ok());
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x5C);
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2B), 0xA3);
+    EXPECT_TRUE(writeVerified(2, 0x41, 0x77).ok());
+    EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x77);
+
+    ASSERT_TRUE(writePermission(config_, false).ok());
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2B), 0x00);
+    EXPECT_FALSE(writeVerified(2, 0x41, 0x78).ok());
+    EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x77);
+}
+
+TEST_F(Write, DriverFailuresKeepTheirCode)
+{
+    struct Case {
+        const char* options;
+        int page;
+        bool negative;  // a link error; else a page the camcorder does not confirm (1000-1002)
+    };
+    for (const Case c : {Case{",off", 2, true}, Case{"", 5, false}}) {
+        SCOPED_TRACE(c.options);
+        open(c.options);
+        RecordingGuard guard;
+        installGuard(&guard);
+        const Status s = writeVerified(c.page, 0x10, 0x22);
+        ASSERT_FALSE(s.ok());
+        if (c.negative)
+            EXPECT_LT(s.errorNumber(), 0);
+        else
+            EXPECT_GE(s.errorNumber(), 1000);
+        EXPECT_LE(s.errorNumber(), 1002);
+        EXPECT_EQ(guard.lost, c.negative ? 1 : 0);
+        installGuard(nullptr);
+        Velk_Close();
+    }
+}
+
+TEST_F(Write, GuardIsAskedUnderTheOperationAndCanStopTheWrite)
+{
+    sim::Unit& unit = open();
+    RecordingGuard guard;
+    installGuard(&guard);
+    {
+        Operation op("selfdiag-clear");
+        {
+            Operation inner("sw-mode");
+            EXPECT_TRUE(writePermission(config_, true).ok());
+        }
+        EXPECT_TRUE(writeVerified(2, 0x10, 0x33).ok());
+    }
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"sw-mode", "sw-mode", "selfdiag-clear"}));
+    EXPECT_EQ(Operation::current(), "write");
+
+    guard.refuse = true;
+    const auto frames = unit.frameCount();
+    const Status stopped = writeVerified(2, 0x10, 0x44);
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.errorNumber(), kStoppedByGuard);
+    EXPECT_EQ(stopped.error().text, "memory not saved");
+    const Status none = writePermission(config_, false);
+    EXPECT_EQ(none.errorNumber(), kStoppedByGuard);
+    EXPECT_EQ(unit.frameCount(), frames);
+    EXPECT_EQ(unit.camcorder().byte(2, 0x10), 0x33);
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x5C);
+}
+
+}  // namespace
+}  // namespace vireow::memory
