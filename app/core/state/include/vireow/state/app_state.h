@@ -23,6 +23,10 @@ struct AppState {
     // A failed single-byte read is retried once an automatic test has run.
     bool readRetry = false;
 
+    // The deck type of the model's self-diagnosis description file, as the last READ or editor LOAD
+    // found it; names the fault-code texts.
+    QString deckType;
+
     util::HookDispatcher hooks;
     db::Workspace databases;
 };
