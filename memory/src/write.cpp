@@ -11,6 +11,10 @@ namespace {
 
 WriteGuard* guard_ = nullptr;
 std::string operation_ = "write";
+bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
+
+// -2..-6 and -11: the frame with the unit itself failed.
+bool isLinkError(int code) { return (code <= -2 && code >= -6) || code == -11; }
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -39,6 +43,34 @@ Status failed(int code, int page, int address)
                            std::to_string(code) + ")."};
 }
 
+Status askGuard()
+{
+    if (!guard_ || passed_) return {};
+    Status allowed = guard_->beforeWrite(operation_);
+    if (!allowed.ok()) return Error{kStoppedByGuard, allowed.error().text};
+    // Outside any scope each write is judged on its own.
+    passed_ = operation_ != "write";
+    return {};
+}
+
+Status rawWrite(int page, int address, int data)
+{
+    const int code = SVelk_Write(i16(page), i16(address), i16(data));
+    if (isWriteFailure(code)) return failed(code, page, address);
+    return {};
+}
+
+Status writeEntries(const formats::ModelConfig& config, bool allow)
+{
+    Status first;
+    for (const formats::PermissionEntry& e : config.permissions) {
+        if (!e.valid()) continue;
+        Status s = rawWrite(*e.pageValue(), *e.addressValue(), allow ? *e.dataValue() : 0);
+        if (!s.ok() && first.ok()) first = s;
+    }
+    return first;
+}
+
 }  // namespace
 
 bool isWriteFailure(int code) { return code < 0 || (code >= 1000 && code <= 1002); }
@@ -46,19 +78,24 @@ bool isWriteFailure(int code) { return code < 0 || (code >= 1000 && code <= 1002
 void installGuard(WriteGuard* guard) { guard_ = guard; }
 WriteGuard* installedGuard() { return guard_; }
 
-Operation::Operation(std::string name) : previous_(std::move(operation_)) { operation_ = std::move(name); }
-Operation::~Operation() { operation_ = std::move(previous_); }
+Operation::Operation(std::string name) : previous_(std::move(operation_)), previousPassed_(passed_)
+{
+    operation_ = std::move(name);
+    passed_ = false;
+}
+Operation::~Operation()
+{
+    operation_ = std::move(previous_);
+    passed_ = previousPassed_;
+}
 std::string Operation::current() { return operation_; }
+
+Status beforeWriting() { return askGuard(); }
 
 Status writeByte(int page, int address, int data)
 {
-    if (guard_) {
-        Status allowed = guard_->beforeWrite(operation_);
-        if (!allowed.ok()) return Error{kStoppedByGuard, allowed.error().text};
-    }
-    const int code = SVelk_Write(i16(page), i16(address), i16(data));
-    if (isWriteFailure(code)) return failed(code, page, address);
-    return {};
+    if (Status allowed = askGuard(); !allowed.ok()) return allowed;
+    return rawWrite(page, address, data);
 }
 
 Status writeVerified(int page, int address, int data)
@@ -75,17 +112,39 @@ Status writeVerified(int page, int address, int data)
     return {};
 }
 
+Status writePage(int page, const PageData& data)
+{
+    if (Status allowed = askGuard(); !allowed.ok()) return allowed;
+    for (int a = 0; a < 256; ++a) {
+        const int v = data[static_cast<std::size_t>(a)];
+        SVelk_Set_Data(i16(page), i16(a), i16(v < 0 ? -1 : (v & 0xFF)));
+    }
+    const int code = SVelk_PWrite(i16(page));
+    if (code < 0) {
+        if (guard_ && isLinkError(code)) guard_->linkFailed();
+        return Error{code, "Writing page " + std::string(1, "0123456789ABCDEF"[page & 0xF]) + " failed (code " +
+                               std::to_string(code) + ")."};
+    }
+    return {};
+}
+
 Status writePermission(const formats::ModelConfig& config, bool allow)
 {
-    Status first;
-    for (const formats::PermissionEntry& e : config.permissions) {
-        if (!e.valid()) continue;
-        Status s = writeByte(*e.pageValue(), *e.addressValue(), allow ? *e.dataValue() : 0);
-        if (!s.ok() && first.ok()) first = s;
-        // Nothing reached the camcorder: the others would be stopped the same way.
-        if (!s.ok() && s.errorNumber() == kStoppedByGuard) break;
+    if (allow) {
+        bool any = false;
+        for (const formats::PermissionEntry& e : config.permissions) any = any || e.valid();
+        // Nothing to write asks nothing: the first content write asks.
+        if (!any) return {};
+        if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     }
-    return first;
+    return writeEntries(config, allow);
+}
+
+Status resetPermission(const formats::ModelConfig& config)
+{
+    Status allowed = writeEntries(config, true);
+    Status withdrawn = writeEntries(config, false);
+    return allowed.ok() ? withdrawn : allowed;
 }
 
 }  // namespace vireow::memory

@@ -4,6 +4,7 @@
 #include <vireow/driver_control.h>
 #include <vireow/formats/atomic_file.h>
 #include <vireow/sim/unit.h>
+#include <vireow/vireow.h>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_F(Write, DriverFailuresKeepTheirCode)
     }
 }
 
-TEST_F(Write, GuardIsAskedUnderTheOperationAndCanStopTheWrite)
+TEST_F(Write, GuardJudgesEachOperationOnceAndCanStopIt)
 {
     sim::Unit& unit = open();
     RecordingGuard guard;
@@ -128,23 +129,92 @@ TEST_F(Write, GuardIsAskedUnderTheOperationAndCanStopTheWrite)
         {
             Operation inner("sw-mode");
             EXPECT_TRUE(writePermission(config_, true).ok());
+            EXPECT_TRUE(writeVerified(2, 0x11, 0x01).ok());
         }
         EXPECT_TRUE(writeVerified(2, 0x10, 0x33).ok());
+        EXPECT_TRUE(writeByte(2, 0x12, 0x34).ok());
     }
-    EXPECT_EQ(guard.asked, (std::vector<std::string>{"sw-mode", "sw-mode", "selfdiag-clear"}));
+    // Outside any operation every write asks.
+    EXPECT_TRUE(writeVerified(2, 0x13, 0x35).ok());
+    EXPECT_TRUE(writeVerified(2, 0x14, 0x36).ok());
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"sw-mode", "selfdiag-clear", "write", "write"}));
     EXPECT_EQ(Operation::current(), "write");
 
     guard.refuse = true;
+    guard.asked.clear();
     const auto frames = unit.frameCount();
-    const Status stopped = writeVerified(2, 0x10, 0x44);
-    ASSERT_FALSE(stopped.ok());
-    EXPECT_EQ(stopped.errorNumber(), kStoppedByGuard);
-    EXPECT_EQ(stopped.error().text, "memory not saved");
-    const Status none = writePermission(config_, false);
-    EXPECT_EQ(none.errorNumber(), kStoppedByGuard);
+    {
+        Operation op("test-run");
+        const Status stopped = writeVerified(2, 0x10, 0x44);
+        ASSERT_FALSE(stopped.ok());
+        EXPECT_EQ(stopped.errorNumber(), kStoppedByGuard);
+        EXPECT_EQ(stopped.error().text, "memory not saved");
+        EXPECT_EQ(beforeWriting().errorNumber(), kStoppedByGuard);
+        memory::PageData page;
+        page.fill(0x99);
+        EXPECT_EQ(writePage(2, page).errorNumber(), kStoppedByGuard);
+        EXPECT_EQ(writePermission(config_, true).errorNumber(), kStoppedByGuard);
+    }
+    // A refused operation is asked again at each try: nothing of it was written.
+    EXPECT_EQ(guard.asked.size(), 4u);
     EXPECT_EQ(unit.frameCount(), frames);
     EXPECT_EQ(unit.camcorder().byte(2, 0x10), 0x33);
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x5C);
+
+    // Locking the memory again never waits for the guard.
+    EXPECT_TRUE(writePermission(config_, false).ok());
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
+    EXPECT_EQ(guard.asked.size(), 4u);
+}
+
+// A guard that reads the camcorder (as a restore point does) before a page write must not disturb
+// what the page write stages in the driver's image.
+struct ReadingGuard : WriteGuard {
+    int reads = 0;
+    Status beforeWrite(std::string_view) override
+    {
+        for (int page : {0, 2}) {
+            SVelk_Page_Read(static_cast<std::int16_t>(page));
+            ++reads;
+        }
+        return {};
+    }
+    void linkFailed() override {}
+};
+
+TEST_F(Write, PageWriteStagesAfterTheGuardAndLeavesUnsetAddressesAlone)
+{
+    sim::Unit& unit = open();
+    ReadingGuard guard;
+    installGuard(&guard);
+    ASSERT_TRUE(writePermission(config_, true).ok());
+    PageData page;
+    page.fill(-1);
+    page[0x00] = 0x01;
+    page[0x80] = 0xFE;
+    page[0xFF] = 0x7F;
+    ASSERT_TRUE(writePage(2, page).ok());
+    EXPECT_EQ(guard.reads, 4);  // outside an operation: once for the permission, once for the page
+    EXPECT_EQ(unit.camcorder().byte(2, 0x00), 0x01);
+    EXPECT_EQ(unit.camcorder().byte(2, 0x80), 0xFE);
+    EXPECT_EQ(unit.camcorder().byte(2, 0xFF), 0x7F);
+    EXPECT_EQ(unit.camcorder().byte(2, 0x01), 0x11);
+    EXPECT_EQ(unit.camcorder().byte(2, 0x7F), 0x11);
+}
+
+TEST_F(Write, ResetLeavesTheMemoryLockedWithoutAskingAndNoEntriesAskNothing)
+{
+    sim::Unit& unit = open();
+    RecordingGuard guard;
+    installGuard(&guard);
+    ASSERT_TRUE(resetPermission(config_).ok());
+    EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
+    EXPECT_FALSE(writeVerified(2, 0x41, 0x77).ok());  // locked
+    guard.asked.clear();
+    EXPECT_TRUE(writePermission(formats::ModelConfig{}, true).ok());
+    EXPECT_TRUE(guard.asked.empty());
+    EXPECT_TRUE(resetPermission(config_).ok());
+    EXPECT_TRUE(guard.asked.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Before a write reaches the driver the installed guard (the restore points) may take its point or
 // stop the write; a write that ends on a link error tells the guard that the connection is over.
 // The link must be open. Not thread-safe: writes come from one thread.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ bool isWriteFailure(int code);
 class WriteGuard {
 public:
     virtual ~WriteGuard() = default;
-    // Called before every write with the operation it belongs to; an error stops the write (its
+    // Called before writing with the operation the write belongs to; an error stops the write (its
     // text says why, its number is kStoppedByGuard).
     virtual Status beforeWrite(std::string_view operation) = 0;
     // A write ended on a link error: the camcorder or the unit is gone.
@@ -35,7 +36,9 @@ void installGuard(WriteGuard* guard);
 WriteGuard* installedGuard();
 
 // Names the operation the writes made while it lives belong to ("selfdiag-clear"); outside any,
-// writes belong to "write". Scopes nest; the innermost names.
+// writes belong to "write". Scopes nest; the innermost names. Within one scope the guard is asked
+// until it lets a write go ahead, and then not again: an operation is judged once, before its first
+// write, and a link error half-way does not bring its remaining writes a second question.
 class Operation {
 public:
     explicit Operation(std::string name);
@@ -47,7 +50,12 @@ public:
 
 private:
     std::string previous_;
+    bool previousPassed_ = false;
 };
+
+// Asks the guard now, as the operation's first write would: an operation that has steps before its
+// first write (the permission entries, a page staged) stops here, before any of them. Writes nothing.
+Status beforeWriting();
 
 // Writes one byte (page 0-15, address and data 0-255) without reading it back. Fails on the
 // guard, or with the driver's code when isWriteFailure.
@@ -58,9 +66,21 @@ Status writeByte(int page, int address, int data);
 // reads back different.
 Status writeVerified(int page, int address, int data);
 
-// The model's write permission entries: their data (allow) or 00 (withdraw), each with writeByte.
-// Every entry is written even after one failed; the first failure is returned. Entries that are
-// not valid page, address and data texts are skipped.
+// One page with the driver's page write: data[address] 0-255 is written, -1 leaves the address
+// alone. The guard is asked before anything is staged (taking a point reads pages through the same
+// driver image the page write stages in). Fails on the guard or with the page write's code.
+using PageData = std::array<int, 256>;
+Status writePage(int page, const PageData& data);
+
+// The model's write permission entries: their data (allow) or 00 (withdraw), each with a byte
+// write. Every entry is written even after one failed; the first failure is returned. Entries that
+// are not valid page, address and data texts are skipped. Allowing asks the guard (it starts a
+// write); withdrawing does not: it only locks the memory again, and must do so even after the
+// connection was lost or the guard stopped the write.
 Status writePermission(const formats::ModelConfig& config, bool allow);
+
+// Allows and at once withdraws the permission entries, leaving the camcorder write-protected
+// whatever state an earlier run left it in. Changes no content, so no guard is asked.
+Status resetPermission(const formats::ModelConfig& config);
 
 }  // namespace vireow::memory
