@@ -11,26 +11,47 @@ void RestorePointGate::setSelection(const Selection& selection, const std::vecto
 {
     const bool same = selection_ && selection_->model == selection.model && selection_->system == selection.system &&
                       selection_->destination == selection.destination && pages_ == pages;
-    if (!same) taken_ = false;
+    if (!same) connectionEnded();
     selection_ = selection;
     pages_ = pages;
+}
+
+bool RestorePointGate::takesOwnPoint(std::string_view operation)
+{
+    constexpr std::string_view suffix = "-restore";
+    return operation.size() >= suffix.size() && operation.substr(operation.size() - suffix.size()) == suffix;
 }
 
 RestorePointGate::Decision RestorePointGate::beforeWrite(std::string_view operation, bool writeAnyway)
 {
     Decision decision;
-    if (!settings_.enabled || taken_) {
+    if (!settings_.enabled || (taken_ && !takesOwnPoint(operation))) {
         decision.mayWrite = true;
         return decision;
     }
     if (!selection_) {
         decision.problem = "no camcorder selected to save before writing";
+        decision.mayWrite = writeAnyway;
+        taken_ = writeAnyway;
         return decision;
     }
-    TakeResult taken = takeRestorePoint(pages_, store_, *selection_, operation, settings_.keep, writeAnyway);
-    if (taken.error) decision.problem = *taken.error;
-    if (!taken.point) return decision;
-    decision.point = std::move(taken.point);
+    Snapshot snap = writeAnyway && pending_ ? std::move(*pending_) : takeSnapshot(pages_);
+    pending_.reset();
+    if (snap.problem) decision.problem = "the camcorder's memory could not be read whole: " + *snap.problem;
+    if (snap.problem && !writeAnyway) {
+        pending_ = std::move(snap);
+        return decision;
+    }
+    auto saved = store_.save(*selection_, operation, snap.image, snap.pages, settings_.keep);
+    if (saved) {
+        decision.point = std::move(saved).value();
+    } else {
+        decision.problem += (decision.problem.empty() ? "" : "; ") + saved.error().text;
+        if (!writeAnyway) {
+            pending_ = std::move(snap);
+            return decision;
+        }
+    }
     decision.mayWrite = true;
     taken_ = true;
     return decision;

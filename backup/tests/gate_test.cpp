@@ -3,6 +3,7 @@
 
 #include <vireow/driver_control.h>
 #include <vireow/formats/atomic_file.h>
+#include <vireow/sim/unit.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ protected:
         const std::string link = "sim,profile=" + (dir_ / "cam.ini").string() + options;
         ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
         ASSERT_EQ(Velk_Open(0x378), 0);
+    }
+
+    sim::Unit& openUnit(const std::string& options)
+    {
+        open(options);
+        return *simulatedUnit();
     }
 
     RestorePointStore store() const { return RestorePointStore(dir_ / "Backup"); }
@@ -119,16 +126,48 @@ TEST_F(Gate, MemoryThatCannotBeReadStopsTheWriteUnlessWrittenAnyway)
     EXPECT_TRUE(gate.beforeWrite("datahandling-write").mayWrite);
     EXPECT_EQ(pointCount(a10_), 1u);
 
-    // A point that cannot be stored stops the write even when written anyway.
+    // A point that cannot be stored stops the write too, until the technician writes anyway.
     Velk_Close();
     open();
     std::string error;
     ASSERT_TRUE(formats::writeFileAtomically(dir_ / "file", "", &error));
     RestorePointGate blocked(RestorePointStore(dir_ / "file"));
     blocked.setSelection(a10_, {0});
-    d = blocked.beforeWrite("load", true);
+    d = blocked.beforeWrite("load");
     EXPECT_FALSE(d.mayWrite);
     EXPECT_NE(d.problem.find("cannot create"), std::string::npos) << d.problem;
+    d = blocked.beforeWrite("load", true);
+    EXPECT_TRUE(d.mayWrite);
+    EXPECT_FALSE(d.point);
+    EXPECT_NE(d.problem.find("cannot create"), std::string::npos) << d.problem;
+}
+
+TEST_F(Gate, WritingAnywaySavesWhatTheStoppedCallReadWithoutReadingAgain)
+{
+    sim::Unit& unit = openUnit(",silent-after=100");
+    RestorePointGate gate(store());
+    gate.setSelection(a10_, {0, 3});
+    ASSERT_FALSE(gate.beforeWrite("test-run").mayWrite);
+    const auto frames = unit.frameCount();
+    auto d = gate.beforeWrite("test-run", true);
+    EXPECT_EQ(unit.frameCount(), frames);
+    EXPECT_TRUE(d.mayWrite);
+    ASSERT_TRUE(d.point);
+    EXPECT_FALSE(d.point->unread.empty());
+}
+
+TEST_F(Gate, RestoreTakesAPointOfItsOwn)
+{
+    open();
+    RestorePointGate gate(store());
+    gate.setSelection(a10_, {0, 3});
+    EXPECT_TRUE(gate.beforeWrite("datahandling-write").point);
+    EXPECT_FALSE(gate.beforeWrite("adjust-run").point);
+    auto d = gate.beforeWrite("datahandling-restore");
+    ASSERT_TRUE(d.point);
+    EXPECT_EQ(d.point->operation, "datahandling-restore");
+    EXPECT_FALSE(gate.beforeWrite("adjust-run").point);
+    EXPECT_EQ(pointCount(a10_), 2u);
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ public:
 
     // A link error, a failed connection check, a unit session closed, the camcorder switched off:
     // the next write takes a new point.
-    void connectionEnded() { taken_ = false; }
+    void connectionEnded()
+    {
+        taken_ = false;
+        pending_.reset();
+    }
 
     struct Decision {
         bool mayWrite = false;
@@ -37,10 +41,15 @@ public:
     };
 
     // Before a write of `operation` (a slug such as "datahandling-write"). Takes the point when this
-    // connection has none yet and backups are on. When the memory cannot be read whole the write is
-    // stopped (mayWrite false, nothing saved) unless writeAnyway, which saves what was read and lets
-    // the write go ahead. A point that cannot be stored stops the write in either case.
+    // connection has none yet and backups are on; an operation that puts a point back ("...-restore")
+    // always takes one of its own, so that the restore itself can be undone. When the memory cannot
+    // be read whole, or the point cannot be stored, the write is stopped (mayWrite false, nothing
+    // saved). writeAnyway is the technician's answer to that: what was read by the stopped call is
+    // saved as it is (without reading again), and the write goes ahead even when that fails.
     Decision beforeWrite(std::string_view operation, bool writeAnyway = false);
+
+    // True for the operations that always take a point of their own.
+    static bool takesOwnPoint(std::string_view operation);
 
     bool pointTakenThisConnection() const { return taken_; }
 
@@ -50,6 +59,7 @@ private:
     std::optional<Selection> selection_;
     std::vector<int> pages_;
     bool taken_ = false;
+    std::optional<Snapshot> pending_;  // read by the last stopped call of this connection
 };
 
 }  // namespace vireow::backup
