@@ -27,6 +27,19 @@ struct AppState {
     // found it; names the fault-code texts.
     QString deckType;
 
+    // The automatic test: the open test process file (empty when none) with its tables and title,
+    // the page of buttons (0 until the start screen's first visit, then kept between visits), and
+    // the button last pressed with its title.
+    struct AutoTest {
+        QString file;
+        QString actionTable;
+        QString buttonTable;
+        QString title;
+        int page = 0;
+        int button = 0;
+        QString buttonTitle;
+    } autoTest;
+
     util::HookDispatcher hooks;
     db::Workspace databases;
 };
