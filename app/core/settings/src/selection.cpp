@@ -88,6 +88,10 @@ ProgramSettings loadProgramSettings(const Layout& layout)
     s.link = ReadIni("Interface", "Link", file);
     const QString password = ReadIni("Database", "Password", file);
     if (!password.isEmpty()) s.databasePassword = password;
+    s.backupEnabled = ReadIni("Backup", "Enabled", file).trimmed() != QLatin1String("0");
+    bool ok = false;
+    const int keep = ReadIni("Backup", "Keep", file).trimmed().toInt(&ok);
+    s.backupKeep = ok && keep > 0 ? keep : 0;
     return s;
 }
 

@@ -436,6 +436,26 @@ TEST_F(SettingsTest, ProgramSettingsDefaults)
     EXPECT_EQ(loadProgramSettings(layout).link, "sim");
 }
 
+TEST_F(SettingsTest, BackupSettings)
+{
+    EXPECT_TRUE(loadProgramSettings(layout).backupEnabled);
+    EXPECT_EQ(loadProgramSettings(layout).backupKeep, 0);
+    struct Case {
+        const char* enabled;
+        const char* keep;
+        bool wantEnabled;
+        int wantKeep;
+    };
+    for (const Case c : {Case{"0", "5", false, 5}, Case{"1", "0", true, 0}, Case{" 0 ", "-3", false, 0},
+                         Case{"no", "x7", true, 0}, Case{"", "12", true, 12}}) {
+        ASSERT_TRUE(WriteIni("Backup", "Enabled", file(), c.enabled));
+        ASSERT_TRUE(WriteIni("Backup", "Keep", file(), c.keep));
+        const ProgramSettings s = loadProgramSettings(layout);
+        EXPECT_EQ(s.backupEnabled, c.wantEnabled) << c.enabled;
+        EXPECT_EQ(s.backupKeep, c.wantKeep) << c.keep;
+    }
+}
+
 TEST_F(SettingsTest, LanguageFileKeepsLineTwo)
 {
     const QString path = layout.languageFile();

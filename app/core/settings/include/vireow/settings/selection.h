@@ -30,6 +30,11 @@ struct Selection {
 struct ProgramSettings {
     QString link;                                       // [Interface] Link; empty = the driver's default
     QString databasePassword = QStringLiteral("7163");  // [Database] Password
+    // [Backup] Enabled: "0" writes without restore points; anything else, or nothing, takes them.
+    bool backupEnabled = true;
+    // [Backup] Keep: restore points kept per model, system and destination; 0, or anything but a whole
+    // number, keeps all.
+    int backupKeep = 0;
 };
 
 // Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. A model, system or
