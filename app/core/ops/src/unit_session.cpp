@@ -8,7 +8,7 @@
 
 namespace vireow::ops {
 
-UnitSession::~UnitSession() { close(); }
+UnitSession::~UnitSession() { closeDriver(); }
 
 std::optional<texts::Message> openFailureMessage(int code, texts::Language language)
 {
@@ -31,15 +31,32 @@ int UnitSession::open(const QString& port)
 
 int UnitSession::reopen(const QString& port)
 {
-    close();
+    closeDriver();
     return open(port);
 }
 
 void UnitSession::close()
 {
+    closeDriver();
+    // A copy: a listener may remove itself.
+    const auto listeners = closedListeners_;
+    for (const auto& [id, listener] : listeners) listener();
+}
+
+void UnitSession::closeDriver()
+{
     Velk_Close();
     open_ = false;
 }
+
+int UnitSession::addClosedListener(std::function<void()> listener)
+{
+    const int id = nextListener_++;
+    closedListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void UnitSession::removeClosedListener(int id) { closedListeners_.erase(id); }
 
 QString UnitSession::version() { return versionText(SVelk_Version()); }
 

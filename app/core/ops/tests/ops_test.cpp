@@ -75,6 +75,24 @@ TEST_F(OpsTest, CheckConnectWithoutAnAnswer)
     }
 }
 
+TEST_F(OpsTest, SessionTellsWhenItEndsNotWhenTheCheckReopens)
+{
+    int closed = 0;
+    const int id = unit.addClosedListener([&] { ++closed; });
+    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    EXPECT_TRUE(CheckConnect(unit, selection, prompter));
+    EXPECT_EQ(closed, 0);
+    simulatedUnit()->config().camcorderOn = false;
+    prompt::ScriptedPrompter p;
+    EXPECT_FALSE(CheckConnect(unit, selection, p));
+    EXPECT_EQ(closed, 1);
+    unit.close();
+    EXPECT_EQ(closed, 2);
+    unit.removeClosedListener(id);
+    unit.close();
+    EXPECT_EQ(closed, 2);
+}
+
 TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
 {
     ASSERT_EQ(Velk_Select_Link("sim,busy=1,off"), 0);

@@ -4,6 +4,8 @@
 // exports themselves. Closing on destruction: the link is closed when the program (or a test) ends.
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "vireow/settings/layout.h"
@@ -32,10 +34,17 @@ public:
     // driver (an I/O base elsewhere would be written to at once). An empty text opens the driver's
     // default port, 0x378, as the main menu's first load does before a port was saved.
     int open(const QString& port);
-    // Closes first, then opens: the driver starts over with a fresh image.
+    // Closes first, then opens: the driver starts over with a fresh image. The session goes on: the
+    // connection check does this before every transfer.
     int reopen(const QString& port);
+    // Ends the session: the listeners hear of it (the camcorder may be changed before the next open).
     void close();
     bool isOpen() const { return open_; }
+
+    // Told each time close() ends the session, not at reopen() nor when the session is destroyed.
+    // The id removes it again.
+    int addClosedListener(std::function<void()> listener);
+    void removeClosedListener(int id);
 
     // The unit's firmware version as "2.02"; "0.00" when the unit did not answer.
     QString version();
@@ -47,8 +56,12 @@ public:
     void selectModel(const QString& model);
 
 private:
+    void closeDriver();
+
     bool open_ = false;
     bool modelShelf_ = false;
+    std::map<int, std::function<void()>> closedListeners_;
+    int nextListener_ = 1;
 };
 
 // "2.02" from the version word; "0.00" when the unit did not answer.
