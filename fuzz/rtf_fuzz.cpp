@@ -1,5 +1,5 @@
-// The model information reader on any bytes: rich text becomes HTML whose only tags are the ones the
-// writer makes, properly nested and closed; anything else is shown as plain text.
+// The rich text reader (model information, fault-code texts) on any bytes: rich text becomes HTML whose only tags are
+// the ones the writer makes, properly nested and closed; anything else is shown as plain text.
 #include <QByteArray>
 #include <vector>
 
@@ -33,7 +33,7 @@ std::string tagProblem(const QString& body)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString html = datahandling::rtfToHtml(bytes);
+    const QString html = texts::rtfToHtml(bytes);
     const QString head = "<html><body>", tail = "</body></html>";
     VIREOW_FUZZ_CHECK(html.startsWith(head) && html.endsWith(tail));
     const std::string problem = tagProblem(html.mid(head.size(), html.size() - head.size() - tail.size()));

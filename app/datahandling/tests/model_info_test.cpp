@@ -10,54 +10,6 @@
 namespace vireow::datahandling {
 namespace {
 
-TEST(RtfToHtml, ParagraphsBoldUnicodeAndTablesSkipped)
-{
-    struct Case {
-        const char* rtf;
-        const char* html;
-    };
-    const Case cases[] = {
-        {R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 {\b VW-A10}\par Demo camcorder.\par })",
-         "<b>VW-A10</b><br>Demo camcorder.<br>"},
-        // Unicode with its fallback "?", negative values above 0x7FFF, and the \'hh and escape forms.
-        {R"({\rtf1 A\u12471?\u-28740?B \'e9 \{x\}\\ \b0 c})", "A\u30b7\u8fbcB \u00e9 {x}\\ c"},
-        {R"({\rtf1{\*\generator Writer;}{\colortbl;\red0;}x\b y\b0 <z>})", "x<b>y</b>&lt;z&gt;"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(rtfToHtml(c.rtf), QString("<html><body>") + QString::fromUtf8(c.html) + "</body></html>") << c.rtf;
-}
-
-// Escapes: \'hh takes exactly two hex digits, anything else is no escape and stays text; \uN out of
-// the 16-bit range is no character and its fallback shows; control characters are not shown.
-TEST(RtfToHtml, EscapesTakeOnlyWhatTheyMayAndNeverMakeABrokenCharacter)
-{
-    struct Case {
-        const char* rtf;
-        const char* html;
-    };
-    const Case cases[] = {
-        {R"({\rtf1 \'e9\'E9})", "\u00e9\u00e9"},
-        {R"({\rtf1 a\'-3b})", "a-3b"},
-        {R"({\rtf1 a\'+3b})", "a+3b"},
-        {R"({\rtf1 a\' 3b})", "a 3b"},
-        {R"({\rtf1 a\'4gb})", "a4gb"},
-        {R"({\rtf1 a\'4})", "a4"},
-        {R"({\rtf1 a\')", "a"},
-        {R"({\rtf1 a\'{b}c})", "abc"},
-        {R"({\rtf1 a\'00\'1fb\'09c})", "ab\tc"},
-        {R"({\rtf1 \u233?\u-3?})", "\u00e9\ufffd"},
-        {R"({\rtf1 \u99999?\u-99999?\u99999999999?})", "???"},
-        {R"({\rtf1 \u0?x})", "x"},
-        {R"({\rtf1 \uc2\u233ab c})", "\u00e9 c"},
-        {R"({\rtf1 \uc99999\u233abcdefghijk})", "\u00e9ijk"},
-    };
-    for (const Case& c : cases) {
-        const QString html = rtfToHtml(c.rtf);
-        EXPECT_EQ(html, QString("<html><body>") + QString::fromUtf8(c.html) + "</body></html>") << c.rtf;
-        for (const QChar ch : html) EXPECT_TRUE(ch.unicode() >= 0x20 || ch == u'\t') << c.rtf;
-    }
-}
-
 TEST(ModelInfo, DemoFilesPlainTextAndMissingFile)
 {
     const QString demo = QStringLiteral(VIREOW_DEMO_DIR) + "/Model/VW-A10";
@@ -78,6 +30,15 @@ TEST(ModelInfo, DemoFilesPlainTextAndMissingFile)
     EXPECT_EQ(plain.kind, ModelInfo::Kind::PlainText);
     EXPECT_EQ(plain.content, "plain <text>\n");
     EXPECT_EQ(loadModelInfo(modelInfoPath(dir.path(), "M", texts::Language::Japanese)).kind, ModelInfo::Kind::Missing);
+
+    // A plain file saved on a Japanese Windows machine: Shift_JIS, not UTF-8.
+    QFile sjis(dir.filePath("J-1.dat"));
+    ASSERT_TRUE(sjis.open(QIODevice::WriteOnly));
+    sjis.write("\x83\x47\x83\x89\x81\x5b VW\r\n");
+    sjis.close();
+    const ModelInfo japanese = loadModelInfo(modelInfoPath(dir.path(), "J", texts::Language::Japanese));
+    EXPECT_EQ(japanese.kind, ModelInfo::Kind::PlainText);
+    EXPECT_EQ(japanese.content, QString::fromUtf8("エラー VW\r\n"));
 }
 
 // Only a regular file of a sane size is read: a FIFO (no writer: reading would wait for ever), a
