@@ -1,0 +1,291 @@
+// The switch check tool on the demo home with the simulated camcorder: loading, polling, SW MODE
+// and leaving, as the screens drive it.
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+
+#include <gmock/gmock.h>
+
+#include "switch_home.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/switchcheck/switch_check_tool.h"
+#include "vireow/texts/catalogues.h"
+#include "vireow/texts/string_table.h"
+
+namespace vireow::switchcheck {
+namespace {
+
+using testing::demoRows;
+using testing::manyRows;
+using testing::SwitchHome;
+
+const QString kCommunicationError = texts::MsgFile(-5, texts::Language::English)->text;
+
+struct SwitchCheckToolTest : ::testing::Test {
+    SwitchHome home;
+    prompt::ScriptedPrompter prompter;
+    ops::UnitSession session;
+    sim::Unit* unit = nullptr;
+    std::unique_ptr<SwitchCheckTool> tool;
+    std::vector<Outcome> finished;
+
+    Outcome start(const std::vector<SwitchRow>& rows = demoRows(), const QString& linkOptions = {})
+    {
+        home.writeSwitchFile(rows);
+        unit = home.connect(linkOptions);
+        EXPECT_NE(unit, nullptr);
+        tool = std::make_unique<SwitchCheckTool>(home.app, session, prompter);
+        QObject::connect(tool.get(), &SwitchCheckTool::finished, [this](Outcome o) { finished.push_back(o); });
+        return tool->start();
+    }
+    sim::Camcorder& cam() { return unit->camcorder(); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& m : prompter.messages()) out << m.text;
+        return out;
+    }
+    std::vector<std::uint8_t> memory()
+    {
+        std::vector<std::uint8_t> out;
+        for (int p : {0, 1, 2, 10})
+            for (int a = 0; a < 256; ++a) out.push_back(cam().byte(p, a));
+        return out;
+    }
+    bool permissionWithdrawn() { return cam().byte(1, 0x2A) == 0 && cam().byte(1, 0x2B) == 0; }
+};
+
+TEST_F(SwitchCheckToolTest, LatchingKeepsAPressedKeyLitUntilClearLiveFollowsTheKey)
+{
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(tool->modelLabel(), "VW-A10-J");
+    EXPECT_EQ(tool->table().keyCount(), 3);
+
+    cam().pressKey("STOP");
+    EXPECT_TRUE(tool->tick());
+    EXPECT_FALSE(tool->lit(0));
+    EXPECT_TRUE(tool->lit(1));
+    EXPECT_FALSE(tool->lit(2));
+    cam().releaseKey("STOP");
+    tool->tick();
+    EXPECT_TRUE(tool->lit(1)) << "latching";
+    tool->clear();
+    EXPECT_FALSE(tool->lit(1));
+
+    tool->toggleLiveMode();
+    EXPECT_TRUE(tool->liveMode());
+    cam().pressKey("REC");
+    tool->tick();
+    EXPECT_TRUE(tool->lit(2));
+    cam().releaseKey("REC");
+    tool->tick();
+    EXPECT_FALSE(tool->lit(2));
+}
+
+TEST_F(SwitchCheckToolTest, SwModeSetsAndReleasesOnlyTheFlagBitAndWithdrawsThePermission)
+{
+    home.setFlag("2", "20", "2");
+    ASSERT_EQ(start(), Outcome::Running);
+    cam().setByte(2, 0x20, 0xEB);
+    ASSERT_TRUE(tool->swModeAvailable());
+    EXPECT_EQ(tool->swModeCaption(), texts::text(7222));
+
+    tool->swMode();
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEF);
+    EXPECT_TRUE(tool->prohibited());
+    EXPECT_TRUE(tool->swModeUsed());
+    EXPECT_EQ(tool->swModeCaption(), texts::text(7223));
+    EXPECT_TRUE(permissionWithdrawn());
+
+    tool->swMode();
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
+    EXPECT_FALSE(tool->prohibited());
+    EXPECT_EQ(tool->swModeCaption(), texts::text(7222));
+    EXPECT_TRUE(permissionWithdrawn());
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(SwitchCheckToolTest, AFlagWriteThatDoesNotTakeChangesNothingAndSaysSo)
+{
+    home.setFlag("2", "20", "2");
+    ASSERT_EQ(start(), Outcome::Running);
+    cam().setByte(2, 0x20, 0xEB);
+
+    // A permission the configuration does not write: the camcorder refuses the flag write.
+    cam().setPermissions({{1, 0x2A, 0x5C}, {1, 0x2B, 0xA3}, {0, 0x05, 0x77}});
+    tool->swMode();
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
+    EXPECT_FALSE(tool->prohibited());
+    EXPECT_FALSE(tool->swModeUsed());
+    EXPECT_TRUE(permissionWithdrawn());
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].icon, texts::MessageIcon::Exclamation);
+
+    // Camcorder off: the communication error, still nothing changed.
+    unit->config().camcorderOn = false;
+    tool->swMode();
+    EXPECT_FALSE(tool->prohibited());
+    EXPECT_EQ(tool->swModeCaption(), texts::text(7222));
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[1].text, kCommunicationError);
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
+}
+
+TEST_F(SwitchCheckToolTest, WithoutAFlagSwModeIsOffAndLeavingWritesNothing)
+{
+    home.setFlag("", "", "");
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_FALSE(tool->swModeAvailable());
+    EXPECT_FALSE(tool->swModeUnavailableReason().isEmpty());
+    const auto before = memory();
+    tool->swMode();
+    prompter.script(prompt::Answer::Yes);
+    EXPECT_TRUE(tool->askToLeave());
+    EXPECT_EQ(memory(), before);
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+}
+
+TEST_F(SwitchCheckToolTest, LeavingAsksAndOnYesOrTheCloseBoxClearsTheBit)
+{
+    home.setFlag("2", "20", "2");
+    ASSERT_EQ(start(), Outcome::Running);
+    cam().setByte(2, 0x20, 0xEF);  // set before the check began
+
+    prompter.script(prompt::Answer::No);
+    EXPECT_FALSE(tool->askToLeave());
+    EXPECT_TRUE(tool->running());
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEF);
+    EXPECT_TRUE(finished.empty());
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "Can I return to menu screen?");
+    EXPECT_EQ(prompter.messages()[0].buttons, texts::MessageButtons::YesNo);
+
+    prompter.script(prompt::Answer::Yes);
+    EXPECT_TRUE(tool->askToLeave());
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
+    EXPECT_TRUE(permissionWithdrawn());
+    EXPECT_FALSE(tool->running());
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+    EXPECT_FALSE(session.isOpen());
+
+    // The close box on a new check: no question, the bit cleared all the same.
+    finished.clear();
+    cam().setByte(2, 0x20, 0xEF);
+    ASSERT_EQ(tool->start(), Outcome::Running);
+    const auto asked = prompter.asked().size();
+    tool->leave();
+    EXPECT_EQ(prompter.asked().size(), asked);
+    EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+}
+
+TEST_F(SwitchCheckToolTest, AReleaseThatFailsOnLeavingShowsTheCommunicationErrorAndStillEnds)
+{
+    home.setFlag("2", "20", "2");
+    ASSERT_EQ(start(), Outcome::Running);
+    unit->config().camcorderOn = false;
+    tool->leave();
+    EXPECT_THAT(texts(), ::testing::ElementsAre(kCommunicationError));
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+}
+
+TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
+{
+    // No switch data for the model.
+    unit = home.connect();
+    tool = std::make_unique<SwitchCheckTool>(home.app, session, prompter);
+    EXPECT_EQ(tool->start(), Outcome::TestMenu);
+    EXPECT_THAT(texts(), ::testing::ElementsAre("The Model no Supported."));
+
+    struct Case {
+        const char* what;
+        std::function<void(SwitchHome&, sim::Unit&)> arrange;
+        std::vector<SwitchRow> rows;
+        Outcome outcome;
+        QString text;
+    };
+    auto twoPages = demoRows();
+    twoPages[2].page = "3";
+    const std::vector<Case> cases{
+        {"configuration missing", [](SwitchHome& h, sim::Unit&) { QFile::remove(h.app.selection.configFile); },
+         demoRows(), Outcome::ModelSelection, "VW-A10-J.cfg does not exist."},
+        {"destination folder missing",
+         [](SwitchHome& h, sim::Unit&) { h.app.selection.configFile = h.dir.path() + "/Model/none/x.cfg"; }, demoRows(),
+         Outcome::QuitProgram, "The model file is not correct. The program is ended."},
+        {"two pages", [](SwitchHome&, sim::Unit&) {}, twoPages, Outcome::TestMenu, texts::text(7300)},
+        {"129 keys", [](SwitchHome&, sim::Unit&) {}, manyRows(129), Outcome::TestMenu,
+         "The switch data has 129 keys; the switch check shows at most 128."},
+        {"camcorder off", [](SwitchHome&, sim::Unit& u) { u.config().camcorderOn = false; }, demoRows(),
+         Outcome::TestMenu, texts::text(5125)},
+    };
+    for (const Case& c : cases) {
+        SwitchHome h;
+        prompt::ScriptedPrompter p;
+        ops::UnitSession s;
+        h.writeSwitchFile(c.rows);
+        sim::Unit* u = h.connect();
+        ASSERT_NE(u, nullptr);
+        c.arrange(h, *u);
+        SwitchCheckTool t(h.app, s, p);
+        EXPECT_EQ(t.start(), c.outcome) << c.what;
+        ASSERT_EQ(p.messages().size(), 1u) << c.what;
+        EXPECT_EQ(p.messages()[0].text, c.text) << c.what;
+        EXPECT_FALSE(t.running()) << c.what;
+    }
+}
+
+TEST_F(SwitchCheckToolTest, ATickStopsAtTheFirstFailedReadAndPollingSlowsUntilOneAnswers)
+{
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(tool->pollInterval(), SwitchCheckTool::kFastIntervalMs);
+    cam().pressKey("PLAY");
+    unit->faults().add(*sim::parseFault("wrong-address", nullptr));
+    EXPECT_FALSE(tool->tick());
+    EXPECT_EQ(tool->readValues()[0], 1001);
+    EXPECT_EQ(tool->readValues()[1], -1) << "the second address is not read";
+    EXPECT_FALSE(tool->lit(0));
+    EXPECT_EQ(tool->pollInterval(), SwitchCheckTool::kSlowIntervalMs);
+    unit->faults().clear();
+    EXPECT_TRUE(tool->tick());
+    EXPECT_TRUE(tool->lit(0));
+    EXPECT_EQ(tool->pollInterval(), SwitchCheckTool::kFastIntervalMs);
+}
+
+// Register accesses of one poll tick, camcorder on and off, for the demo table and a table of 16
+// addresses. With every address answering: one request pair for the page and one per address; with
+// the camcorder off: one failed frame, the page selection, and nothing read.
+TEST_F(SwitchCheckToolTest, ATickCostsOnePairPerAddressAndAtMostOneFailedFrameWhenOff)
+{
+    for (const auto& rows : {demoRows(), manyRows(16, 16)}) {
+        SwitchHome h;
+        prompt::ScriptedPrompter p;
+        ops::UnitSession s;
+        h.writeSwitchFile(rows);
+        sim::Unit* u = h.connect();
+        SwitchCheckTool t(h.app, s, p);
+        ASSERT_EQ(t.start(), Outcome::Running);
+        const int addresses = static_cast<int>(t.table().addresses.size());
+
+        auto measure = [&](bool expectOk) {
+            const auto frames = u->frameCount();
+            const auto accesses = u->totalReads() + u->totalWrites();
+            EXPECT_EQ(t.tick(), expectOk);
+            return std::pair{u->frameCount() - frames, u->totalReads() + u->totalWrites() - accesses};
+        };
+        const auto [onFrames, onAccesses] = measure(true);
+        u->config().camcorderOn = false;
+        const auto [offFrames, offAccesses] = measure(false);
+        std::printf("%d addresses: on %llu frames %llu accesses; off %llu frames %llu accesses\n", addresses,
+                    static_cast<unsigned long long>(onFrames), static_cast<unsigned long long>(onAccesses),
+                    static_cast<unsigned long long>(offFrames), static_cast<unsigned long long>(offAccesses));
+        EXPECT_EQ(onFrames, 2u * (1u + unsigned(addresses)));
+        EXPECT_LE(offFrames, 1u);
+        EXPECT_LT(offAccesses, 300000u);
+        EXPECT_EQ(t.pollInterval(), SwitchCheckTool::kSlowIntervalMs);
+    }
+}
+
+}  // namespace
+}  // namespace vireow::switchcheck
