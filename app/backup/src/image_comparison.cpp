@@ -1,0 +1,116 @@
+#include "vireow/restorepoints/image_comparison.h"
+
+#include <QDir>
+
+namespace vireow::restorepoints {
+
+namespace {
+
+QString entryText(const std::string& e) { return e.empty() ? QStringLiteral("-") : QString::fromStdString(e); }
+
+}  // namespace
+
+void ImageComparison::setImages(const QString& labelA, const formats::AdjustmentImage& a, const QString& labelB,
+                                const formats::AdjustmentImage& b)
+{
+    loaded_ = true;
+    labelA_ = labelA;
+    labelB_ = labelB;
+    a_ = a;
+    b_ = b;
+    comparison_ = backup::compareImages(a_, b_);
+    pages_.clear();
+    for (int p = 0; p < formats::kPageCount; ++p)
+        if (a_.pageHasData(p) || b_.pageHasData(p)) pages_.push_back(p);
+    for (auto& page : index_) page.fill(0);
+    for (std::size_t i = 0; i < comparison_.differences.size(); ++i) {
+        const backup::Difference& d = comparison_.differences[i];
+        index_[static_cast<std::size_t>(d.page)][static_cast<std::size_t>(d.address)] = static_cast<int>(i) + 1;
+    }
+    current_ = -1;
+    emit imagesChanged();
+}
+
+void ImageComparison::clear()
+{
+    setImages({}, {}, {}, {});
+    loaded_ = false;
+    emit imagesChanged();
+}
+
+QString ImageComparison::tabText(int page) const
+{
+    return QStringLiteral("Page %1 (%2)")
+        .arg(QChar("0123456789ABCDEF"[page & 15]))
+        .arg(comparison_.perPage[static_cast<std::size_t>(page & 15)]);
+}
+
+bool ImageComparison::differs(int page, int address) const
+{
+    return index_[static_cast<std::size_t>(page & 15)][static_cast<std::size_t>(address & 0xFF)] != 0;
+}
+
+QString ImageComparison::cellText(int page, int address) const
+{
+    const auto& ea = a_.entries[static_cast<std::size_t>(page & 15)][static_cast<std::size_t>(address & 0xFF)];
+    if (!differs(page, address)) return QString::fromStdString(ea);
+    const auto& eb = b_.entries[static_cast<std::size_t>(page & 15)][static_cast<std::size_t>(address & 0xFF)];
+    return entryText(ea) + u'/' + entryText(eb);
+}
+
+QString ImageComparison::summary() const
+{
+    if (comparison_.same()) return QStringLiteral("Same");
+    return QStringLiteral("%1 byte(s) differ").arg(comparison_.differences.size());
+}
+
+void ImageComparison::setCurrent(int index)
+{
+    current_ = index;
+    const backup::Difference& d = comparison_.differences[static_cast<std::size_t>(index)];
+    emit currentChanged(d.page, d.address);
+}
+
+bool ImageComparison::next()
+{
+    const int n = static_cast<int>(comparison_.differences.size());
+    if (n == 0) return false;
+    setCurrent(current_ + 1 >= n ? 0 : current_ + 1);
+    return true;
+}
+
+bool ImageComparison::previous()
+{
+    const int n = static_cast<int>(comparison_.differences.size());
+    if (n == 0) return false;
+    setCurrent(current_ <= 0 ? n - 1 : current_ - 1);
+    return true;
+}
+
+void ImageComparison::moveTo(int page, int address)
+{
+    const int key = page * formats::kPageSize + address;
+    for (std::size_t i = 0; i < comparison_.differences.size(); ++i) {
+        const backup::Difference& d = comparison_.differences[i];
+        if (d.page * formats::kPageSize + d.address >= key) {
+            // Just before it: next() lands on it.
+            current_ = static_cast<int>(i) - 1;
+            return;
+        }
+    }
+    current_ = static_cast<int>(comparison_.differences.size()) - 1;
+}
+
+bool ImageComparison::exportCsv(prompt::Prompter& prompter, const QString& folder)
+{
+    const auto file = prompter.chooseFile({prompt::FileDialog::Kind::Save, QStringLiteral("Export the differences"),
+                                           folder, QStringLiteral("CSV (*.csv)")});
+    if (!file || file->isEmpty()) return false;
+    std::string error;
+    if (backup::writeDifferencesCsv(QDir::toNativeSeparators(*file).toStdString(), comparison_, &error)) return true;
+    prompter.show({QStringLiteral("The differences could not be written: ") + QString::fromStdString(error),
+                   QStringLiteral("VireoW"), texts::MessageIcon::Critical, texts::MessageButtons::Ok});
+    return false;
+}
+
+}  // namespace vireow::restorepoints

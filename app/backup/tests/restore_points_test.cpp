@@ -1,0 +1,201 @@
+// The program's restore points on a copy of the demo home and its simulated camcorder: one point per
+// connection for every writer, a new one after the connection ended, and a write stopped (memory
+// untouched, no point deleted) when the memory cannot be saved.
+#include "vireow/restorepoints/restore_points.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vireow/backup/store.h>
+#include <vireow/driver_control.h>
+#include <vireow/memory/write.h>
+#include <vireow/ops/check_connect.h>
+#include <vireow/prompt/scripted_prompter.h>
+#include <vireow/sim/unit.h>
+#include <vireow/testing/copy_tree.h>
+#include <vireow/vireow.h>
+
+namespace vireow::restorepoints {
+namespace {
+
+class RestorePointsTest : public ::testing::Test {
+protected:
+    RestorePointsTest() : app(dir.path())
+    {
+        EXPECT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        app.selection.model = "VW-A10";
+        app.selection.system = "NTSC";
+        app.selection.destination = "J";
+        app.selection.port = "378";
+        app.selection.placeIn(app.layout);
+    }
+    ~RestorePointsTest() override
+    {
+        memory::installGuard(nullptr);
+        Velk_Close();
+        Velk_Select_Link("sim");
+    }
+    sim::Unit& connect(const QString& options = {})
+    {
+        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
+        if (!options.isEmpty()) spec += "," + options;
+        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
+        EXPECT_EQ(unit.open("378"), 0);
+        return *simulatedUnit();
+    }
+    std::vector<backup::RestorePoint> points(const QString& destination = "J") const
+    {
+        const backup::RestorePointStore store((dir.path() + "/Backup").toStdString());
+        auto listed = store.list({"VW-A10", "NTSC", destination.toStdString()});
+        EXPECT_TRUE(listed);
+        return listed ? *listed : std::vector<backup::RestorePoint>{};
+    }
+    // One write as a writer makes it: the permission, a byte, the permission withdrawn.
+    Status writeAs(const char* operation, int data)
+    {
+        memory::Operation op(operation);
+        formats::ModelConfig config;
+        config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
+        if (Status s = memory::writePermission(config, true); !s.ok()) return s;
+        Status s = memory::writeVerified(2, 0x30, data);
+        EXPECT_TRUE(memory::writePermission(config, false).ok());
+        return s;
+    }
+
+    QTemporaryDir dir;
+    state::AppState app;
+    ops::UnitSession unit;
+    prompt::ScriptedPrompter prompter;
+};
+
+TEST_F(RestorePointsTest, EachWriterTakesOnePointPerConnection)
+{
+    sim::Unit& cam = connect();
+    RestorePoints guard(app, unit, prompter);
+    guard.install();
+    std::size_t expected = 0;
+    for (const char* writer : {"datahandling-write", "adjust-run", "test-run", "sw-mode", "selfdiag-clear"}) {
+        SCOPED_TRACE(writer);
+        unit.close();  // a new connection for each writer
+        ASSERT_EQ(unit.open("378"), 0);
+        const std::uint8_t before = cam.camcorder().byte(2, 0x30);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeAs(writer, 0x40 + i).ok());
+        const auto listed = points();
+        ASSERT_EQ(listed.size(), ++expected);
+        EXPECT_EQ(listed.front().operation, writer);
+        EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2, 10}));
+        // The point holds the memory as it was before the first write.
+        std::string error;
+        const auto saved = formats::readAdjustmentData(listed.front().file, &error);
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(saved->image.byteAt(2, 0x30), before);
+        EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);  // taken before the permission was written
+    }
+    // The connection check reopens the driver: still the same connection.
+    ASSERT_TRUE(ops::CheckConnect(unit, app.selection, prompter));
+    ASSERT_TRUE(writeAs("datahandling-write", 0x50).ok());
+    EXPECT_EQ(points().size(), expected);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(RestorePointsTest, ConnectionEndsOnSwitchOffFailedCheckAndNewSelection)
+{
+    sim::Unit& cam = connect();
+    RestorePoints guard(app, unit, prompter);
+    guard.install();
+    ASSERT_TRUE(writeAs("datahandling-write", 0x41).ok());
+    ASSERT_EQ(points().size(), 1u);
+
+    // Switched off: the write fails on the link, and the connection is over.
+    cam.config().camcorderOn = false;
+    {
+        memory::Operation op("datahandling-write");
+        EXPECT_LT(memory::writeByte(2, 0x30, 0x42).errorNumber(), 0);
+    }
+    cam.config().camcorderOn = true;
+    ASSERT_TRUE(writeAs("datahandling-write", 0x43).ok());
+    EXPECT_EQ(points().size(), 2u);
+
+    // A failed connection check closes the session.
+    cam.config().camcorderOn = false;
+    prompt::ScriptedPrompter quiet;
+    EXPECT_FALSE(ops::CheckConnect(unit, app.selection, quiet));
+    cam.config().camcorderOn = true;
+    ASSERT_EQ(unit.open("378"), 0);
+    ASSERT_TRUE(writeAs("adjust-run", 0x44).ok());
+    EXPECT_EQ(points().size(), 3u);
+
+    // Another destination is another camcorder: its own folder.
+    app.selection.destination = "U";
+    app.selection.placeIn(app.layout);
+    ASSERT_TRUE(writeAs("adjust-run", 0x45).ok());
+    EXPECT_EQ(points("U").size(), 1u);
+    ASSERT_TRUE(writeAs("adjust-run", 0x46).ok());
+    EXPECT_EQ(points("U").size(), 1u);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicianSaysSo)
+{
+    // The camcorder lacks page A that the configuration lists.
+    QFile profile(dir.path() + "/Sim/VW-A10.ini");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    QByteArray text = profile.readAll().replace("pages = 0 1 2 A", "pages = 0 1 2");
+    profile.close();
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profile.write(text);
+    profile.close();
+    app.program.backupKeep = 1;
+
+    sim::Unit& cam = connect();
+    RestorePoints guard(app, unit, prompter);
+    guard.install();
+    // An older point of this camcorder that Keep=1 would replace.
+    backup::RestorePointStore writable((dir.path() + "/Backup").toStdString());
+    ASSERT_TRUE(writable.save({"VW-A10", "NTSC", "J"}, "write", formats::AdjustmentImage{}, {}));
+
+    const auto frames = cam.frameCount();
+    prompter.script(prompt::Answer::No);
+    const Status stopped = writeAs("datahandling-write", 0x77);
+    EXPECT_EQ(stopped.errorNumber(), memory::kStoppedByGuard);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    const texts::Message asked = prompter.messages()[0];
+    EXPECT_EQ(asked.text.toStdString(),
+              "The camcorder's memory could not be saved before writing; nothing was written.\n\nThe camcorder's "
+              "memory could not be read whole: page(s) A are not on the camcorder.\n\nWrite anyway, without a "
+              "restore point?");
+    EXPECT_EQ(asked.buttons, texts::MessageButtons::YesNo);
+    EXPECT_NE(cam.camcorder().byte(2, 0x30), 0x77);
+    EXPECT_EQ(cam.camcorder().byte(1, 0x2A), 0x00);
+    EXPECT_GT(cam.frameCount(), frames);  // it did read
+    ASSERT_EQ(points().size(), 1u);       // and deleted nothing
+    EXPECT_EQ(points().front().operation, "write");
+
+    // Written anyway: what was read is kept as the point, and the write goes ahead.
+    prompter.script(prompt::Answer::Yes);
+    EXPECT_TRUE(writeAs("datahandling-write", 0x77).ok());
+    EXPECT_EQ(cam.camcorder().byte(2, 0x30), 0x77);
+    const auto listed = points();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().operation, "datahandling-write");
+    EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(prompter.messages().size(), 2u);
+}
+
+TEST_F(RestorePointsTest, SwitchedOffInTheSettingsWritesWithoutPoints)
+{
+    sim::Unit& cam = connect();
+    app.program.backupEnabled = false;
+    RestorePoints guard(app, unit, prompter);
+    guard.install();
+    ASSERT_TRUE(writeAs("datahandling-write", 0x61).ok());
+    EXPECT_EQ(cam.camcorder().byte(2, 0x30), 0x61);
+    EXPECT_TRUE(points().empty());
+    EXPECT_FALSE(QDir(dir.path() + "/Backup").exists());
+}
+
+}  // namespace
+}  // namespace vireow::restorepoints
