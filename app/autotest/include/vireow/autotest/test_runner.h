@@ -1,0 +1,81 @@
+#pragma once
+// Runs one button's steps against the camcorder as a step machine on the event loop: commands held
+// for their seconds, bytes written and judged, waits for a time or for the technician. Nothing here
+// blocks: holds and waits are timers on the injectable clock, so the window paints and Stop (or
+// Esc) is seen while a command is held and between any two steps.
+#include <QObject>
+#include <QTimer>
+#include <vector>
+
+#include "vireow/autotest/process_file.h"
+#include "vireow/prompt/prompter.h"
+#include "vireow/state/app_state.h"
+#include "vireow/util/clock.h"
+#include "vireow/util/wait.h"
+
+namespace vireow::autotest {
+
+inline constexpr int kVcrClass = 24;
+inline constexpr int kCamClass = 40;
+inline constexpr int kMaxSeconds = 9999;
+
+// The messages of a run.
+texts::Message executionError();
+texts::Message stopMessage();
+texts::Message executionEnd(const QString& buttonTitle);
+
+class TestRunner : public QObject {
+    Q_OBJECT
+public:
+    TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app, prompt::Prompter& prompter,
+               util::Clock& clock, QObject* parent = nullptr);
+
+    // Begins at the next turn of the event loop.
+    void start();
+    bool running() const { return phase_ != Phase::Idle && phase_ != Phase::Done; }
+    bool done() const { return phase_ == Phase::Done; }
+
+public slots:
+    // Stop, Esc or closing the window. During a command the held command is stopped at once; a
+    // timed wait runs to its end; the run ends before the next step.
+    void stop();
+
+signals:
+    // The step being run: its No, Mode and Action.
+    void stepShown(int index, const QString& no, const QString& mode, const QString& action);
+    // Whole seconds still to go of a hold or a timed wait, as they change.
+    void secondsLeft(int seconds);
+    void finished();
+
+private:
+    enum class Phase { Idle, Between, Holding, Waiting, Done };
+
+    void schedule();
+    void runStep();
+    void startCommand(const StepRow& step);
+    void endHold();
+    void stopHeldCommand();
+    void memoryWrite(const StepRow& step);
+    // The index of the step to go on with.
+    std::size_t judge(const StepRow& step, std::size_t index);
+    void startWait(int seconds);
+    void showRemaining();
+    void finish(bool stopped);
+
+    std::vector<StepRow> steps_;
+    QString buttonTitle_;
+    state::AppState& app_;
+    prompt::Prompter& prompter_;
+    util::Clock& clock_;
+    util::Delay delay_;
+    QTimer display_;
+    Phase phase_ = Phase::Idle;
+    std::size_t index_ = 0;
+    bool stopRequested_ = false;
+    bool commandHeld_ = false;
+    int heldClass_ = 0;
+    int heldCode_ = 0;
+    int lastShown_ = -1;
+};
+
+}  // namespace vireow::autotest

@@ -1,0 +1,325 @@
+// The runner against the simulated camcorder on a clock the test drives: the frames of each step
+// kind, holds and waits by their seconds, Stop, judgements and their jumps, memory writes.
+#include <gmock/gmock.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "vireow/autotest/test_runner.h"
+#include "vireow/driver_control.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/sim/unit.h"
+#include "vireow/util/manual_clock.h"
+#include "vireow/vireow.h"
+
+namespace vireow::autotest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using namespace std::chrono_literals;
+
+StepRow command(const char* mode, const char* code, const char* secs, const char* run = "Yes")
+{
+    StepRow s;
+    s.mode = mode;
+    s.page = "N";
+    s.time = secs;
+    s.data = code;
+    s.action = QString("%1 %2").arg(mode, code);
+    s.run = run;
+    return s;
+}
+StepRow write(const char* page, const char* address, const char* data)
+{
+    StepRow s;
+    s.mode = "Write";
+    s.page = page;
+    s.time = address;
+    s.data = data;
+    s.run = "Yes";
+    return s;
+}
+StepRow judge(const char* page, const char* address, const char* expected, int next)
+{
+    StepRow s;
+    s.mode = "Judge";
+    s.modeNo = 1;
+    s.page = page;
+    s.time = address;
+    s.data = expected;
+    s.nextStep = next;
+    s.run = "Yes";
+    return s;
+}
+StepRow wait(const char* secs)
+{
+    StepRow s;
+    s.mode = "Wait";
+    s.modeNo = 2;
+    s.page = "T";
+    s.time = secs;
+    s.data = "0";
+    s.run = "Yes";
+    return s;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+        ASSERT_GE(Velk_Open(0x378), 0);
+        simulatedUnit()->setClock(simClock);
+        simulatedUnit()->clearFrames();
+    }
+    void TearDown() override
+    {
+        simulatedUnit()->setClock(nullptr);
+        Velk_Close();
+    }
+    sim::Camcorder& cam() { return simulatedUnit()->camcorder(); }
+
+    // Numbers the steps and starts the run: its first step runs at the next turn of the event loop.
+    TestRunner& start(std::vector<StepRow> steps)
+    {
+        for (std::size_t i = 0; i < steps.size(); ++i) steps[i].no = int(i + 1);
+        runner = std::make_unique<TestRunner>(std::move(steps), "Title", app, prompter, clock);
+        QObject::connect(runner.get(), &TestRunner::stepShown,
+                         [this](int index, auto&&...) { shown.push_back(index); });
+        runner->start();
+        return *runner;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    }
+    // What is due now runs first, then time moves on.
+    void advance(std::chrono::milliseconds d)
+    {
+        settle();
+        clock.advance(d);
+        simClock->advance(d);
+        settle();
+    }
+    // Advances in steps of a second until the run ends (at most `limit`).
+    void runToEnd(std::chrono::seconds limit = 200s)
+    {
+        for (auto t = 0s; t < limit && !runner->done(); t += 1s) advance(1s);
+        ASSERT_TRUE(runner->done());
+    }
+    // The command frames and status requests as sent, in order.
+    std::vector<std::string> link() const
+    {
+        std::vector<std::string> out;
+        for (const sim::FrameLog& f : simulatedUnit()->frames()) {
+            char buf[64];
+            if ((f.code == 6 || f.code == 7) && f.fromPc.size() == 4) {
+                std::snprintf(buf, sizeof buf, "%s %02X %02X %02X %02X", f.code == 6 ? "start" : "stop", f.fromPc[0],
+                              f.fromPc[1], f.fromPc[2], f.fromPc[3]);
+                out.emplace_back(buf);
+            } else if (f.code == 5 && f.fromPc.size() == 1) {
+                std::snprintf(buf, sizeof buf, "status %d", f.fromPc[0]);
+                out.emplace_back(buf);
+            }
+        }
+        return out;
+    }
+    // How long each start was held until the next command frame.
+    std::vector<std::chrono::milliseconds> holds() const
+    {
+        std::vector<std::chrono::milliseconds> out;
+        const auto& c = simulatedUnit()->camcorder().commands();
+        for (std::size_t i = 0; i + 1 < c.size(); ++i)
+            if (c[i].linkCode == 6)
+                out.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(c[i + 1].at - c[i].at));
+        return out;
+    }
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> out;
+        for (const auto& m : prompter.messages()) out.push_back(m.text);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    state::AppState app{dir.path()};
+    prompt::ScriptedPrompter prompter;
+    util::ManualClock clock{QTime(12, 0)};
+    std::shared_ptr<sim::ManualClock> simClock = std::make_shared<sim::ManualClock>();
+    std::unique_ptr<TestRunner> runner;
+    std::vector<int> shown;
+};
+
+const std::vector<std::string> kStatus3{"status 3", "status 3", "status 3"};
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(RunnerTest, CommandsAreHeldForTheirSecondsAndStoppedBeforeTheNext)
+{
+    start({command("VCR", "0A", "3"), command("Cam", "1B", "1")});
+    runToEnd();
+    EXPECT_EQ(link(), concat({{"start 18 0A 00 00"},
+                              {"stop 18 0A 00 00"},
+                              kStatus3,
+                              {"stop 28 1B 00 00", "start 28 1B 00 00"},
+                              {"stop 28 1B 00 00"},
+                              kStatus3}));
+    EXPECT_THAT(holds(), ElementsAre(3000ms, 1000ms));
+    EXPECT_THAT(texts(), ElementsAre("     Execution End"));
+    EXPECT_EQ(prompter.messages()[0].title, "Title");
+    EXPECT_FALSE(cam().runningCommand());
+}
+
+TEST_F(RunnerTest, ZeroSecondsOldModeNamesAndSkippedSteps)
+{
+    struct Case {
+        const char* name;
+        std::vector<StepRow> steps;
+        std::vector<std::string> link;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"time 0", {command("VCR", "05", "0")}, concat({{"start 18 05 00 00", "stop 18 05 00 00"}, kStatus3}), {0}},
+        {"VTR", {command("VTR", "05", "0")}, concat({{"start 18 05 00 00", "stop 18 05 00 00"}, kStatus3}), {0}},
+        {"all No",
+         {command("VCR", "01", "5", "No"), command("Cam", "02", "5", "No"), write("0", "10", "01")},
+         {},
+         {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulatedUnit()->clearFrames();
+        prompter = {};
+        shown.clear();
+        std::vector<StepRow> steps = c.steps;
+        if (std::string(c.name) == "all No") steps[2].run = "No";
+        start(steps);
+        runToEnd(3s);
+        EXPECT_EQ(link(), c.link);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_THAT(texts(), ElementsAre("     Execution End"));
+    }
+}
+
+TEST_F(RunnerTest, StopDuringAHoldStopsTheHeldCommandAndEndsTheRun)
+{
+    start({command("Cam", "1B", "10"), command("VCR", "02", "1")});
+    advance(2s);
+    runner->stop();
+    settle();
+    EXPECT_TRUE(runner->done());
+    EXPECT_EQ(link(), concat({{"start 28 1B 00 00", "stop 28 1B 00 00"}, kStatus3}));
+    EXPECT_THAT(holds(), ElementsAre(2000ms));
+    EXPECT_THAT(texts(), ElementsAre("        Stop", "     Execution End"));
+    advance(20s);
+    EXPECT_EQ(link().size(), 5u);  // no later step
+    EXPECT_FALSE(cam().runningCommand());
+}
+
+TEST_F(RunnerTest, StopDuringATimedWaitLetsTheWaitEndThenEnds)
+{
+    std::vector<int> seconds;
+    start({wait("3"), command("VCR", "02", "1")});
+    QObject::connect(runner.get(), &TestRunner::secondsLeft, [&](int s) { seconds.push_back(s); });
+    advance(1s);
+    runner->stop();
+    settle();
+    EXPECT_FALSE(runner->done());
+    advance(1s);
+    EXPECT_FALSE(runner->done());
+    advance(1s);
+    EXPECT_TRUE(runner->done());
+    EXPECT_TRUE(link().empty());
+    EXPECT_THAT(texts(), ElementsAre("        Stop", "     Execution End"));
+    EXPECT_THAT(seconds, ElementsAre(3, 2, 1, 0));
+}
+
+TEST_F(RunnerTest, HoldsAreMeasuredAcrossMidnightAndBeyondAMinute)
+{
+    clock.setTimeOfDay(QTime(23, 59, 58));
+    std::vector<int> seconds;
+    start({command("VCR", "01", "5"), command("VCR", "02", "65")});
+    QObject::connect(runner.get(), &TestRunner::secondsLeft, [&](int s) { seconds.push_back(s); });
+    runToEnd();
+    EXPECT_THAT(holds(), ElementsAre(5000ms, 65000ms));
+    // The whole seconds still to go of the long hold, from 65 down.
+    ASSERT_FALSE(seconds.empty());
+    EXPECT_NE(std::find(seconds.begin(), seconds.end(), 64), seconds.end());
+    EXPECT_EQ(seconds.back(), 0);
+}
+
+TEST_F(RunnerTest, JudgementsGoOnOrJumpToNextStep)
+{
+    struct Case {
+        const char* name;
+        int next;
+        const char* expected;
+        std::vector<int> shown;
+        int ngs;
+    };
+    // Step 2 writes 5A, step 3 expects the byte. A judgement that keeps missing repeats until the
+    // technician stops: here Stop comes as the third try begins, and is seen before the step after.
+    const Case cases[] = {
+        {"equal", 0, "5A", {0, 1, 2, 3}, 0},
+        {"next 3", 3, "77", {0, 1, 2, 2, 2}, 3},
+        {"next 1", 1, "77", {0, 1, 2, 1, 2, 1, 2}, 3},
+        {"past end", 9, "77", {0, 1, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter = {};
+        shown.clear();
+        cam().setByte(0, 0x10, 0x00);
+        int misses = 0;
+        start({command("VCR", "01", "0"), write("0", "10", "5A"), judge("0", "10", c.expected, c.next),
+               command("VCR", "02", "0")});
+        // After three misses the technician stops the run from the NG box.
+        QObject::connect(runner.get(), &TestRunner::stepShown, [&](int index, auto&&...) {
+            if (index == 2 && ++misses == 3) runner->stop();
+        });
+        for (int i = 0; i < 50 && !runner->done(); ++i) advance(1s);
+        ASSERT_TRUE(runner->done());
+        EXPECT_EQ(shown, c.shown);
+        const auto msgs = texts();
+        EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("NG")), c.ngs);
+        EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("        Stop")), c.ngs == 3 ? 1 : 0);
+        EXPECT_EQ(msgs.back(), "     Execution End");
+    }
+}
+
+TEST_F(RunnerTest, SilentCamcorderIsNoMatch)
+{
+    cam().setByte(0, 0x10, 0x00);
+    simulatedUnit()->config().camcorderOn = false;
+    start({judge("0", "10", "00", 0)});
+    runToEnd(5s);
+    const auto msgs = texts();
+    EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("NG")), 1);
+    EXPECT_EQ(msgs.back(), "     Execution End");
+}
+
+TEST_F(RunnerTest, MemoryWritesTakeTheWholeAddressAndFailLoudly)
+{
+    start({write("0", "1A", "3C")});
+    runToEnd(3s);
+    EXPECT_EQ(cam().byte(0, 0x1A), 0x3C);
+    EXPECT_THAT(texts(), ElementsAre("     Execution End"));
+
+    prompter = {};
+    cam().setPermissions({{1, 0x2A, 0x5C}});  // locked: the camcorder keeps its byte
+    cam().setByte(0, 0x1B, 0x11);
+    start({write("G", "1A", "00"), write("0", "1B", "22")});
+    runToEnd(3s);
+    EXPECT_EQ(cam().byte(0, 0x1A), 0x3C);
+    EXPECT_EQ(cam().byte(0, 0x1B), 0x11);
+    EXPECT_THAT(texts(), ElementsAre("Execution error", "Execution error", "     Execution End"));
+}
+
+}  // namespace
+}  // namespace vireow::autotest
