@@ -1,0 +1,359 @@
+#include "vireow/autotest/editors.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "vireow/util/text_ops.h"
+
+namespace vireow::autotest {
+
+namespace {
+
+db::Value textValue(const QString& s) { return db::Value(s.toStdString()); }
+db::Value intValue(int i) { return db::Value(std::int16_t(i)); }
+QString textOf(const db::Recordset& rows, const char* field)
+{
+    auto v = rows.value(field);
+    return v ? QString::fromStdString(v->toText()) : QString();
+}
+int numberOf(const db::Recordset& rows, const char* field)
+{
+    auto v = rows.value(field);
+    return v ? v->toInt().value_or(0) : 0;
+}
+
+texts::Message box(int id, texts::Language language, texts::MessageIcon icon = texts::MessageIcon::None)
+{
+    return {localized(id, language), {}, icon, texts::MessageButtons::Ok};
+}
+
+// Moves the row at `row` (0-based, in No order) by one place up (-1) or down (+1) and numbers the
+// table again; the row's new place, or `row` when it cannot move.
+int moveRow(db::Database& database, const char* table, int row, int by)
+{
+    auto rows = database.openTable(table, kNoIndex);
+    if (!rows) return row;
+    const int other = row + by;
+    if (row < 0 || other < 0 || other >= rows->recordCount()) return row;
+    db::Transaction t(database);
+    if (!rows->setAbsolutePosition(row)) return row;
+    const auto mine = rows->bookmark();
+    if (!rows->setAbsolutePosition(other)) return row;
+    const auto theirs = rows->bookmark();
+    if (!mine || !theirs) return row;
+    // Numbers are 1..n here: the neighbour takes this row's number, this row the neighbour's.
+    for (auto [b, no] : {std::pair{*theirs, row + 1}, std::pair{*mine, other + 1}}) {
+        if (!rows->goToBookmark(b) || !rows->edit() || !rows->setValue("No", intValue(no)) || !rows->update())
+            return row;
+    }
+    if (!t.commit()) return row;
+    return other;
+}
+
+}  // namespace
+
+bool showsSeconds(const StepRow& step) { return step.page == "N" || step.page == "T"; }
+bool showsNext(const StepRow& step) { return step.modeNo == 1; }
+QString cutTitle(const QString& typed) { return util::LeftByWidth(typed, 30); }
+
+// ---- Button set-up ------------------------------------------------------------------------
+
+ButtonSetup::ButtonSetup(state::AppState& app, prompt::Prompter& prompter) : app_(app), prompter_(prompter) {}
+ButtonSetup::~ButtonSetup() = default;
+
+bool ButtonSetup::load(int button, const QString& title)
+{
+    Q_UNUSED(title);
+    button_ = button;
+    if (!CreateWorkTable(app_, prompter_)) return false;
+    auto database = openProcessFile(app_);
+    if (!database) return false;
+    // Older files name their tables after the file.
+    if (!openProcessTable(*database, app_.autoTest.title, kButtonTable)) return false;
+    if (!fillWork(*database, button)) return false;
+    db_.emplace(std::move(*database));
+    return true;
+}
+
+QStringList ButtonSetup::actions() const
+{
+    QStringList names;
+    if (!db_) return names;
+    auto rows = const_cast<db::Database&>(*db_).openTable(kActionTable);
+    if (!rows) return names;
+    for (; !rows->eof(); (void)rows->moveNext()) names << textOf(*rows, "Action");
+    names.sort();
+    return names;
+}
+
+std::vector<StepRow> ButtonSetup::steps() const
+{
+    if (!db_) return {};
+    auto steps = workSteps(const_cast<db::Database&>(*db_));
+    return steps ? *steps : std::vector<StepRow>{};
+}
+
+bool ButtonSetup::addStep(const QString& action, QString& seconds, const QString& title)
+{
+    if (!db_ || action.isEmpty()) return false;
+    // The name is bound as a value: a quote in it is part of the name.
+    auto found = db_->openDynaset("SELECT * FROM MainNT WHERE Action = ?", {textValue(action)});
+    if (!found || found->eof()) return false;
+    const QString page = textOf(*found, "Page");
+    QString time;
+    if (page == "N" || page == "T") {
+        if (seconds.isEmpty()) seconds = "0";
+        time = seconds;
+    }
+    const int count = int(steps().size());
+    const db::Status added = db_->execute(
+        "INSERT INTO Work (No, ButtonNo, ButtonTitle, Page, Time, Data, Action, Mode, ModeNo, Run, NextStep) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {intValue(count + 1), intValue(button_), textValue(title.trimmed()), textValue(page), textValue(time),
+         textValue(textOf(*found, "Data")), textValue(textOf(*found, "Action").trimmed()),
+         textValue(currentMode(textOf(*found, "Mode"))), intValue(numberOf(*found, "ModeNo")), textValue("Yes"),
+         intValue(0)});
+    if (!added) return false;
+    (void)renumber(*db_, kWorkTable);
+    return true;
+}
+
+db::Status ButtonSetup::setField(int row, const char* field, db::Value value)
+{
+    if (!db_) return db::Error{db::code::ObjectClosed, "no file"};
+    auto rows = db_->openTable(kWorkTable, kNoIndex);
+    if (!rows) return rows.error();
+    if (db::Status s = rows->setAbsolutePosition(row); !s) return s;
+    if (db::Status s = rows->edit(); !s) return s;
+    if (db::Status s = rows->setValue(field, std::move(value)); !s) return s;
+    return rows->update();
+}
+
+void ButtonSetup::deleteStep(int row)
+{
+    if (!db_) return;
+    auto rows = db_->openTable(kWorkTable, kNoIndex);
+    if (!rows || !rows->setAbsolutePosition(row)) return;
+    (void)rows->remove();
+    (void)renumber(*db_, kWorkTable);
+}
+
+int ButtonSetup::moveUp(int row) { return db_ ? moveRow(*db_, kWorkTable, row, -1) : row; }
+int ButtonSetup::moveDown(int row) { return db_ ? moveRow(*db_, kWorkTable, row, +1) : row; }
+void ButtonSetup::setRun(int row, bool yes) { (void)setField(row, "Run", textValue(yes ? "Yes" : "No")); }
+void ButtonSetup::setNextStep(int row, const QString& text)
+{
+    if (!text.isEmpty()) (void)setField(row, "NextStep", intValue(text.toInt()));
+}
+void ButtonSetup::setSeconds(int row, const QString& text) { (void)setField(row, "Time", textValue(text)); }
+
+bool ButtonSetup::save(QString& title)
+{
+    if (!db_) return false;
+    if (title.size() > 30) {
+        prompter_.show(box(4005, app_.language));
+        title = title.left(30);
+    }
+    const auto work = workSteps(*db_);
+    if (!work) return false;
+    {
+        // Deleting the button's rows and putting the new ones in go together: a failure in between
+        // must not lose the button.
+        db::Transaction t(*db_);
+        if (!db_->execute("DELETE FROM MainNTB WHERE ButtonNo = ?", {intValue(button_)})) return false;
+        for (const StepRow& s : *work) {
+            const db::Status added = db_->execute(
+                "INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, Data, "
+                "NextStep, Run) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {intValue(0), intValue(s.no), intValue(button_), textValue(title), textValue(s.mode),
+                 intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time), textValue(s.data),
+                 intValue(s.nextStep), textValue(s.run)});
+            if (!added) return false;
+        }
+        auto rows = db_->openTable(kButtonTable);
+        if (!rows) return false;
+        std::vector<std::tuple<int, int, db::Bookmark>> order;
+        for (; !rows->eof(); (void)rows->moveNext()) {
+            auto b = rows->bookmark();
+            if (!b) return false;
+            order.emplace_back(numberOf(*rows, "ButtonNo"), numberOf(*rows, "No"), *b);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+        });
+        int bno = 0;
+        for (const auto& [button, no, b] : order) {
+            if (!rows->goToBookmark(b) || !rows->edit() || !rows->setValue("BNo", intValue(++bno)) || !rows->update())
+                return false;
+        }
+        if (!t.commit()) return false;
+    }
+    (void)db_->createIndex(kButtonTable, "BNoSort", "BNo");  // kept when there already
+    return true;
+}
+
+void ButtonSetup::close()
+{
+    db_.reset();
+    DropWorkTable(app_);
+}
+
+// ---- Action editor ------------------------------------------------------------------------
+
+ActionEditor::ActionEditor(state::AppState& app, prompt::Prompter& prompter) : app_(app), prompter_(prompter) {}
+
+bool ActionEditor::load()
+{
+    auto database = openProcessFile(app_, true);
+    if (!database) return false;
+    if (!openProcessTable(*database, app_.autoTest.title, kActionTable)) return false;
+    (void)database->execute("UPDATE MainNT SET Mode = 'VCR' WHERE Mode = 'VTR'");
+    (void)renumber(*database, kActionTable);
+    db_.emplace(std::move(*database));
+    reset();
+    select(rows().empty() ? -1 : 0);
+    return true;
+}
+
+std::vector<ActionRow> ActionEditor::rows() const
+{
+    std::vector<ActionRow> out;
+    if (!db_) return out;
+    auto rows = const_cast<db::Database&>(*db_).openTable(kActionTable, kNoIndex);
+    if (!rows) return out;
+    for (; !rows->eof(); (void)rows->moveNext())
+        out.push_back({numberOf(*rows, "No"), textOf(*rows, "Page"), textOf(*rows, "Time"), textOf(*rows, "Data"),
+                       textOf(*rows, "Action"), textOf(*rows, "Mode"), numberOf(*rows, "ModeNo")});
+    return out;
+}
+
+void ActionEditor::chooseNormal()
+{
+    input_.kind = Kind::Normal;
+    input_.mode = input_.command == Command::Camera ? QStringLiteral("Cam") : QStringLiteral("VCR");
+    input_.modeNo = 0;
+    input_.page = "N";
+}
+
+void ActionEditor::chooseCommand(Command command)
+{
+    input_.command = command;
+    input_.time = command == Command::Camera ? QStringLiteral("40") : QStringLiteral("24");
+    if (input_.kind == Kind::Normal) chooseNormal();
+}
+
+void ActionEditor::chooseWait()
+{
+    input_.kind = Kind::Wait;
+    input_.mode = localized(4119, app_.language);
+    input_.modeNo = 2;
+    input_.page = input_.page.toUpper();
+    if (input_.page == "K")
+        chooseWaitKind(WaitKind::Key);
+    else
+        chooseWaitKind(WaitKind::Time);
+}
+
+void ActionEditor::chooseWaitKind(WaitKind kind)
+{
+    input_.wait = kind;
+    input_.page = kind == WaitKind::Key ? QStringLiteral("K") : QStringLiteral("T");
+    input_.time = "0";
+    input_.data = kind == WaitKind::Key ? QStringLiteral("-") : QStringLiteral("0");
+}
+
+void ActionEditor::reset()
+{
+    input_ = Input{};
+    input_.time = "24";
+    chooseNormal();
+}
+
+void ActionEditor::select(int row)
+{
+    const auto all = rows();
+    if (row < 0 || row >= int(all.size())) {
+        // No current action: a new one starts as a VCR command.
+        current_ = -1;
+        input_.kind = Kind::Normal;
+        input_.command = Command::Vcr;
+        return;
+    }
+    current_ = row;
+    const ActionRow& a = all[std::size_t(row)];
+    input_.page = a.page;
+    input_.time = a.time;
+    input_.data = a.data;
+    input_.action = a.action;
+    input_.mode = a.mode;
+    input_.modeNo = a.modeNo;
+    input_.kind = a.modeNo == 2 ? Kind::Wait : a.modeNo == 1 ? Kind::Judge : Kind::Normal;
+    input_.command = a.mode == "Cam" ? Command::Camera : Command::Vcr;
+    if (a.page == "T") input_.wait = WaitKind::Time;
+    if (a.page == "K") input_.wait = WaitKind::Key;
+}
+
+bool ActionEditor::complete()
+{
+    if (!input_.page.isEmpty() && !input_.time.isEmpty() && !input_.data.isEmpty() && !input_.action.isEmpty())
+        return true;
+    prompter_.show(box(4004, app_.language));
+    return false;
+}
+
+bool ActionEditor::add()
+{
+    if (!db_ || !complete()) return false;
+    const int count = int(rows().size());
+    const db::Status added = db_->execute(
+        "INSERT INTO MainNT (No, Page, Time, Data, Action, Mode, ModeNo) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {intValue(count + 1), textValue(input_.page), textValue(QString::number(input_.time.toInt())),
+         textValue(input_.data), textValue(input_.action), textValue(input_.mode), intValue(input_.modeNo)});
+    if (!added) return false;
+    (void)renumber(*db_, kActionTable);
+    select(count);
+    return true;
+}
+
+bool ActionEditor::change()
+{
+    if (current_ < 0) return add();
+    if (!db_ || !complete()) return false;
+    auto rows = db_->openTable(kActionTable, kNoIndex);
+    if (!rows || !rows->setAbsolutePosition(current_) || !rows->edit()) return false;
+    for (auto [field, value] :
+         {std::pair{"Page", textValue(input_.page)}, std::pair{"Time", textValue(QString::number(input_.time.toInt()))},
+          std::pair{"Data", textValue(input_.data)}, std::pair{"Action", textValue(input_.action)},
+          std::pair{"Mode", textValue(input_.mode)}, std::pair{"ModeNo", intValue(input_.modeNo)}})
+        if (!rows->setValue(field, value)) return false;
+    if (!rows->update()) return false;
+    select(current_);
+    return true;
+}
+
+void ActionEditor::remove()
+{
+    if (!db_ || current_ < 0) return;
+    auto rows = db_->openTable(kActionTable, kNoIndex);
+    if (!rows || !rows->setAbsolutePosition(current_)) return;
+    (void)rows->remove();
+    const int left = int(this->rows().size());
+    if (left == 0) {
+        reset();
+        select(-1);
+        return;
+    }
+    (void)renumber(*db_, kActionTable);
+    select(left - 1);
+}
+
+int ActionEditor::move(int by)
+{
+    if (!db_ || current_ < 0) return current_;
+    select(moveRow(*db_, kActionTable, current_, by));
+    return current_;
+}
+void ActionEditor::moveUp() { move(-1); }
+void ActionEditor::moveDown() { move(+1); }
+
+}  // namespace vireow::autotest
