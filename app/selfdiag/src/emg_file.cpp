@@ -1,0 +1,132 @@
+#include "vireow/selfdiag/emg_file.h"
+
+#include <QFile>
+#include <QList>
+
+#include "vireow/formats/atomic_file.h"
+#include "vireow/util/folders.h"
+#include "vireow/util/text_encoding.h"
+
+namespace vireow::selfdiag {
+
+namespace {
+
+std::optional<int> hexDigits(const QString& text, int digits)
+{
+    if (text.size() != digits) return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        const int d = QString(c).toInt(nullptr, 16);
+        const bool isHex = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+        if (!isHex) return std::nullopt;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+QStringList itemsOf(const QString& line)
+{
+    QStringList items = line.split(u',');
+    for (QString& item : items) item = item.trimmed();
+    return items;
+}
+
+bool isMarker(const QString& line)
+{
+    const QString first = itemsOf(line).value(0);
+    return first == u"No1" || first == u"No2" || first == u"No3";
+}
+
+int findMarker(const QStringList& lines, const QString& marker)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (itemsOf(lines[i]).value(0) == marker) return i;
+    return -1;
+}
+
+// The lines after the marker line, one per entry, up to the next marker.
+template <std::size_t N>
+bool readBlock(const QStringList& lines, const QString& marker, std::array<ItemLine, N>& out)
+{
+    const int at = findMarker(lines, marker);
+    if (at < 0) return false;
+    for (std::size_t k = 0; k < N; ++k) {
+        const int i = at + 1 + static_cast<int>(k);
+        if (i >= lines.size() || isMarker(lines[i])) break;
+        const QStringList items = itemsOf(lines[i]);
+        out[k] = ItemLine{items.value(0), items.value(1), items.value(2)};
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Location> ItemLine::location() const
+{
+    const auto p = hexDigits(page, 1);
+    const auto a = hexDigits(address, 2);
+    const bool minus = count.startsWith(u'-');
+    const auto c = hexDigits(minus ? count.mid(1) : count, 1);
+    if (!p || !a || !c || *c == 0 || *a + *c - 1 > 0xFF) return std::nullopt;
+    return Location{*p, *a, *c, minus};
+}
+
+QString ItemLine::text() const
+{
+    if (page.isEmpty() || address.isEmpty() || count.isEmpty()) return QStringLiteral("-,-,-");
+    return page + u',' + address + u',' + count;
+}
+
+EmgFile parseEmgFile(const QByteArray& bytes)
+{
+    const QString text = util::decodeText(bytes, util::detectTextEncoding(bytes));
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+
+    EmgFile file;
+    file.hasNo1 = readBlock(lines, QStringLiteral("No1"), file.history);
+    file.hasNo2 = readBlock(lines, QStringLiteral("No2"), file.items);
+    const int no3 = findMarker(lines, QStringLiteral("No3"));
+    file.hasNo3 = no3 >= 0;
+    if (file.hasNo3) {
+        // The next item: on the marker's own line after a comma, else the next line's first.
+        const QStringList own = itemsOf(lines[no3]);
+        if (own.size() > 1)
+            file.deckType = own[1];
+        else if (no3 + 1 < lines.size() && !isMarker(lines[no3 + 1]))
+            file.deckType = itemsOf(lines[no3 + 1]).value(0);
+    }
+    return file;
+}
+
+QByteArray formatEmgFile(const EmgFile& file)
+{
+    QString out = QStringLiteral("No1\r\n");
+    for (const ItemLine& line : file.history) out += line.text() + QStringLiteral("\r\n");
+    out += QStringLiteral("No2\r\n");
+    for (const ItemLine& line : file.items) out += line.text() + QStringLiteral("\r\n");
+    out += QStringLiteral("No3\r\n") + file.deckType + QStringLiteral("\r\n");
+    // Plain ASCII in practice; a deck type Shift_JIS cannot hold goes out as UTF-8.
+    return util::encodeText(out, util::TextEncoding::ShiftJis).value_or(out.toUtf8());
+}
+
+Result<EmgFile> readEmgFile(const QString& path)
+{
+    std::string error;
+    const auto bytes = formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(),
+                                              &error, kEmgFileMaxBytes);
+    if (!bytes) return Error{0, error};
+    return parseEmgFile(QByteArray::fromStdString(*bytes));
+}
+
+Status writeEmgFile(const QString& path, const EmgFile& file)
+{
+    std::string error;
+    const QByteArray bytes = formatEmgFile(file);
+    if (!formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes.toStdString(), &error))
+        return Error{0, error};
+    return {};
+}
+
+}  // namespace vireow::selfdiag
