@@ -2,6 +2,7 @@
 
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/model_config.h"
+#include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
@@ -68,39 +69,17 @@ QString Cam_ReadByte(const QString& page, const QString& address, const state::A
     return QString::number(SVelk_Get_Byte() & 0xFF, 16).toUpper();
 }
 
-void Cam_WriteByte(const QString& page, const QString& address, const QString& data, int& flag)
-{
-    if (SVelk_Write(i16(hexValue(page)), i16(hexValue(address)), i16(hexValue(data))) < 0) flag = 1;
-}
-
-Status Cam_WriteVerified(int page, int address, int data)
-{
-    const std::string where =
-        "page " + std::string(1, hexDigit(page).toLatin1()) + " address " + addressText(address).toStdString();
-    const int written = SVelk_Write(i16(page), i16(address), i16(data));
-    if (written < 0)
-        return Error{written, "Writing " + where + " failed on the link (code " + std::to_string(written) + ")."};
-    if (written >= kNotConfirmed)
-        return Error{written,
-                     "The camcorder did not confirm writing " + where + " (code " + std::to_string(written) + ")."};
-    const int back = SVelk_Read(i16(page), i16(address));
-    if (back < 0 || back >= kNotConfirmed)
-        return Error{back, "Reading back " + where + " failed (code " + std::to_string(back) + ")."};
-    if (back != (data & 0xFF))
-        return Error{0, "The camcorder kept " + byteEntry(back).toStdString() + " at " + where + " instead of " +
-                            byteEntry(data).toStdString() + ": it did not take the write (no write permission?)."};
-    return {};
-}
-
-void Cam_WritePermission(int mode, const QString& configFile)
+Status Cam_WritePermission(int mode, const QString& configFile)
 {
     const auto config = readConfig(configFile);
-    if (!config) return;
-    int flag = 0;  // permission writes are not checked one by one; the transfer after them is
-    for (const formats::PermissionEntry& e : config->permissions) {
-        const QString data = mode == -1 ? QString::fromStdString(e.data) : QStringLiteral("00");
-        Cam_WriteByte(QString::fromStdString(e.page), QString::fromStdString(e.address), data, flag);
-    }
+    if (!config) return {};
+    return memory::writePermission(*config, mode == -1);
+}
+
+void Cam_ResetPermission(const QString& configFile)
+{
+    // Permission writes are not checked one by one; the transfer after them is.
+    if (const auto config = readConfig(configFile)) (void)memory::resetPermission(*config);
 }
 
 int CountCfgPages(const QString& configFile)
@@ -131,13 +110,14 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
                    const std::bitset<kPageSize>& keep)
 {
     const GridContent& grid = state.grids[static_cast<size_t>(tab)];
+    memory::PageData data;
     for (int a = 0; a < kPageSize; ++a) {
         const QString& text = grid.cells[static_cast<size_t>(a)];
         const bool noValue = text.isEmpty() || text == kNotRead || keep.test(static_cast<size_t>(a));
-        const int staged = noValue ? -1 : util::HexToDec(text);
-        SVelk_Set_Data(i16(page), i16(a), i16(staged));
+        data[static_cast<size_t>(a)] = noValue ? -1 : util::HexToDec(text);
     }
-    if (SVelk_PWrite(i16(page)) < 0) prompter.show(pageWriteFailed());
+    const Status written = memory::writePage(page, data);
+    if (!written.ok() && written.errorNumber() != memory::kStoppedByGuard) prompter.show(pageWriteFailed());
     view.refresh();
 }
 
@@ -238,8 +218,9 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
     view.setPicture(Picture::Writing);
     switch (request.mode) {
     case TransferMode::OneByte:
+        // The one-byte write is not checked: "Write End." follows whatever happened.
         if (!request.data.isEmpty() && request.data != kNotRead)
-            SVelk_Write(i16(hexValue(request.page)), i16(hexValue(request.address)), i16(hexValue(request.data)));
+            (void)memory::writeByte(hexValue(request.page), hexValue(request.address), hexValue(request.data));
         break;
     case TransferMode::CurrentPage: {
         const int t = state.tabs.current;

@@ -6,6 +6,8 @@
 
 #include "sim_home.h"
 #include "vireow/datahandling/mdl_cam.h"
+#include "vireow/memory/write.h"
+#include "vireow/ops/check_connect.h"
 #include "vireow/datahandling/transfer_commands.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
@@ -91,6 +93,54 @@ TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermissi
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].text, "Write End.");
     EXPECT_TRUE(unit->violations().empty());
+}
+
+// The write layer's guard, as the restore points use it: asked under WRITE's operation, and able to
+// stop it.
+struct FakeGuard : memory::WriteGuard {
+    std::vector<std::string> asked;
+    bool refuse = false;
+    Status beforeWrite(std::string_view operation) override
+    {
+        asked.emplace_back(operation);
+        return refuse ? Status(Error{1, "not saved"}) : Status();
+    }
+    void linkFailed() override {}
+};
+
+TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
+{
+    sim::Unit* unit = home.connect();
+    FakeGuard guard;
+    memory::installGuard(&guard);
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_TRUE(guard.asked.empty()) << "READ writes no content";
+    for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
+
+    guard.refuse = true;
+    view.calls.clear();
+    const auto frames = unit->frameCount();
+    EXPECT_FALSE(writeCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"datahandling-write"}));
+    EXPECT_TRUE(prompter.messages().empty()) << "no Write End., no communication failure";
+    EXPECT_TRUE(view.calls.empty());
+    // Only the connection check's frames: close, open, one read.
+    const auto checkFrames = unit->frameCount() - frames;
+    EXPECT_NE(unit->camcorder().byte(2, 0x41), 0x3C);
+
+    guard.refuse = false;
+    guard.asked.clear();
+    ASSERT_TRUE(writeCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"datahandling-write"}));
+    EXPECT_EQ(unit->camcorder().byte(2, 0x41), 0x3C);
+    EXPECT_EQ(unit->camcorder().byte(10, 0x41), 0x3C);
+    EXPECT_EQ(prompter.messages().back().text, "Write End.");
+    memory::installGuard(nullptr);
+    ops::UnitSession probe;
+    prompt::ScriptedPrompter quiet;
+    const auto before = unit->frameCount();
+    ASSERT_TRUE(ops::CheckConnect(probe, home.app.selection, quiet));
+    EXPECT_EQ(checkFrames, unit->frameCount() - before);
 }
 
 TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
@@ -255,10 +305,10 @@ TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
 TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
 {
     sim::Unit* unit = home.connect();
-    Cam_WritePermission(-1, home.app.selection.configFile);
+    EXPECT_TRUE(Cam_WritePermission(-1, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x5C);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0xA3);
-    Cam_WritePermission(0, home.app.selection.configFile);
+    EXPECT_TRUE(Cam_WritePermission(0, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
     EXPECT_EQ(CountCfgPages(home.app.selection.configFile), 4);
@@ -273,14 +323,14 @@ TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
         f.write("junk\r\n");
     }
     const auto frames = unit->frameCount();
-    Cam_WritePermission(-1, damaged);
+    EXPECT_TRUE(Cam_WritePermission(-1, damaged).ok());
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(CountCfgPages(damaged), 0);
 }
 
 // A write the camcorder refuses for want of the write permission still reports success from the
-// driver; the verified write reads it back and fails.
+// driver; the verified write reads it back and fails, until the permission entries are written.
 TEST_F(MdlCamTest, VerifiedWriteFailsWithoutThePermissionAndPassesWithIt)
 {
     sim::Unit* unit = home.connect();
@@ -289,37 +339,16 @@ TEST_F(MdlCamTest, VerifiedWriteFailsWithoutThePermissionAndPassesWithIt)
     ASSERT_EQ(SVelk_Write(2, 0x41, wanted), 0);  // the driver's word for the refused write
     ASSERT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    const Status refused = Cam_WriteVerified(2, 0x41, wanted);
+    const Status refused = memory::writeVerified(2, 0x41, wanted);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.errorNumber(), 0);
     EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    Cam_WritePermission(-1, home.app.selection.configFile);
-    EXPECT_TRUE(Cam_WriteVerified(2, 0x41, wanted).ok());
+    EXPECT_TRUE(Cam_WritePermission(-1, home.app.selection.configFile).ok());
+    EXPECT_TRUE(memory::writeVerified(2, 0x41, wanted).ok());
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), wanted);
-    Cam_WritePermission(0, home.app.selection.configFile);
-}
-
-TEST_F(MdlCamTest, VerifiedWriteFailsWithTheDriversCode)
-{
-    struct Case {
-        const char* options;
-        int page;
-        bool negative;  // a link error; else a page the camcorder does not confirm (1000-1002)
-    };
-    for (const Case c : {Case{"off", 2, true}, Case{"", 5, false}}) {
-        SCOPED_TRACE(c.options);
-        home.connect(c.options);
-        Cam_WritePermission(-1, home.app.selection.configFile);
-        const Status s = Cam_WriteVerified(c.page, 0x10, 0x22);
-        ASSERT_FALSE(s.ok());
-        if (c.negative)
-            EXPECT_LT(s.errorNumber(), 0);
-        else
-            EXPECT_GE(s.errorNumber(), 1000);
-        EXPECT_LE(s.errorNumber(), 1002);
-    }
+    EXPECT_TRUE(Cam_WritePermission(0, home.app.selection.configFile).ok());
 }
 
 TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)

@@ -36,19 +36,16 @@ int hexValue(const QString& text);
 QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
                      prompt::Prompter& prompter);
 
-// Writes and confirms one byte; sets `flag` to 1 when the link failed, else leaves it.
-void Cam_WriteByte(const QString& page, const QString& address, const QString& data, int& flag);
+// Writes the model's write permission entries through the write layer: their data to allow (mode
+// -1), 00 to withdraw (any other mode). A configuration file that cannot be read or is damaged
+// writes nothing. Allowing asks the write layer's guard first and fails with
+// memory::kStoppedByGuard when it stops the write.
+Status Cam_WritePermission(int mode, const QString& configFile);
 
-// Writes one byte (page 0-15, address and data 0-255) and reads it back. Fails when the write
-// reports a link error (negative) or an unconfirmed page, address or data (1000-1002), when the
-// byte cannot be read back, or when it reads back different: the camcorder refuses writes without
-// the write permission, and the driver then still reports success. The error's number is the
-// driver's code, 0 for a byte that reads back different. Writes of the functions to come go here.
-Status Cam_WriteVerified(int page, int address, int data);
-
-// Writes the model's write permission entries: their data to allow (mode -1), 00 to withdraw
-// (any other mode). A configuration file that cannot be read or is damaged writes nothing.
-void Cam_WritePermission(int mode, const QString& configFile);
+// Allows and at once withdraws the write permission entries (READ does, so that whatever state an
+// earlier run left, the camcorder is write-protected again): no content is written, no restore
+// point taken.
+void Cam_ResetPermission(const QString& configFile);
 
 // The number of pages the configuration file lists; 0 when it cannot be read or is damaged.
 int CountCfgPages(const QString& configFile);
@@ -56,14 +53,16 @@ int CountCfgPages(const QString& configFile);
 // Reads `page` into grid `tab` and both images ("xx" for a byte the driver did not get).
 void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab);
 
-// Writes what grid `tab` shows to `page`; empty and "xx" cells are not written, nor the addresses
-// in `keep`. A failed page write shows "failed in the communication.".
+// Writes what grid `tab` shows to `page` through the write layer; empty and "xx" cells are not
+// written, nor the addresses in `keep`. A failed page write shows "failed in the communication.",
+// unless the write layer's guard stopped it (the guard has said why).
 void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab,
                    const std::bitset<kPageSize>& keep = {});
 
 // The READ and WRITE transfers in the request's mode. The caller has checked the connection and
-// handled the write permission. A page write leaves the write permission bytes alone: they read
-// 00 after READ, and writing that back would take the permission away from the pages after them.
+// handled the write permission; WRITE's writes belong to the caller's memory::Operation. A page write leaves the write
+// permission bytes alone: they read 00 after READ, and writing that back would take the permission away from the pages
+// after them.
 void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
               prompt::Prompter& prompter);
 void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,

@@ -11,8 +11,9 @@ namespace vireow::datahandling {
 bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                  ops::UnitSession& unit, prompt::Prompter& prompter);
 
-// Checks the connection (false, nothing written), allows writing, writes in the request's mode,
-// withdraws the permission again and shows "Write End.".
+// Checks the connection (false, nothing written), lets the write layer's guard take its restore
+// point (false, nothing written, nothing more said when it stops the write), allows writing, writes
+// in the request's mode, withdraws the permission again and shows "Write End.".
 bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                   ops::UnitSession& unit, prompt::Prompter& prompter);
 
