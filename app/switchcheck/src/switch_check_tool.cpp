@@ -38,12 +38,15 @@ QString switchDataFile(const settings::Layout& layout, const QString& model)
     return util::resolveCaseInsensitive(layout.keychkFolder() + "/" + model + ".kch");
 }
 
-Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table)
+Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,
+                                              bool compact)
 {
     if (!QFileInfo::exists(path)) return Error{db::code::FileNotFound, "no file " + path.toStdString()};
-    // A file copied from a CD is read-only; compaction must be able to replace it.
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    (void)ops::CompactDB(workspace, path, {});
+    if (compact) {
+        // A file copied from a CD is read-only; compaction must be able to replace it.
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        (void)ops::CompactDB(workspace, path, {});
+    }
     auto opened = workspace.open(path.toStdString());
     if (!opened) return opened.error();
     auto rs = opened->openTable(table.toStdString());

@@ -19,9 +19,10 @@ namespace vireow::switchcheck {
 // Where the program goes when the check does not start, or when it ends.
 enum class Outcome { Running, TestMenu, ModelSelection, QuitProgram };
 
-// The rows of table "tbl-" + model in the switch data file, compacted first. An error when the
-// file or the table cannot be read.
-Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table);
+// The rows of table "tbl-" + model in the switch data file, compacted first unless `compact` is
+// false. An error when the file or the table cannot be read.
+Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,
+                                              bool compact = true);
 
 // The switch data file of a model: <model root>/Keychk/<model>.kch, found ignoring case.
 QString switchDataFile(const settings::Layout& layout, const QString& model);

@@ -1,0 +1,272 @@
+// The switch check's screens over the simulated camcorder: boxes, screens and arrows, colours, the
+// timer around prompts, leaving through the real message box, and the key panel beside them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+#include "switch_home.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/switchcheck/screens/key_frm_kchk.h"
+#include "vireow/switchcheck/screens/key_panel.h"
+#include "vireow/testing/modal_answer.h"
+#include "vireow/texts/string_table.h"
+
+namespace vireow::switchcheck {
+namespace {
+
+using testing::demoRows;
+using testing::manyRows;
+using testing::SwitchHome;
+
+// Runs the event loop until `done` holds or `ms` have passed.
+template <typename F>
+bool waitUntil(F done, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool cyan(QLabel* box) { return box->styleSheet().contains("rgb(0, 255, 255)"); }
+bool white(QLabel* box) { return box->styleSheet().contains("rgb(255, 255, 255)"); }
+
+// Records whether the poll timer ran while each prompt was up.
+class TimerWatchingPrompter final : public prompt::Prompter {
+public:
+    const QTimer* timer = nullptr;
+    prompt::ScriptedPrompter inner;
+    std::vector<bool> timerActive;
+    prompt::Answer show(const texts::Message& m) override
+    {
+        timerActive.push_back(timer && timer->isActive());
+        return inner.show(m);
+    }
+    int showCustom(const prompt::CustomBox& b) override { return inner.showCustom(b); }
+    std::optional<QString> input(const prompt::InputBox& b) override { return inner.input(b); }
+    std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return inner.chooseFile(d); }
+};
+
+struct KeyFrmKChkTest : ::testing::Test {
+    SwitchHome home;
+    TimerWatchingPrompter prompter;
+    ops::UnitSession session;
+    QWidget menu;
+    sim::Unit* unit = nullptr;
+    std::unique_ptr<SwitchCheck> check;
+    std::vector<Outcome> finished;
+
+    void start(const std::vector<SwitchRow>& rows = demoRows())
+    {
+        home.setFlag("2", "20", "2");
+        home.writeSwitchFile(rows);
+        unit = home.connect();
+        ASSERT_NE(unit, nullptr);
+        check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu);
+        prompter.timer = &check->timer();
+        QObject::connect(check.get(), &SwitchCheck::finished, [this](Outcome o) { finished.push_back(o); });
+        ASSERT_EQ(check->start(), Outcome::Running);
+    }
+    Key_FrmKChk* screen(int i) { return check->screen(i); }
+    int visibleBoxes(int i)
+    {
+        int n = 0;
+        for (int b = 0; b < screen(i)->boxCount(); ++b) n += screen(i)->label1(b)->isVisibleTo(screen(i));
+        return n;
+    }
+};
+
+TEST_F(KeyFrmKChkTest, FortyFiveKeysGiveASecondScreenWithOneBoxWhoseArrowLeadsBack)
+{
+    start(manyRows(45));
+    EXPECT_EQ(check->visibleScreen(), screen(0));
+    EXPECT_EQ(screen(0)->windowTitle(), "Switch Check");
+    EXPECT_EQ(screen(0)->text1()->text(), "VW-A10-J");
+    EXPECT_EQ(screen(0)->label3()->text(), "1/2");
+    EXPECT_EQ(visibleBoxes(0), 44);
+    EXPECT_EQ(screen(0)->label1(43)->text(), "K43");
+    EXPECT_TRUE(screen(0)->image1()->isVisibleTo(screen(0)));
+
+    screen(0)->image1()->click();
+    EXPECT_EQ(check->visibleScreen(), screen(1));
+    EXPECT_EQ(screen(1)->text1()->text(), "VW-A10-J");
+    EXPECT_EQ(screen(1)->label3()->text(), "2/2");
+    EXPECT_EQ(visibleBoxes(1), 1);
+    EXPECT_EQ(screen(1)->label1(0)->text(), "K44");
+    EXPECT_FALSE(screen(1)->image1()->isVisibleTo(screen(1)));
+    ASSERT_TRUE(screen(1)->image2()->isVisibleTo(screen(1)));
+    screen(1)->image2()->click();
+    EXPECT_EQ(check->visibleScreen(), screen(0));
+}
+
+TEST_F(KeyFrmKChkTest, FortyFourKeysLeaveTheSecondScreenEmptyAndThreeScreensChainForward)
+{
+    start(manyRows(44));
+    EXPECT_EQ(screen(1)->label3()->text(), "2/2");
+    EXPECT_EQ(visibleBoxes(1), 0);
+
+    SwitchHome other;
+    other.writeSwitchFile(manyRows(100));
+    home.writeSwitchFile(manyRows(100));
+    ASSERT_EQ(check->start(), Outcome::Running);
+    screen(0)->image1()->click();
+    EXPECT_TRUE(screen(1)->image1()->isVisibleTo(screen(1)));
+    screen(1)->image2()->click();
+    EXPECT_EQ(check->visibleScreen(), screen(2));
+    EXPECT_EQ(screen(2)->label3()->text(), "3/3");
+    EXPECT_EQ(visibleBoxes(2), 12);
+    screen(2)->image1()->click();
+    EXPECT_EQ(check->visibleScreen(), screen(1));
+}
+
+TEST_F(KeyFrmKChkTest, BoxesLightCyanAsKeysArePressedLatchingOrLive)
+{
+    start();
+    QLabel* play = screen(0)->label1(0);
+    EXPECT_EQ(play->text(), "PLAY");
+    EXPECT_TRUE(white(play));
+    unit->camcorder().pressKey("PLAY");
+    EXPECT_TRUE(waitUntil([&] { return cyan(play); }));
+    unit->camcorder().releaseKey("PLAY");
+    QTest::qWait(50);
+    EXPECT_TRUE(cyan(play)) << "latching";
+    screen(0)->command3()->click();
+    EXPECT_TRUE(white(play));
+
+    screen(0)->command4()->click();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(screen(i)->command3()->isVisibleTo(screen(i)));
+    unit->camcorder().pressKey("PLAY");
+    EXPECT_TRUE(waitUntil([&] { return cyan(play); }));
+    unit->camcorder().releaseKey("PLAY");
+    EXPECT_TRUE(waitUntil([&] { return white(play); }));
+}
+
+TEST_F(KeyFrmKChkTest, SwModeRecoloursTheButtonOnEveryScreen)
+{
+    start();
+    EXPECT_EQ(screen(0)->command2()->text(), texts::text(7222));
+    screen(0)->command2()->click();
+    EXPECT_EQ(unit->camcorder().byte(2, 0x20) & 0x04, 0x04);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen(i)->command2()->text(), texts::text(7223));
+        EXPECT_TRUE(screen(i)->command2()->styleSheet().contains("rgb(255, 192, 192)"));
+    }
+    screen(0)->command2()->click();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen(i)->command2()->text(), texts::text(7222));
+        EXPECT_TRUE(screen(i)->command2()->styleSheet().contains("rgb(192, 192, 255)"));
+    }
+    EXPECT_TRUE(check->timer().isActive());
+}
+
+TEST_F(KeyFrmKChkTest, NoTickRunsWhileAPromptIsUpAndPollingResumesAfterANo)
+{
+    start();
+    unit->config().camcorderOn = false;
+    screen(0)->command2()->click();  // the communication error
+    unit->config().camcorderOn = true;
+    prompter.inner.script(prompt::Answer::No);
+    screen(0)->command1()->click();
+    EXPECT_THAT(prompter.timerActive, ::testing::ElementsAre(false, false));
+    EXPECT_TRUE(check->timer().isActive());
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(KeyFrmKChkTest, TheCloseBoxLeavesAsToMenuWithYes)
+{
+    start();
+    unit->camcorder().setByte(2, 0x20, 0xEF);
+    screen(0)->close();
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+    EXPECT_EQ(unit->camcorder().byte(2, 0x20), 0xEB);
+    EXPECT_EQ(check->visibleScreen(), nullptr);
+    EXPECT_FALSE(check->timer().isActive());
+    EXPECT_TRUE(prompter.inner.asked().empty());
+}
+
+TEST(KeyFrmKChkRealDialogTest, ToMenuAsksInTheRealBoxAndYesReleasesTheFlagAndEnds)
+{
+    SwitchHome home;
+    home.setFlag("2", "20", "2");
+    home.writeSwitchFile(demoRows());
+    sim::Unit* unit = home.connect();
+    ASSERT_NE(unit, nullptr);
+    unit->camcorder().setByte(2, 0x20, 0xEF);
+    ops::UnitSession session;
+    QWidget menu;
+    screens::QtPrompter prompter(&menu);
+    SwitchCheck check(home.app, session, prompter, &menu);
+    ASSERT_EQ(check.start(), Outcome::Running);
+    QSignalSpy done(&check, &SwitchCheck::finished);
+
+    test_support::ModalAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(check.screen(0)->command1(), Qt::LeftButton);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0][0].value<Outcome>(), Outcome::TestMenu);
+    EXPECT_THAT(answers.texts(), ::testing::ElementsAre("Can I return to menu screen?"));
+    EXPECT_EQ(unit->camcorder().byte(2, 0x20), 0xEB);
+    EXPECT_EQ(check.visibleScreen(), nullptr);
+}
+
+TEST_F(KeyFrmKChkTest, TheKeyPanelTakesClicksWhileTheCheckIsOpenAndLightsTheBox)
+{
+    start();
+    ASSERT_TRUE(screen(0)->keyPanelButton()->isVisibleTo(screen(0)));
+    screen(0)->show();
+    QApplication::setActiveWindow(screen(0));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == screen(0); }));
+    screen(0)->keyPanelButton()->click();
+    KeyPanel* panel = openKeyPanel(home.app);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return panel->parentWidget() == screen(0); }));
+    ASSERT_EQ(panel->keys().size(), 3u);
+    EXPECT_EQ(panel->modelLabel()->text(), "Simulated camcorder: VW-A10");
+
+    QLabel* rec = screen(0)->label1(2);
+    QTest::mousePress(panel->keyButton(2), Qt::LeftButton);
+    EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x80);
+    EXPECT_TRUE(waitUntil([&] { return cyan(rec); }));
+    QTest::mouseRelease(panel->keyButton(2), Qt::LeftButton);
+    EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x00);
+
+    // Camcorder off and cable unplugged reach the simulator; polling slows while nothing answers.
+    // On the check box's square: a click beyond its text misses it.
+    const QPoint box(6, panel->camcorderOff()->height() / 2);
+    QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
+    EXPECT_FALSE(unit->config().camcorderOn);
+    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }));
+    QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
+    QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
+    EXPECT_FALSE(unit->config().present);
+    QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
+    EXPECT_TRUE(unit->config().present);
+    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kFastIntervalMs; }));
+
+    // The screen closes: the panel leaves it and lives on.
+    screen(0)->close();
+    EXPECT_EQ(panel->parentWidget(), nullptr);
+    delete panel;
+}
+
+TEST(KeyPanelTest, OnlyOnTheSimulatedLink)
+{
+    SwitchHome home;
+    ASSERT_EQ(Velk_Select_Link("ppdev:/dev/null-none"), 0);
+    EXPECT_EQ(simulatedUnit(), nullptr);
+    EXPECT_EQ(openKeyPanel(home.app), nullptr);
+}
+
+}  // namespace
+}  // namespace vireow::switchcheck
