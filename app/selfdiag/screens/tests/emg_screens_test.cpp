@@ -1,0 +1,170 @@
+// The self-diagnosis screens with real widgets and the real message boxes, on the simulated
+// camcorder of the demo home.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "vireow/driver_control.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/selfdiag/emg_frm_editor.h"
+#include "vireow/selfdiag/emg_frm_emg.h"
+#include "vireow/selfdiag/emg_frm_start.h"
+#include "vireow/selfdiag/fault_recorder_widget.h"
+#include "vireow/sim/unit.h"
+#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/modal_answer.h"
+#include "vireow/vireow.h"
+
+namespace vireow::selfdiag {
+namespace {
+
+class Screens : public ::testing::Test {
+protected:
+    Screens() : app(dir.path())
+    {
+        EXPECT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        app.selection.model = "VW-A10";
+        app.selection.system = "NTSC";
+        app.selection.destination = "J";
+        app.selection.port = "378";
+        app.selection.placeIn(app.layout);
+        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
+        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
+    }
+    ~Screens() override { Velk_Close(); }
+
+    template <class T>
+    static T* child(QWidget* w, const QString& name)
+    {
+        T* found = w->findChild<T*>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+
+    QTemporaryDir dir;
+    state::AppState app;
+    ops::UnitSession unit;
+};
+
+// Opening asks for the model; READ fills the values and shows the code buttons; a code button
+// opens its explanation while the screen hides; EMG Clear asks, clears, reads again and leaves
+// neither "Now Clearing" nor the hourglass; "To Menu" ends exec().
+TEST_F(Screens, DiagnosisReadsExplainsAndClears)
+{
+    screens::QtPrompter prompter;
+    Emg_FrmStart screen(app, prompter, unit);
+    prompter.setParent(&screen);
+    test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+    screen.show();
+    QTRY_COMPARE(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts()[0], "Is it in VW-A10?");
+    EXPECT_EQ(child<QLabel>(&screen, "LblDrum")->text(), "Head Hours (H:M)");
+    EXPECT_EQ(child<QPushButton>(&screen, "ReadCB")->toolTip(), "Reading from Camera");
+
+    QTest::mouseClick(child<QPushButton>(&screen, "ReadCB"), Qt::LeftButton);
+    const char* shown[] = {"31", "42", "51", "1234", "1234:30", "99/12/31", "95/04/01"};
+    for (int i = 0; i < kItemCount; ++i)
+        EXPECT_EQ(child<QLabel>(&screen, QString("LblAns_%1").arg(i))->text(), shown[i]) << i;
+    EXPECT_TRUE(child<QPushButton>(&screen, "CmdEmgCall_0")->isVisible());
+
+    bool checked = false;
+    QTimer::singleShot(50, [&] {
+        auto* window = qobject_cast<Emg_FrmEmg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_EQ(window->windowTitle(), "Infomation");
+        EXPECT_EQ(child<QLabel>(window, "LblEMGErr")->text(), "Code  '31'");
+        EXPECT_TRUE(child<QTextBrowser>(window, "RichTextBox1")->toPlainText().contains("Error 31: loading fault"));
+        checked = true;
+        QTest::mouseClick(child<QPushButton>(window, "CmdExit"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&screen, "CmdEmgCall_0"), Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(screen.isVisible());
+
+    QTest::mouseClick(child<QPushButton>(&screen, "ClearCB_0"), Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(answers.texts()[1], "This Will clear all Camcoder error code");
+    EXPECT_EQ(answers.titles()[1], "VireoW");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(child<QLabel>(&screen, QString("LblAns_%1").arg(i))->text(), "00") << i;
+        EXPECT_FALSE(child<QPushButton>(&screen, QString("CmdEmgCall_%1").arg(i))->isVisible()) << i;
+    }
+    EXPECT_EQ(child<QLabel>(&screen, "LblAns_3")->text(), "1234");
+    EXPECT_FALSE(child<QLabel>(&screen, "Label1")->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(simulatedUnit()->camcorder().byte(0xA, 0x40), 0);
+
+    QTimer::singleShot(20, [&] { QTest::mouseClick(child<QPushButton>(&screen, "CmdExit"), Qt::LeftButton); });
+    screen.exec();
+    EXPECT_FALSE(screen.isVisible());
+}
+
+// Typing into the editor's fields as a technician does, then MAKE / SAVE through the real box.
+TEST_F(Screens, EditorFieldsTakeKeysAndSave)
+{
+    screens::QtPrompter prompter;
+    Emg_FrmEditor editor(app, prompter);
+    prompter.setParent(&editor);
+    editor.show();
+    auto field = [&](int i) { return child<QLineEdit>(&editor, QString("TxtText_%1").arg(i)); };
+    EXPECT_EQ(child<QLineEdit>(&editor, "TxtModelName")->text(), "VW-A10");
+    EXPECT_EQ(child<QLabel>(&editor, "LbName_4")->text(), "HeadHours (H:M)");
+
+    field(0)->setFocus();
+    QTest::keyClicks(field(0), "x");  // refused
+    EXPECT_EQ(field(0)->text(), "");
+    QTest::keyClicks(field(0), "a");  // complete: moves on
+    EXPECT_EQ(field(0)->text(), "A");
+    EXPECT_EQ(editor.focusWidget(), field(1));
+    QTest::keyClicks(field(1), "5");
+    QTest::keyClick(field(1), Qt::Key_Return);
+    EXPECT_EQ(field(1)->text(), "05");
+    EXPECT_EQ(editor.focusWidget(), field(2));
+    QTest::keyClicks(field(2), "-");  // the minus waits for its digit
+    EXPECT_EQ(editor.focusWidget(), field(2));
+    QTest::keyClicks(field(2), "3");
+    EXPECT_EQ(field(2)->text(), "-3");
+    EXPECT_EQ(editor.focusWidget(), field(3));
+    QTest::keyClicks(field(0), "b");  // a full field is emptied first
+    EXPECT_EQ(field(0)->text(), "B");
+    field(20)->setFocus();
+    QTest::keyClick(field(20), Qt::Key_Return);
+    EXPECT_EQ(editor.focusWidget(), field(0));
+    QTest::keyClicks(child<QLineEdit>(&editor, "Txt_MDtype"), "d");
+    EXPECT_EQ(child<QLineEdit>(&editor, "Txt_MDtype")->text(), "D");
+
+    test_support::ModalAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+    QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_0"), Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), (QStringList{"Do you overwrite? ", "VW-A10 was made."}));
+    const auto saved = readEmgFile(dir.path() + "/Model/SelfTest/VW-A10.emg");
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->items[FirstEmg], (ItemLine{"B", "05", "-3"}));
+    EXPECT_TRUE(saved->items[SecondEmg].isAbsent());
+    EXPECT_EQ(saved->deckType, "D");
+}
+
+TEST_F(Screens, FaultRecorderPutsTheCodeIntoTheSimulatedCamcorder)
+{
+    FaultRecorderWidget recorder(app);
+    recorder.show();
+    auto& cam = simulatedUnit()->camcorder();
+    cam.setByte(0xA, 0x44, 0x00);  // the 2nd EMG is free
+    QTest::keyClicks(child<QLineEdit>(&recorder, "FaultCode"), "2f");
+    QTest::mouseClick(child<QPushButton>(&recorder, "RecordFault"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(&recorder, "FaultResult")->text(), "Recorded 2F");
+    EXPECT_EQ(cam.byte(0xA, 0x40), 0x31);  // 1st kept
+    EXPECT_EQ(cam.byte(0xA, 0x44), 0x2F);
+    EXPECT_EQ(cam.byte(0xA, 0x48), 0x2F);
+}
+
+}  // namespace
+}  // namespace vireow::selfdiag
