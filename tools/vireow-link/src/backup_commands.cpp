@@ -4,6 +4,7 @@
 
 #include <vireow/backup/compare.h>
 #include <vireow/backup/memory_read.h>
+#include <vireow/backup/restore.h>
 #include <vireow/formats/model_config.h>
 
 namespace vireow::link_cli {
@@ -31,6 +32,65 @@ std::optional<formats::AdjustmentImage> readDataFile(const std::string& file, St
 }
 
 }  // namespace
+
+std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams io)
+{
+    std::string error;
+    auto data = formats::readAdjustmentData(command.file, &error);
+    if (!data) {
+        io.err << "vireow-link: restore " << command.file << ": " << error << '\n';
+        return std::nullopt;
+    }
+    if (!data->ok()) {
+        io.err << "vireow-link: restore " << command.file << ": not a valid adjustment data file\n"
+               << formats::describe(data->problems);
+        return std::nullopt;
+    }
+    RestoreJob job{command.file, std::move(data->image), {}, {}, {}};
+    if (command.pages) {
+        job.pages = *command.pages;
+    } else {
+        for (int p = 0; p < formats::kPageCount; ++p)
+            if (job.image.pageHasData(p)) job.pages.push_back(p);
+    }
+    if (!command.cfg) return job;
+    auto config = formats::readModelConfig(*command.cfg, &error);
+    if (!config || !config->ok()) {
+        io.err << "vireow-link: restore --cfg " << *command.cfg << ": "
+               << (config ? "not a valid model configuration file" : error) << '\n';
+        if (config) io.err << formats::describe(config->problems);
+        return std::nullopt;
+    }
+    job.config = config->config;
+    job.configPages = job.config.tabPages();
+    return job;
+}
+
+int runRestore(const RestoreJob& job, Streams io)
+{
+    if (job.pages.empty()) {
+        io.out << "restore: " << job.file << " holds no page\n";
+        return kExitOk;
+    }
+    const backup::PointComparison now = backup::compareWithCamcorder(job.image, job.pages);
+    if (now.now.problem) {
+        io.err << "restore: the camcorder's memory could not be read whole: " << *now.now.problem
+               << "; nothing written\n";
+        return kExitFailed;
+    }
+    const auto bytes = backup::onPages(backup::restorableBytes(now.comparison, job.config), job.pages);
+    if (bytes.empty()) {
+        io.out << "restore: nothing differs\n";
+        return kExitOk;
+    }
+    const backup::RestoreReport report = backup::restoreBytes(job.image, bytes, job.config, "link-restore");
+    if (report.stopped) {
+        io.err << "restore: " << *report.stopped << '\n';
+        return kExitFailed;
+    }
+    io.out << backup::describe(report);
+    return report.complete() ? kExitOk : kExitFailed;
+}
 
 std::optional<std::string> backupNameIssue(const BackupCommand& command, const std::optional<std::string>& model)
 {

@@ -9,6 +9,7 @@
 
 #include <vireow/backup/store.h>
 #include <vireow/formats/adjustment_data.h>
+#include <vireow/formats/model_config.h>
 
 namespace vireow::link_cli {
 
@@ -39,5 +40,18 @@ struct DiffJob {
 std::optional<DiffJob> prepareDiff(const DiffCommand& command, Streams io);
 // Reads the camcorder when a side names it (the link must then be open), compares, prints.
 int runDiff(DiffJob job, Streams io);
+
+// What restore writes back, read and checked before the link is opened.
+struct RestoreJob {
+    std::string file;
+    formats::AdjustmentImage image;
+    std::vector<int> pages;        // the pages to compare and restore
+    formats::ModelConfig config;   // its permission entries; none without --cfg
+    std::vector<int> configPages;  // the pages of --cfg, for the restore point taken first
+};
+
+std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams io);
+// Reads the camcorder's pages, writes back what differs, prints the report.
+int runRestore(const RestoreJob& job, Streams io);
 
 }  // namespace vireow::link_cli

@@ -4,6 +4,7 @@
 
 #include "backup_commands.h"
 #include "commands.h"
+#include "link_guard.h"
 #include "link_session.h"
 #include "options.h"
 #include "transfer.h"
@@ -49,6 +50,11 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         backupJob = prepareBackup(*backup, options.model, io);
         if (!backupJob) return kExitFailed;
     }
+    std::optional<RestoreJob> restoreJob;
+    if (const auto* restore = std::get_if<RestoreCommand>(&options.command)) {
+        restoreJob = prepareRestore(*restore, io);
+        if (!restoreJob) return kExitFailed;
+    }
     std::optional<DiffJob> diffJob;
     if (const auto* diff = std::get_if<DiffCommand>(&options.command)) {
         diffJob = prepareDiff(*diff, io);
@@ -80,6 +86,17 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     // Said once; the command still runs and its frames report the link errors.
     if (!link.reason.empty()) io.err << "vireow-link: " << link.reason << '\n';
 
+    // write, load and restore save the memory first, once for the run.
+    std::optional<LinkGuard> guard;
+    const bool writes = std::holds_alternative<WriteCommand>(options.command) || loadJob || restoreJob;
+    if (writes && !options.noBackup) {
+        const std::vector<int> pages = loadJob      ? loadJob->configPages
+                                       : restoreJob ? restoreJob->configPages
+                                                    : std::vector<int>{};
+        guard.emplace(options.backupDir, backup::Selection{options.model.value_or("unknown"), "unknown", "unknown"},
+                      pages, io);
+    }
+
     int code = std::visit(Overload{
                               [&](const HelpCommand&) { return kExitOk; },
                               [&](const VersionCommand&) { return runVersion(io); },
@@ -90,11 +107,13 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                               [&](const LoadCommand&) { return runLoad(*loadJob, io); },
                               [&](const BackupCommand&) { return runBackup(*backupJob, io); },
                               [&](const DiffCommand&) { return runDiff(std::move(*diffJob), io); },
+                              [&](const RestoreCommand&) { return runRestore(*restoreJob, io); },
                               [&](const RawCommand& c) { return runRaw(c, io); },
                               [&](const StatusCommand& c) { return runStatus(c, io); },
                           },
                           options.command);
 
+    guard.reset();
     // Closing saves the simulated memory; a save that failed comes up as a new reason.
     const LinkCloseResult closed = closeLink();
     if (!closed.reason.empty() && closed.reason != link.reason) {

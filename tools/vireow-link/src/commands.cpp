@@ -4,6 +4,7 @@
 #include "page_grid.h"
 #include "result_text.h"
 
+#include <vireow/memory/write.h>
 #include <vireow/vireow.h>
 
 namespace vireow::link_cli {
@@ -51,8 +52,13 @@ int runWrite(const WriteCommand& c, Streams io)
         io.err << what << ": page 0 address FF is never written\n";
         return kExitFailed;
     }
-    const int r = SVelk_Write(arg(c.page), arg(c.address), arg(c.data));
-    if (r != 0) return fail(io, what, r);
+    memory::Operation op("link-write");
+    const Status written = memory::writeByte(c.page, c.address, c.data);
+    if (written.errorNumber() == memory::kStoppedByGuard) {
+        io.err << what << ": " << written.error().text << '\n';
+        return kExitFailed;
+    }
+    if (!written.ok()) return fail(io, what, written.errorNumber());
     // The answer to the write shows the staged byte, so a byte the camcorder refused (its write
     // permission not held) looks written: read it back, as load does.
     const int back = SVelk_Read(arg(c.page), arg(c.address));

@@ -2,13 +2,14 @@
 
 #include "hex_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vireow::link_cli {
 
 const char* const kUsage =
     "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE [--trace-max BYTES]] [--model NAME]\n"
-    "                   COMMAND\n"
+    "                   [--backup DIR | --no-backup] COMMAND\n"
     "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
     "  version                 firmware version of the interface unit\n"
     "  read P AA               read one byte\n"
@@ -29,6 +30,12 @@ const char* const kUsage =
     "                          one line \"P:AA a b\" per byte that differs (\"-\" for no entry, \"xx\"\n"
     "                          for a byte not read); exit 0 when the same, 1 when they differ or\n"
     "                          an image cannot be read; the link is opened only for camcorder\n"
+    "  restore FILE [--pages P,P...] [--cfg CFG]\n"
+    "                          write back the bytes of a restore point (or any data file) that the\n"
+    "                          camcorder holds otherwise, on its pages or the pages listed; with CFG,\n"
+    "                          allow writing with its write permission entries first and withdraw\n"
+    "                          them afterwards (they are never restored); prints how many bytes were\n"
+    "                          restored and each that failed; exit 0 when all were, or none differed\n"
     "  cmd CLASS CODE          send a camcorder command\n"
     "  status N                request status N (0-F) and show its four bytes\n"
     "  --help                  this text\n"
@@ -36,7 +43,10 @@ const char* const kUsage =
     "      (default $VIREOW_LINK, else ppdev)\n"
     "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini);\n"
     "      for backup also the model folder of the point, and on other links only that\n"
-    "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n";
+    "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n"
+    "DIR: write, load and restore first save the camcorder's memory (pages 0-F, or those of --cfg) as\n"
+    "     a restore point in DIR/MODEL/unknown/unknown, once per run (default ./Backup); a memory that\n"
+    "     cannot be read whole stops them before anything is written; --no-backup writes without one\n";
 
 namespace {
 
@@ -157,6 +167,42 @@ Parsed parseBackup(Args a)
     return backup;
 }
 
+// restore FILE [--pages 0,1,A] [--cfg CFG], the options on either side of FILE.
+Parsed parseRestore(Args a)
+{
+    RestoreCommand restore;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        if (arg == "--pages" || arg == "--cfg") {
+            const bool twice = arg == "--pages" ? restore.pages.has_value() : restore.cfg.has_value();
+            if (twice || i + 1 >= a.size() || a[i + 1].empty()) return Failure{arg + " needs one value"};
+            const std::string& value = a[++i];
+            if (arg == "--cfg") {
+                restore.cfg = value;
+                continue;
+            }
+            std::vector<int> pages;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                auto p = page(value.substr(start, comma - start));
+                if (!p) return badValue("page list", value);
+                pages.push_back(*p);
+                start = comma + 1;
+            }
+            restore.pages = std::move(pages);
+        } else if (!haveFile && !arg.empty() && arg[0] != '-') {
+            restore.file = arg;
+            haveFile = true;
+        } else {
+            return badValue("argument", arg);
+        }
+    }
+    if (!haveFile) return wrongCount("restore");
+    return restore;
+}
+
 Parsed parseDiff(Args a)
 {
     if (a.size() != 2 || a[0].empty() || a[1].empty()) return wrongCount("diff");
@@ -203,6 +249,7 @@ constexpr CommandSyntax kCommands[] = {
     {"load", parseLoad},
     {"backup", parseBackup},
     {"diff", parseDiff},
+    {"restore", parseRestore},
     {"cmd", parseRaw},
     {"status", parseStatus},
 };
@@ -220,10 +267,15 @@ ParseResult parseOptions(Args args)
 {
     Options options;
     std::size_t i = 0;
+    bool backupDirGiven = false;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue =
-            arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--trace-max" || arg == "--model";
+        if (arg == "--no-backup") {
+            options.noBackup = true;
+            continue;
+        }
+        const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--trace-max" ||
+                                arg == "--model" || arg == "--backup";
         if (!takesValue) break;
         if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
@@ -239,6 +291,9 @@ ParseResult parseOptions(Args args)
             options.traceMax = bytes;
         } else if (arg == "--model") {
             options.model = value;
+        } else if (arg == "--backup") {
+            options.backupDir = value;
+            backupDirGiven = true;
         } else {
             auto port = parsePort(value);
             if (!port) return {std::nullopt, "bad port '" + value + "' (378, 3BC or 278)"};
@@ -246,6 +301,7 @@ ParseResult parseOptions(Args args)
         }
     }
     if (options.traceMax && !options.trace) return {std::nullopt, "--trace-max goes with --trace"};
+    if (backupDirGiven && options.noBackup) return {std::nullopt, "--backup and --no-backup exclude each other"};
     if (i >= args.size()) return {std::nullopt, "no command"};
     for (const auto& syntax : kCommands) {
         if (syntax.name != args[i]) continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vireow::link_cli {
 
@@ -41,6 +42,11 @@ struct DiffCommand {
     std::string a;  // a data file, or kCamcorderImage
     std::string b;
 };
+struct RestoreCommand {
+    std::string file;                       // a restore point or any adjustment data file
+    std::optional<std::vector<int>> pages;  // --pages 0,1,A; every page of the file without it
+    std::optional<std::string> cfg;         // its write permission entries are allowed around the writes
+};
 // The word that names the camcorder's memory instead of a file in diff.
 inline constexpr std::string_view kCamcorderImage = "camcorder";
 struct RawCommand {
@@ -52,7 +58,7 @@ struct StatusCommand {
 };
 
 using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand, DumpCommand,
-                             LoadCommand, BackupCommand, DiffCommand, RawCommand, StatusCommand>;
+                             LoadCommand, BackupCommand, DiffCommand, RestoreCommand, RawCommand, StatusCommand>;
 
 struct Options {
     std::optional<std::string> link;        // --link SPEC
@@ -60,6 +66,10 @@ struct Options {
     std::optional<std::uint64_t> traceMax;  // --trace-max BYTES, with --trace
     std::optional<std::string> model;       // --model NAME: the simulated camcorder of that model
     int port = 0x378;                       // --port 378|3BC|278
+    // Where write, load and restore save the camcorder's memory before writing: --backup DIR (the
+    // point goes to DIR/MODEL/unknown/unknown), or nothing with --no-backup.
+    std::string backupDir = "Backup";
+    bool noBackup = false;
     Command command;
 };
 

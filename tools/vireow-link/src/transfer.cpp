@@ -5,6 +5,7 @@
 
 #include <vireow/backup/memory_read.h>
 #include <vireow/formats/model_config.h>
+#include <vireow/memory/write.h>
 #include <vireow/vireow.h>
 
 #include <filesystem>
@@ -37,7 +38,8 @@ bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, S
     bool allWritten = true;
     for (const auto& e : entries) {
         const int data = allow ? e.data : 0;
-        const int r = SVelk_Write(arg(e.page), arg(e.address), arg(data));
+        const Status written = memory::writeByte(e.page, e.address, data);
+        const int r = written.ok() ? 0 : written.errorNumber();
         if (r == 0) continue;
         io.err << failureLine((allow ? "allow " : "withdraw ") + hexDigit(e.page) + " " + hexByte(e.address) + " " +
                                   hexByte(data),
@@ -72,12 +74,14 @@ ReadBack readBack(const formats::AdjustmentImage& image, int page)
 
 bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
 {
+    memory::PageData data;
     for (int address = 0; address < 256; ++address) {
         const auto value = image.byteAt(page, address);
-        SVelk_Set_Data(arg(page), arg(address), arg(value ? *value : -1));
+        data[static_cast<std::size_t>(address)] = value ? *value : -1;
     }
     const std::string what = "load page " + hexDigit(page);
-    const int r = SVelk_PWrite(arg(page));
+    const Status written = memory::writePage(page, data);
+    const int r = written.ok() ? 0 : written.errorNumber();
     if (r != 0) {
         io.err << failureLine(what, r) << '\n';
         return false;
@@ -110,7 +114,7 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
                << formats::describe(data->problems);
         return std::nullopt;
     }
-    LoadJob job{command.file, std::move(data->image), {}};
+    LoadJob job{command.file, std::move(data->image), {}, {}};
     if (!command.cfg) return job;
 
     auto config = formats::readModelConfig(*command.cfg, &error);
@@ -123,6 +127,7 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
                << formats::describe(config->problems);
         return std::nullopt;
     }
+    job.configPages = config->config.tabPages();
     for (const auto& entry : config->config.permissions) {
         if (!entry.valid()) {
             io.err << fileError("load --cfg", *command.cfg,
@@ -137,6 +142,12 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
 
 int runLoad(const LoadJob& job, Streams io)
 {
+    memory::Operation op("link-write");
+    // The restore point first: a load it stops writes nothing, not even the permission.
+    if (Status allowed = memory::beforeWriting(); !allowed.ok()) {
+        io.err << "load: " << allowed.error().text << '\n';
+        return kExitFailed;
+    }
     bool failed = false;
     if (writePermissions(job.permissions, true, io)) {
         for (int page = 0; page < formats::kPageCount; ++page)

@@ -22,6 +22,7 @@ struct LoadJob {
     std::string file;
     formats::AdjustmentImage image;
     std::vector<PermissionEntry> permissions;  // empty without --cfg
+    std::vector<int> configPages;              // the pages of --cfg: those a restore point takes
 };
 
 // Reads the data file and the model configuration; reports to io.err and gives nothing on failure.

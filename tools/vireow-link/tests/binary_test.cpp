@@ -57,7 +57,7 @@ TEST_F(Binary, EnvironmentLinkExitCodesAndMemorySavedOnExit)
     EXPECT_EQ(run("VIREOW_LINK=sim ", "read 3 1G").exit, 2);
 
     const std::string saved = (dir_ / "saved.dat").string();
-    EXPECT_EQ(run("", "--link sim,save=" + saved + " write 3 1A A7").exit, 0);
+    EXPECT_EQ(run("", "--link sim,save=" + saved + " --no-backup write 3 1A A7").exit, 0);
     const Outcome read = run("", "--link sim,memory=" + saved + " read 3 1A");
     EXPECT_EQ(read.exit, 0);
     EXPECT_EQ(read.out, "A7\n");

@@ -2,6 +2,7 @@
 #include "text_lines.h"
 #include "cli.h"
 
+#include <vireow/backup/store.h>
 #include <vireow/driver_control.h>
 #include <vireow/formats/adjustment_data.h>
 #include <vireow/formats/atomic_file.h>
@@ -144,7 +145,7 @@ TEST_F(LinkCli, TraceFileOfAnyNameAndItsLimit)
 TEST_F(LinkCli, SimulatedMemoryThatCannotBeSavedFails)
 {
     const std::string saved = path("no-such-folder/x.dat");
-    const Outcome o = run({"--link", "sim,save=" + saved, "write", "3", "1A", "A7"});
+    const Outcome o = run({"--link", "sim,save=" + saved, "--no-backup", "write", "3", "1A", "A7"});
     EXPECT_EQ(o.exit, 1);
     EXPECT_EQ(o.err.rfind("vireow-link: the simulated memory was not saved: ", 0), 0u) << o.err;
     EXPECT_NE(o.err.find(saved), std::string::npos) << o.err;
@@ -159,7 +160,7 @@ TEST_F(LinkCli, WriteThenReadBackThroughTheSavedMemory)
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.out, hex(pattern(3, 0x1A)) + "\n");
 
-    o = run({"--link", "sim,memory=" + memory + ",save=" + saved, "write", "3", "1A", "A7"});
+    o = run({"--link", "sim,memory=" + memory + ",save=" + saved, "--no-backup", "write", "3", "1A", "A7"});
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(o.out, "");
     releaseLink();
@@ -221,7 +222,7 @@ TEST_F(LinkCli, DumpThenLoadIntoASecondCamcorder)
     const std::string load = writeImage("edited.dat", edited);
     const std::string profileB = writeText("b.profile", "[camcorder]\npages = 0 3 A\nfill = EE\n");
     const std::string saved = path("b.dat");
-    o = run({"--link", "sim,profile=" + profileB + ",save=" + saved, "load", load});
+    o = run({"--link", "sim,profile=" + profileB + ",save=" + saved, "--no-backup", "load", load});
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(o.out, "page 0: written\npage 3: written\npage A: written\n");
     const formats::AdjustmentImage second = savedImage(saved);
@@ -259,7 +260,8 @@ TEST_F(LinkCli, LoadWithPermissionEntries)
     };
     for (const auto& c : cases) {
         const std::string saved = path("saved.dat");
-        std::vector<std::string> args = {"--link", "sim,profile=" + profile + ",save=" + saved, "load", c.data};
+        std::vector<std::string> args = {"--link", "sim,profile=" + profile + ",save=" + saved, "--no-backup", "load",
+                                         c.data};
         if (c.withCfg) {
             args.push_back("--cfg");
             args.push_back(cfg);
@@ -346,7 +348,7 @@ TEST_F(LinkCli, CamcorderOffAndNoUnit)
     };
     for (const auto& c : cases) {
         startFromPageZero();
-        std::vector<std::string> args = {"--link", c.link};
+        std::vector<std::string> args = {"--link", c.link, "--no-backup"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         const Outcome o = run(args);
         EXPECT_EQ(o.exit, c.exit) << c.link << " " << c.command[0];
@@ -438,7 +440,7 @@ TEST_F(LinkCli, WriteChecksTheByteItWrote)
          "write 3 10 44: read back: error -3: The error occurs by writing data while communicating with PIC.\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"--link", c.link};
+        std::vector<std::string> args = {"--link", c.link, "--no-backup"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         const Outcome o = run(args);
         EXPECT_EQ(o.exit, c.exit) << c.link << " " << c.command[1] << c.command[2];
@@ -591,6 +593,105 @@ TEST_F(LinkCli, BackupAndDiffThatCannotReadOrWrite)
               std::string::npos)
         << o.err;
     EXPECT_FALSE(fs::exists(path("pts")));
+}
+
+// write, load and restore save the memory first (once a run, in --backup DIR), and restore puts a
+// point back byte for byte: the permission entries of --cfg around it, refused bytes reported.
+TEST_F(LinkCli, WritesTakeARestorePointAndRestorePutsItBack)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3\nfill = 00\npermission = 0:2A:5C\n");
+    const std::string cfg =
+        writeText("m.cfg", "No1,MODEL\r\nNo2,0.3\r\n0:00-FF\r\n3:00-FF\r\nNo4,1\r\n0:2A:5C\r\nNo10,..\r\n");
+    formats::AdjustmentImage start = patternImage({0, 3});
+    start.entries[0][0x2A] = "00";
+    const std::string memory = writeImage("m.dat", start);
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory + ",save=" + memory;
+    const std::string dir = path("pts");
+    const fs::path folder = fs::path(dir) / "unknown" / "unknown" / "unknown";
+    // Oldest first.
+    auto points = [&] {
+        std::vector<std::string> names;
+        if (auto listed = backup::RestorePointStore(dir).list({"unknown", "unknown", "unknown"}))
+            for (const auto& p : *listed) names.insert(names.begin(), p.file.filename().string());
+        return names;
+    };
+
+    // load with --cfg: one point of the configured pages before anything is written.
+    formats::AdjustmentImage edited = patternImage({3});  // page 0 would write the permission byte back
+    edited.entries[3][0x10] = "E1";
+    edited.entries[3][0x11] = "E2";
+    Outcome o = run({"--link", sim, "--backup", dir, "load", writeImage("edited.dat", edited), "--cfg", cfg});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    ASSERT_EQ(points().size(), 1u);
+    EXPECT_NE(points()[0].find("-link-write"), std::string::npos) << points()[0];
+    EXPECT_EQ(o.err, "restore point: " + (folder / points()[0]).string() + "\n");
+    const fs::path point = folder / points()[0];
+    EXPECT_EQ(savedImage(point.string()).entries, start.entries);
+    EXPECT_EQ(savedImage(memory).entries[3][0x10], "E1");
+
+    // restore without the permission: every byte refused, and said.
+    o = run({"--link", sim, "--no-backup", "restore", point.string()});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "0 byte(s) restored, 2 failed:");
+    EXPECT_EQ(lines(o.out).size(), 3u) << o.out;
+    EXPECT_EQ(savedImage(memory).entries[3][0x10], "E1");
+
+    // restore page 0 only: nothing differs there.
+    o = run({"--link", sim, "--no-backup", "restore", point.string(), "--pages", "0", "--cfg", cfg});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "restore: nothing differs\n");
+
+    // restore with --cfg: byte for byte, after a point of its own.
+    o = run({"--link", sim, "--backup", dir, "restore", "--cfg", cfg, point.string(), "--pages", "0,3"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "2 byte(s) restored, 0 failed.\n");
+    const auto after = points();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[1].find("-link-restore"), std::string::npos) << after[1];
+    EXPECT_EQ(savedImage((folder / after[1]).string()).entries[3][0x10], "E1");
+    EXPECT_EQ(savedImage(memory).entries, start.entries);
+    o = run({"--link", sim, "diff", point.string(), "camcorder"});
+    EXPECT_EQ(o.exit, 0) << o.out;
+
+    // write: a point, then the byte.
+    o = run({"--link", sim, "--backup", dir, "write", "1", "2A", "5C"});
+    EXPECT_EQ(o.exit, 1) << "page 1 is not on the camcorder";
+    EXPECT_EQ(points().size(), 3u);
+    EXPECT_EQ(savedImage(memory).entries, start.entries);
+}
+
+TEST_F(LinkCli, MemoryThatCannotBeSavedStopsTheWriteAndRestoreUsage)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3\nfill = 00\n");
+    const std::string memory = writeImage("m.dat", patternImage({0, 3}));
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory + ",save=" + memory;
+    // The configuration names page 5, which the camcorder lacks: the point cannot be whole.
+    const std::string cfg5 =
+        writeText("m5.cfg", "No1,MODEL\r\nNo2,0.3.5\r\n0:00-FF\r\n3:00-FF\r\n5:00-FF\r\nNo4,0\r\nNo10,..\r\n");
+    Outcome o =
+        run({"--link", sim, "--backup", path("pts"), "load", writeImage("z.dat", patternImage({3})), "--cfg", cfg5});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err,
+              "load: the camcorder's memory could not be saved before writing; nothing was written: the camcorder's "
+              "memory could not be read whole: page(s) 5 are not on the camcorder (--no-backup writes without a "
+              "restore point)\n");
+    EXPECT_FALSE(fs::exists(path("pts")));
+    EXPECT_EQ(savedImage(memory).entries, patternImage({0, 3}).entries);
+
+    o = run({"--link", "sim,no-unit", "--backup", path("pts"), "write", "3", "10", "44"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err.rfind("write 3 10 44: the camcorder's memory could not be saved before writing", 0), 0u) << o.err;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--link", "sim", "restore"},
+          {"--link", "sim", "restore", memory, "--pages", "G"},
+          {"--link", "sim", "restore", memory, "--pages", "0,"},
+          {"--link", "sim", "restore", memory, "extra"},
+          {"--link", "sim", "--backup", path("x"), "--no-backup", "write", "3", "10", "44"}}) {
+        o = run(args);
+        EXPECT_EQ(o.exit, 2) << args.back();
+    }
+    EXPECT_EQ(run({"--link", "sim", "restore", path("missing.dat")}).exit, 1);
 }
 
 }  // namespace

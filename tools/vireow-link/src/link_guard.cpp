@@ -1,0 +1,29 @@
+#include "link_guard.h"
+
+namespace vireow::link_cli {
+
+LinkGuard::LinkGuard(const std::string& dir, const backup::Selection& selection, const std::vector<int>& pages,
+                     Streams io)
+    : gate_(backup::RestorePointStore(dir)), io_(io)
+{
+    gate_.setSelection(selection, pages);
+    memory::installGuard(this);
+}
+
+LinkGuard::~LinkGuard()
+{
+    if (memory::installedGuard() == this) memory::installGuard(nullptr);
+}
+
+Status LinkGuard::beforeWrite(std::string_view operation)
+{
+    const backup::RestorePointGate::Decision d = gate_.beforeWrite(operation);
+    if (!d.mayWrite)
+        return Error{memory::kStoppedByGuard, "the camcorder's memory could not be saved before writing; nothing was "
+                                              "written: " +
+                                                  d.problem + " (--no-backup writes without a restore point)"};
+    if (d.point) io_.err << "restore point: " << d.point->file.string() << '\n';
+    return {};
+}
+
+}  // namespace vireow::link_cli

@@ -1,0 +1,30 @@
+#pragma once
+// The restore point of a run: the guard the write layer asks before write, load and restore write.
+#include "streams.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <vireow/backup/gate.h>
+#include <vireow/memory/write.h>
+
+namespace vireow::link_cli {
+
+class LinkGuard final : public memory::WriteGuard {
+public:
+    // pages: those of --cfg; empty for all 16. Installs itself until destroyed.
+    LinkGuard(const std::string& dir, const backup::Selection& selection, const std::vector<int>& pages, Streams io);
+    ~LinkGuard() override;
+    LinkGuard(const LinkGuard&) = delete;
+    LinkGuard& operator=(const LinkGuard&) = delete;
+
+    Status beforeWrite(std::string_view operation) override;
+    void linkFailed() override { gate_.connectionEnded(); }
+
+private:
+    backup::RestorePointGate gate_;
+    Streams io_;
+};
+
+}  // namespace vireow::link_cli
