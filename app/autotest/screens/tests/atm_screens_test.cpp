@@ -1,0 +1,296 @@
+// The automatic test's screens with real widgets on a copy of the demo home and the simulated
+// camcorder: the start screen's pages and buttons, a run with Esc and with the window closed, the
+// button set-up and the action editor; each also through the real message boxes.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "vireow/autotest/screens/atm_screens.h"
+#include "vireow/driver_control.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/settings/selection.h"
+#include "vireow/sim/unit.h"
+#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/modal_answer.h"
+#include "vireow/util/clock.h"
+#include "vireow/vireow.h"
+
+namespace vireow::autotest::screens {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+
+class AtmScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, dir.path()));
+        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
+        app.selection.placeIn(app.layout);
+        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    }
+    void TearDown() override { unit.close(); }
+
+    // A new file with two actions and the given button rows (button, title, mode, code, seconds).
+    void makeFile(const std::vector<std::tuple<int, const char*, const char*, const char*, const char*>>& buttons)
+    {
+        prompt::ScriptedPrompter p;
+        p.script(std::optional<QString>("Screens"));
+        ASSERT_TRUE(MakeNewFile(app, p));
+        auto d = openProcessFile(app);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->execute("INSERT INTO MainNT (No, Page, Time, Data, Action, Mode, ModeNo) VALUES "
+                               "(1, 'N', '24', '0A', 'PLAY', 'VCR', 0), (2, 'K', '0', '-', 'PRESS OK', 'Wait', 2)"));
+        int no = 0;
+        for (auto [button, title, mode, code, secs] : buttons)
+            ASSERT_TRUE(
+                d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, "
+                           "Time, Data, NextStep, Run) VALUES (?, ?, ?, ?, ?, 0, 'CMD', 'N', ?, ?, 0, 'Yes')",
+                           {db::Value(std::int16_t(++no)), db::Value(std::int16_t(no)), db::Value(std::int16_t(button)),
+                            db::Value(title), db::Value(mode), db::Value(secs), db::Value(code)}));
+    }
+    // The start screen with the file just made open, as Open leaves it.
+    std::unique_ptr<Atm_FrmStart> startScreen(prompt::Prompter& p)
+    {
+        const state::AppState::AutoTest kept = app.autoTest;
+        auto screen = std::make_unique<Atm_FrmStart>(AutoTestContext{app, p, unit, clock});
+        const int page = app.autoTest.page;
+        app.autoTest = kept;
+        app.autoTest.page = page;
+        screen->show();
+        screen->showPage();
+        return screen;
+    }
+    // Calls fn with the modal window of type T once it is up.
+    template <class T>
+    static void whenModal(std::function<void(T*)> fn)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                fn(w);
+            }
+        });
+        timer->start();
+    }
+    QStringList captions(Atm_FrmStart& s)
+    {
+        QStringList out;
+        for (int i = 1; i <= 12; ++i) out << s.button(i)->text();
+        return out;
+    }
+    // The command frames since the `from`th.
+    std::vector<std::string> commandLog(std::size_t from = 0)
+    {
+        std::vector<std::string> out;
+        const auto& all = simulatedUnit()->camcorder().commands();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (const auto& c = all[i]; true)
+                out.push_back(std::to_string(c.linkCode) + ":" + std::to_string(c.bytes[0]) + ":" +
+                              std::to_string(c.bytes[1]));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    state::AppState app{dir.path()};
+    ops::UnitSession unit;
+    util::SystemClock clock;
+    prompt::ScriptedPrompter prompter;
+};
+
+TEST_F(AtmScreens, PagesShowTheirButtonsAndStayWithinOneToNinetyNine)
+{
+    makeFile({{1, "One", "VCR", "01", "0"}, {13, "Thirteen", "VCR", "01", "0"}});
+    auto s = startScreen(prompter);
+    EXPECT_EQ(s->pageLabel()->text(), "PAGE1");
+    EXPECT_EQ(captions(*s)[0], "One");
+    EXPECT_EQ(captions(*s).mid(1), QStringList(11, " ----- "));
+    s->pageButton(0)->click();
+    EXPECT_EQ(s->pageLabel()->text(), "PAGE1");
+    s->pageButton(1)->click();
+    EXPECT_EQ(s->pageLabel()->text(), "PAGE2");
+    EXPECT_EQ(captions(*s)[0], "Thirteen");
+    EXPECT_EQ(captions(*s).mid(1), QStringList(11, " ----- "));
+    s->pageButton(1)->click();
+    EXPECT_EQ(captions(*s), QStringList(12, " ----- "));
+    for (int i = 0; i < 120; ++i) s->pageButton(1)->click();
+    EXPECT_EQ(s->pageLabel()->text(), "PAGE99");
+    EXPECT_EQ(app.autoTest.page, 99);
+
+    // The page is kept for the next visit; the file is not.
+    s.reset();
+    Atm_FrmStart again({app, prompter, unit, clock});
+    EXPECT_EQ(again.pageLabel()->text(), "PAGE99");
+    EXPECT_EQ(again.fileLabel()->text(), " ----- ");
+    EXPECT_TRUE(app.autoTest.file.isEmpty());
+}
+
+TEST_F(AtmScreens, ButtonWithoutAFileSaysSoThroughTheRealBox)
+{
+    vireow::screens::QtPrompter real;
+    Atm_FrmStart s({app, real, unit, clock});
+    s.show();
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(s.button(3), Qt::LeftButton);
+    EXPECT_THAT(answers.texts(), ElementsAre("Set the model file."));
+    EXPECT_EQ(app.autoTest.button, 3);
+}
+
+TEST_F(AtmScreens, RunFromTheButtonHoldsTheCommandAndDropsWork)
+{
+    makeFile({{2, "Play", "VCR", "0A", "1"}, {2, "Play", "Cam", "1B", "0"}});
+    vireow::screens::QtPrompter real;
+    auto s = startScreen(real);
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(s->button(2), Qt::LeftButton);
+    EXPECT_THAT(answers.texts(), ElementsAre("     Execution End"));
+    EXPECT_THAT(answers.titles(), ElementsAre("Play"));
+    EXPECT_THAT(commandLog(), ElementsAre("6:24:10", "7:24:10", "7:40:27", "6:40:27", "7:40:27"));
+    const auto& c = simulatedUnit()->camcorder().commands();
+    EXPECT_GE(c[1].at - c[0].at, 1s);
+    EXPECT_FALSE(openProcessFile(app)->hasTable("Work"));
+}
+
+TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
+{
+    makeFile({{1, "Long", "VCR", "0A", "30"}, {1, "Long", "Cam", "1B", "30"}});
+    for (const char* how : {"esc", "close", "esc-released"}) {
+        SCOPED_TRACE(how);
+        const std::size_t before = simulatedUnit()->camcorder().commands().size();
+        prompt::ScriptedPrompter p;
+        auto s = startScreen(p);
+        // Acts once the runner holds its first command.
+        QTimer act;
+        act.setInterval(20);
+        QObject::connect(&act, &QTimer::timeout, [&] {
+            auto* runner = qobject_cast<Atm_Execution*>(QApplication::activeModalWidget());
+            if (!runner || !runner->runner() || !runner->runner()->running() ||
+                simulatedUnit()->camcorder().commands().size() == before)
+                return;
+            act.stop();
+            EXPECT_TRUE(runner->escWatched());
+            EXPECT_EQ(runner->buttonLabel()->text(), "Long");
+            if (std::string(how) == "close") {
+                runner->close();
+                return;
+            }
+            qintptr key = 27;
+            qintptr flags = std::string(how) == "esc" ? 0 : qintptr(1) << 31;
+            const bool swallowed = app.hooks.dispatch(util::HookDispatcher::kKeyboard, 0, key, flags);
+            EXPECT_EQ(swallowed, std::string(how) == "esc");
+            if (!swallowed) runner->stopButton()->click();
+        });
+        act.start();
+        const auto began = std::chrono::steady_clock::now();
+        QTest::mouseClick(s->button(1), Qt::LeftButton);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        std::vector<QString> texts;
+        for (const auto& m : p.messages()) texts.push_back(m.text);
+        EXPECT_THAT(texts, ElementsAre("        Stop", "     Execution End"));
+        EXPECT_THAT(commandLog(before), ElementsAre("6:24:10", "7:24:10"));
+        EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
+    }
+}
+
+TEST_F(AtmScreens, SetupBuildsTheButtonFromTheActionList)
+{
+    makeFile({});
+    vireow::screens::QtPrompter real;
+    auto s = startScreen(real);
+    app.autoTest.button = 5;
+    app.autoTest.buttonTitle = " ----- ";
+    whenModal<Atm_FrmBtSet>([&](Atm_FrmBtSet* setup) {
+        EXPECT_EQ(setup->windowTitle(), "Button No.5");
+        setup->titleBox()->clear();
+        QTest::keyClicks(setup->titleBox(), QString(40, 'T'));
+        EXPECT_EQ(setup->titleBox()->text(), QString(29, 'T'));
+        setup->secondsBox()->setText("12");
+        auto items = setup->actionList()->findItems("PRESS OK", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        emit setup->actionList()->itemDoubleClicked(items[0]);
+        EXPECT_TRUE(setup->secondsBox()->isHidden());  // a wait for the operator has no seconds
+        setup->addAction("PLAY");
+        EXPECT_FALSE(setup->secondsBox()->isHidden());
+        EXPECT_EQ(setup->currentStep(), 1);
+        setup->runOption(1)->click();
+        setup->exitButton()->click();
+    });
+    s->editButtonSteps();
+    EXPECT_EQ(s->button(5)->text(), QString(29, 'T'));
+    auto d = openProcessFile(app);
+    auto steps = buttonSteps(*d, 5);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_EQ((*steps)[0].action, "PRESS OK");
+    EXPECT_EQ((*steps)[0].time, "");
+    EXPECT_EQ((*steps)[1].time, "12");
+    EXPECT_EQ((*steps)[1].run, "No");
+    EXPECT_FALSE(d->hasTable("Work"));
+
+    // A button set up without a step leaves no rows.
+    app.autoTest.button = 6;
+    whenModal<Atm_FrmBtSet>([](Atm_FrmBtSet* setup) { setup->close(); });
+    s->editButtonSteps();
+    EXPECT_TRUE(buttonSteps(*d, 6)->empty());
+}
+
+TEST_F(AtmScreens, EditWithoutActionsAndTheActionEditorThroughTheRealBoxes)
+{
+    prompt::ScriptedPrompter p;
+    p.script(std::optional<QString>("Empty"));
+    ASSERT_TRUE(MakeNewFile(app, p));
+    vireow::screens::QtPrompter real;
+    {
+        auto s = startScreen(real);
+        test_support::ModalAnswers answers({QMessageBox::Ok});
+        s->editButtonSteps();
+        EXPECT_THAT(answers.texts(),
+                    ElementsAre("The data of Action List is a unmaking. Make Action List previously."));
+    }
+    Atm_FrmNmlBaseSet editor({app, real, unit, clock});
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), "Set Data");
+    EXPECT_TRUE(editor.kindOption(0)->isChecked());
+    EXPECT_TRUE(editor.kindOption(1)->isHidden());
+    editor.modeOption(1)->click();
+    EXPECT_EQ(editor.input(2)->text(), "40");
+    editor.kindOption(2)->click();
+    EXPECT_TRUE(editor.commandFrame()->isHidden());
+    EXPECT_FALSE(editor.waitFrame()->isHidden());
+    EXPECT_TRUE(editor.input(3)->isHidden());
+    editor.waitOption(1)->click();
+    EXPECT_EQ(editor.input(1)->text(), "K");
+    {
+        test_support::ModalAnswers answers({QMessageBox::Ok});
+        editor.dbButton(1)->click();  // no name yet
+        EXPECT_THAT(answers.texts(), ElementsAre("Input data to each item."));
+    }
+    QTest::keyClicks(editor.input(4), "Press OK");
+    editor.dbButton(1)->click();
+    ASSERT_EQ(editor.editor().rows().size(), 1u);
+    EXPECT_EQ(editor.editor().rows()[0].page, "K");
+    EXPECT_EQ(editor.editor().rows()[0].data, "-");
+    editor.dbButton(3)->click();
+    EXPECT_TRUE(editor.editor().rows().empty());
+    EXPECT_TRUE(editor.kindOption(0)->isChecked());
+    EXPECT_TRUE(editor.modeOption(0)->isChecked());
+}
+
+}  // namespace
+}  // namespace vireow::autotest::screens
