@@ -289,3 +289,54 @@ TEST_F(SwitchCheckToolTest, ATickCostsOnePairPerAddressAndAtMostOneFailedFrameWh
 
 }  // namespace
 }  // namespace vireow::switchcheck
+
+namespace vireow::switchcheck {
+namespace {
+
+// The demo home's switch data and its simulated camcorders agree: every key of a profile lights
+// exactly the boxes whose address and range hold its byte, and every box has such a key.
+TEST(DemoSwitchDataTest, EveryDemoKeyLightsItsBoxesAndEveryBoxHasAKey)
+{
+    for (const QString model : {"VW-A10", "VW-B20"}) {
+        SwitchHome home;
+        home.app.selection.model = model;
+        home.app.selection.placeIn(home.app.layout);
+        prompt::ScriptedPrompter prompter;
+        ops::UnitSession session;
+        const QString spec = "sim,busy=1,profile=" + home.dir.path() + "/Sim/" + model + ".ini";
+        ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
+        Velk_Open(0x378);
+        sim::Unit* unit = simulatedUnit();
+        ASSERT_NE(unit, nullptr);
+        SwitchCheckTool tool(home.app, session, prompter);
+        ASSERT_EQ(tool.start(), Outcome::Running) << model.toStdString();
+        tool.toggleLiveMode();
+        const SwitchTable& table = tool.table();
+        std::vector<bool> lightable(table.keys.size(), false);
+        for (const auto& [name, key] : unit->camcorder().keys()) {
+            ASSERT_EQ(key.mask, 0) << name;
+            unit->camcorder().pressKey(name);
+            ASSERT_TRUE(tool.tick()) << name;
+            int lit = 0;
+            for (int k = 0; k < table.keyCount(); ++k) {
+                const Key& box = table.keys[size_t(k)];
+                const bool expected = table.page == key.page &&
+                                      table.addresses[size_t(box.addressIndex)] == key.address &&
+                                      box.low <= key.pressed && key.pressed <= box.high;
+                EXPECT_EQ(tool.lit(k), expected) << model.toStdString() << " " << name << " box " << k;
+                lit += tool.lit(k);
+                if (tool.lit(k)) lightable[size_t(k)] = true;
+            }
+            EXPECT_GE(lit, 1) << name;
+            unit->camcorder().releaseKey(name);
+        }
+        for (size_t k = 0; k < lightable.size(); ++k) EXPECT_TRUE(lightable[k]) << model.toStdString() << " box " << k;
+        if (model == "VW-B20") {
+            EXPECT_GT(table.keyCount(), kBoxesPerScreen);
+        }
+        Velk_Close();
+    }
+}
+
+}  // namespace
+}  // namespace vireow::switchcheck
