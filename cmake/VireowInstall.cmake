@@ -11,6 +11,8 @@ endforeach()
 install(TARGETS VireoW vireow-link VireoW_excel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vireow vireow_sim pickbox hexfield exehost LIBRARY DESTINATION ${VIREOW_PRIVATE_LIBDIR})
 install(DIRECTORY demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vireow/home)
+# The demo files the build makes from their readable sources (the test process files).
+install(DIRECTORY ${PROJECT_BINARY_DIR}/demo-generated/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vireow/home)
 install(FILES packaging/vireow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/vireow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
