@@ -194,6 +194,7 @@ TEST_F(SwitchCheckToolTest, AReleaseThatFailsOnLeavingShowsTheCommunicationError
 TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
 {
     // No switch data for the model.
+    QFile::remove(home.switchFile());
     unit = home.connect();
     tool = std::make_unique<SwitchCheckTool>(home.app, session, prompter);
     EXPECT_EQ(tool->start(), Outcome::TestMenu);
