@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <ctime>
 #include <QTemporaryDir>
 
 #include "vireow/autotest/test_runner.h"
@@ -319,6 +321,55 @@ TEST_F(RunnerTest, MemoryWritesTakeTheWholeAddressAndFailLoudly)
     EXPECT_EQ(cam().byte(0, 0x1A), 0x3C);
     EXPECT_EQ(cam().byte(0, 0x1B), 0x11);
     EXPECT_THAT(texts(), ElementsAre("Execution error", "Execution error", "     Execution End"));
+}
+
+}  // namespace
+}  // namespace vireow::autotest
+
+namespace vireow::autotest {
+namespace {
+
+// With the real clock: a hold as the camcorder sees it (the unit's own stamps) lasts its seconds,
+// and holding costs next to no processor time, as the window must stay responsive.
+TEST(RunnerOnTheRealClock, HoldsLastTheirSecondsAndLeaveTheProcessorIdle)
+{
+    ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    ASSERT_GE(Velk_Open(0x378), 0);
+    QTemporaryDir dir;
+    state::AppState app{dir.path()};
+    prompt::ScriptedPrompter prompter;
+    util::SystemClock clock;
+    auto hold = [&](const char* secs) {
+        StepRow s;
+        s.no = 1;
+        s.mode = "VCR";
+        s.page = "N";
+        s.time = secs;
+        s.data = "0A";
+        s.run = "Yes";
+        TestRunner runner({s}, "real", app, prompter, clock);
+        QEventLoop loop;
+        QObject::connect(&runner, &TestRunner::finished, &loop, &QEventLoop::quit);
+        runner.start();
+        loop.exec();
+        const auto& c = simulatedUnit()->camcorder().commands();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(c[c.size() - 1].at - c[c.size() - 2].at);
+    };
+    const auto held = hold("2");
+    std::printf("2 s hold by the unit's stamps: %lld ms\n", static_cast<long long>(held.count()));
+    EXPECT_GE(held, 2000ms);
+    EXPECT_LT(held, 2100ms);
+
+    const std::clock_t cpuBefore = std::clock();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    const auto tenSeconds = hold("10");
+    const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    std::printf("10 s hold: %lld ms by the stamps, %.3f s of processor time in %.3f s (%.2f %%)\n",
+                static_cast<long long>(tenSeconds.count()), cpu, wall, 100.0 * cpu / wall);
+    EXPECT_GE(tenSeconds, 10000ms);
+    EXPECT_LT(cpu / wall, 0.05);
+    Velk_Close();
 }
 
 }  // namespace
