@@ -28,6 +28,7 @@ void ImageComparison::setImages(const QString& labelA, const formats::Adjustment
         index_[static_cast<std::size_t>(d.page)][static_cast<std::size_t>(d.address)] = static_cast<int>(i) + 1;
     }
     current_ = -1;
+    between_ = false;
     emit imagesChanged();
 }
 
@@ -67,6 +68,7 @@ QString ImageComparison::summary() const
 void ImageComparison::setCurrent(int index)
 {
     current_ = index;
+    between_ = false;
     const backup::Difference& d = comparison_.differences[static_cast<std::size_t>(index)];
     emit currentChanged(d.page, d.address);
 }
@@ -75,7 +77,9 @@ bool ImageComparison::next()
 {
     const int n = static_cast<int>(comparison_.differences.size());
     if (n == 0) return false;
-    setCurrent(current_ + 1 >= n ? 0 : current_ + 1);
+    // Between two differences (after a click), the next is the one after the click.
+    const int to = between_ ? current_ : current_ + 1;
+    setCurrent(to >= n ? 0 : to);
     return true;
 }
 
@@ -90,15 +94,18 @@ bool ImageComparison::previous()
 void ImageComparison::moveTo(int page, int address)
 {
     const int key = page * formats::kPageSize + address;
-    for (std::size_t i = 0; i < comparison_.differences.size(); ++i) {
-        const backup::Difference& d = comparison_.differences[i];
-        if (d.page * formats::kPageSize + d.address >= key) {
-            // Just before it: next() lands on it.
-            current_ = static_cast<int>(i) - 1;
-            return;
-        }
+    const int n = static_cast<int>(comparison_.differences.size());
+    int i = 0;
+    while (i < n) {
+        const backup::Difference& d = comparison_.differences[static_cast<std::size_t>(i)];
+        if (d.page * formats::kPageSize + d.address >= key) break;
+        ++i;
     }
-    current_ = static_cast<int>(comparison_.differences.size()) - 1;
+    current_ = i;
+    // On a difference it becomes the current one; elsewhere the cursor stands just before the next.
+    between_ = i == n || comparison_.differences[static_cast<std::size_t>(i)].page * formats::kPageSize +
+                                 comparison_.differences[static_cast<std::size_t>(i)].address !=
+                             key;
 }
 
 bool ImageComparison::exportCsv(prompt::Prompter& prompter, const QString& folder)

@@ -88,12 +88,17 @@ TEST(ImageComparisonTest, StepsBothWaysWrapsAndExports)
     view.next();
     view.moveTo(2, 0x80);  // a click at 2:80: the next difference is 2:FF
     view.next();
-    ASSERT_EQ(moved.size(), 4);
-    const std::vector<std::pair<int, int>> seen = {{moved[0][0].toInt(), moved[0][1].toInt()},
-                                                   {moved[1][0].toInt(), moved[1][1].toInt()},
-                                                   {moved[2][0].toInt(), moved[2][1].toInt()},
-                                                   {moved[3][0].toInt(), moved[3][1].toInt()}};
-    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 0xFF}, {0, 0x10}, {2, 0x00}, {2, 0xFF}}));
+    view.moveTo(2, 0x80);  // ... and the previous one 2:00
+    view.previous();
+    view.moveTo(2, 0xFF);  // a click on a difference makes it current
+    view.previous();
+    ASSERT_EQ(moved.size(), 6);
+    const std::vector<std::pair<int, int>> seen = {
+        {moved[0][0].toInt(), moved[0][1].toInt()}, {moved[1][0].toInt(), moved[1][1].toInt()},
+        {moved[2][0].toInt(), moved[2][1].toInt()}, {moved[3][0].toInt(), moved[3][1].toInt()},
+        {moved[4][0].toInt(), moved[4][1].toInt()}, {moved[5][0].toInt(), moved[5][1].toInt()}};
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, int>>{{2, 0xFF}, {0, 0x10}, {2, 0x00}, {2, 0xFF}, {2, 0x00}, {2, 0x00}}));
     EXPECT_TRUE(view.cellText(0, 0x11) == "5A");
 
     QTemporaryDir dir;

@@ -41,7 +41,8 @@ public:
     // To the next (previous) difference, wrapping around; false when there is none.
     bool next();
     bool previous();
-    // Makes the first difference at or after page/address current (a click in the grid).
+    // A click in the grid: a difference there becomes current; elsewhere next() goes to the first
+    // difference after it and previous() to the last before it.
     void moveTo(int page, int address);
 
     // Asks for a file and writes the differences there as CSV; false on Cancel or failure (said).
@@ -62,6 +63,7 @@ private:
     std::vector<int> pages_;
     std::array<std::array<int, formats::kPageSize>, formats::kPageCount> index_{};  // difference index + 1
     int current_ = -1;
+    bool between_ = false;  // the cursor stands just before current_, which is not yet shown
 };
 
 }  // namespace vireow::restorepoints

@@ -1,0 +1,99 @@
+#include "vireow/restorepoints/screens/restore_point_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "vireow/restorepoints/image_sources.h"
+
+namespace vireow::restorepoints {
+
+RestorePointWindow::RestorePointWindow(RestorePointTool& tool, prompt::Prompter& prompter, const QString& exportFolder,
+                                       QWidget* parent)
+    : QDialog(parent), tool_(tool)
+{
+    setWindowTitle(QStringLiteral("Restore Points"));
+    LblSelection = new QLabel(this);
+    LstPoints = new QListWidget(this);
+    LstPoints->setMinimumWidth(330);
+    CmdCompare = new QPushButton(QStringLiteral("Compare with Camcorder"), this);
+    View = new ComparisonView(tool.comparison(), prompter, exportFolder, this);
+    CmdRestoreAll = new QPushButton(QStringLiteral("Restore All"), this);
+    CmdRestorePage = new QPushButton(QStringLiteral("Restore Page"), this);
+    CmdRestoreBytes = new QPushButton(QStringLiteral("Restore Bytes"), this);
+    LblReport = new QLabel(this);
+    LblReport->setWordWrap(true);
+    LblReport->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CmdClose = new QPushButton(QStringLiteral("Close"), this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(LblSelection);
+    left->addWidget(LstPoints, 1);
+    left->addWidget(CmdCompare);
+    auto* restore = new QHBoxLayout;
+    restore->addWidget(CmdRestoreAll);
+    restore->addWidget(CmdRestorePage);
+    restore->addWidget(CmdRestoreBytes);
+    restore->addStretch(1);
+    restore->addWidget(CmdClose);
+    auto* right = new QVBoxLayout;
+    right->addWidget(View, 1);
+    right->addWidget(LblReport);
+    right->addLayout(restore);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+    resize(1100, 560);
+
+    connect(LstPoints, &QListWidget::currentRowChanged, &tool_, &RestorePointTool::choosePoint);
+    connect(CmdCompare, &QPushButton::clicked, &tool_, &RestorePointTool::compareWithCamcorder);
+    connect(CmdRestoreAll, &QPushButton::clicked, &tool_, [this] { tool_.restoreAll(); });
+    connect(CmdRestorePage, &QPushButton::clicked, &tool_, [this] {
+        if (View->shownPage() >= 0) tool_.restorePages({View->shownPage()});
+    });
+    connect(CmdRestoreBytes, &QPushButton::clicked, &tool_, [this] { tool_.restoreBytes(View->selectedBytes()); });
+    connect(CmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&tool_, &RestorePointTool::pointsChanged, this, &RestorePointWindow::showPoints);
+    connect(&tool_, &RestorePointTool::chosenChanged, this, &RestorePointWindow::showState);
+    connect(&tool_, &RestorePointTool::comparedChanged, this, &RestorePointWindow::showState);
+    connect(&tool_, &RestorePointTool::reportChanged, LblReport, &QLabel::setText);
+
+    LblSelection->setText(tool_.selectionText());
+    tool_.refresh();
+}
+
+void RestorePointWindow::showPoints()
+{
+    {
+        const QSignalBlocker block(LstPoints);
+        LstPoints->clear();
+        LstPoints->addItems(tool_.pointLines());
+        if (tool_.points().empty()) LstPoints->addItem(QStringLiteral("(no restore points)"));
+    }
+    showState();
+    // The newest point is the one usually wanted: chosen at once (its file is read, not the camcorder).
+    if (!tool_.points().empty()) LstPoints->setCurrentRow(0);
+}
+
+void RestorePointWindow::showState()
+{
+    const bool points = !tool_.points().empty();
+    LstPoints->setEnabled(points);
+    CmdCompare->setEnabled(tool_.chosen() >= 0);
+    const bool restorable = tool_.compared() && !tool_.restorable().empty();
+    CmdRestoreAll->setEnabled(restorable);
+    CmdRestorePage->setEnabled(restorable);
+    CmdRestoreBytes->setEnabled(restorable);
+}
+
+void openRestorePoints(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* parent)
+{
+    RestorePointTool tool(app, unit, prompter);
+    const ImageSources sources(app, unit, prompter);
+    RestorePointWindow window(tool, prompter, sources.pointFolder(), parent);
+    window.exec();
+}
+
+}  // namespace vireow::restorepoints
