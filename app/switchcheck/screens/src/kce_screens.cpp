@@ -59,7 +59,9 @@ Kce_FrmMkDB::Kce_FrmMkDB(state::AppState& app, SwitchDataMaker& maker, prompt::P
     toMenu_ = new QPushButton(caption(1077, lang), this);
     toMenu_->setObjectName("Command6");
     toMenu_->setAutoDefault(false);
-    for (QPushButton* b : {add_, change_, delete_}) b->setAutoDefault(false);
+    for (QPushButton* b : {change_, delete_}) b->setAutoDefault(false);
+    // Enter walks the boxes to Add, and Enter on Add adds.
+    add_->setAutoDefault(true);
     grid_ = new QTableView(this);
     grid_->setObjectName("DBGrid1");
     grid_->setModel(&maker_.model());

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -51,7 +53,13 @@ KeyPanel::KeyPanel(state::AppState& app, QWidget* parent) : QWidget(parent, Qt::
     setWindowTitle("Simulated camcorder keys");
     model_ = new QLabel(this);
     model_->setObjectName("Model");
-    keyLayout_ = new QVBoxLayout;
+    // Up to 128 keys: a grid of four columns that scrolls.
+    auto* keyArea = new QScrollArea(this);
+    keyArea->setWidgetResizable(true);
+    keyArea->setMinimumHeight(200);
+    auto* keyBox = new QWidget(keyArea);
+    keyLayout_ = new QGridLayout(keyBox);
+    keyArea->setWidget(keyBox);
     toggle_ = new QCheckBox("Toggle: a click holds a key until the next click", this);
     toggle_->setObjectName("Toggle");
     off_ = new QCheckBox("Camcorder off", this);
@@ -66,13 +74,14 @@ KeyPanel::KeyPanel(state::AppState& app, QWidget* parent) : QWidget(parent, Qt::
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(model_);
-    layout->addLayout(keyLayout_);
+    layout->addWidget(keyArea, 1);
     layout->addWidget(toggle_);
     layout->addWidget(off_);
     layout->addWidget(unplugged_);
     layout->addWidget(memory_);
     layout->addWidget(new QLabel("Last commands:", this));
     layout->addWidget(commands_);
+    resize(720, 560);
 
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -129,7 +138,7 @@ void KeyPanel::reload()
         connect(b, &QPushButton::pressed, this, [this, i] { keyDown(i); });
         connect(b, &QPushButton::released, this, [this, i] { keyUp(i); });
         connect(b, &QPushButton::clicked, this, [this, i] { keyClicked(i); });
-        keyLayout_->addWidget(b);
+        keyLayout_->addWidget(b, i / 4, i % 4);
         buttons_.push_back(b);
     }
 }

@@ -20,7 +20,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace vireow::switchcheck {
 
@@ -64,7 +64,7 @@ private:
     std::vector<QPushButton*> buttons_;
     QString loadedModel_;
     QLabel* model_;
-    QVBoxLayout* keyLayout_;
+    QGridLayout* keyLayout_;
     QCheckBox* toggle_;
     QCheckBox* off_;
     QCheckBox* unplugged_;
