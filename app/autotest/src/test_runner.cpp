@@ -75,6 +75,11 @@ TestRunner::TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::A
     connect(&clock_, &util::Clock::advanced, this, &TestRunner::showRemaining);
 }
 
+TestRunner::~TestRunner()
+{
+    if (phase_ == Phase::Holding) stopHeldCommand();
+}
+
 void TestRunner::start()
 {
     if (phase_ != Phase::Idle) return;

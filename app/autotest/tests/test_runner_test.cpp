@@ -222,6 +222,15 @@ TEST_F(RunnerTest, StopDuringAHoldStopsTheHeldCommandAndEndsTheRun)
     advance(20s);
     EXPECT_EQ(link().size(), 5u);  // no later step
     EXPECT_FALSE(cam().runningCommand());
+
+    // A runner that goes away while holding (the program quits) stops the command too.
+    simulatedUnit()->clearFrames();
+    start({command("VCR", "0A", "10")});
+    advance(1s);
+    ASSERT_TRUE(cam().runningCommand());
+    runner.reset();
+    EXPECT_EQ(link(), concat({{"start 18 0A 00 00", "stop 18 0A 00 00"}, kStatus3}));
+    EXPECT_FALSE(cam().runningCommand());
 }
 
 TEST_F(RunnerTest, StopDuringATimedWaitLetsTheWaitEndThenEnds)

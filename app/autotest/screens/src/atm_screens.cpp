@@ -226,7 +226,13 @@ Atm_FrmBtSet::Atm_FrmBtSet(AutoTestContext context, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdDell_, cmdDbCtl_[0], cmdDbCtl_[1], cmdExit_}) buttons->addWidget(b);
     layout->addLayout(buttons, 11, 0, 1, 4);
-    resize(820, 480);
+    // The steps need the room; the action names fit a narrow list.
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(3, 2);
+    list1_->setMaximumWidth(240);
+    resize(900, 480);
 
     if (setup_.load(number, c_.app.autoTest.buttonTitle)) {
         (void)model_.setTable(*setup_.database(), kWorkTable, kNoIndex);

@@ -29,6 +29,8 @@ class TestRunner : public QObject {
 public:
     TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app, prompt::Prompter& prompter,
                util::Clock& clock, QObject* parent = nullptr);
+    // A runner that goes while it holds a command (the program quits) stops that command first.
+    ~TestRunner() override;
 
     // Begins at the next turn of the event loop.
     void start();
