@@ -1,6 +1,8 @@
 // The switch data maker's screens: typing into the form, the form against the rows, leaving by the
 // close box, and the start screen's Loading through to the editor, one message through the real box.
 #include <QApplication>
+#include <QDir>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -126,6 +128,31 @@ TEST(KceRealDialogTest, AnIncompleteFormIsRefusedInTheRealMessageBox)
     QTest::mouseClick(editor.addButton(), Qt::LeftButton);
     EXPECT_THAT(answers.texts(), ::testing::ElementsAre(texts::text(7100)));
     EXPECT_EQ(maker.model().rowCount(), 0);
+}
+
+TEST(KceRealDialogTest, NewCancelledInTheRealInputBoxSaysNoFileWasMade)
+{
+    SwitchHome home;
+    QWidget parent;
+    screens::QtPrompter prompter(&parent);
+    Kce_FrmStart start(home.app, prompter, &parent);
+    start.show();
+    QString asked;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            asked = box->labelText();
+            box->reject();
+        }
+    });
+    cancel.start(10);
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(start.newButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, texts::text(7103));
+    EXPECT_THAT(answers.texts(), ::testing::ElementsAre(texts::text(7105)));
+    EXPECT_THAT(answers.titles(), ::testing::ElementsAre(texts::text(7106)));
+    EXPECT_TRUE(start.isVisible());
+    EXPECT_TRUE(QDir(home.app.layout.keychkFolder()).entryList({"*.mdb"}).isEmpty());
 }
 
 }  // namespace
