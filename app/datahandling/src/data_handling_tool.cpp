@@ -498,4 +498,15 @@ void DataHandlingTool::setModelDataAvailable(bool available)
     emit modelDataAvailableChanged(available);
 }
 
+formats::AdjustmentImage DataHandlingTool::workingImage() const
+{
+    formats::AdjustmentImage image;
+    image.name = data_.dataFileName.toStdString();
+    for (int p = 0; p < kPageCount; ++p)
+        for (int a = 0; a < kPageSize; ++a)
+            image.entries[static_cast<size_t>(p)][static_cast<size_t>(a)] =
+                data_.working[static_cast<size_t>(p)][static_cast<size_t>(a)].toStdString();
+    return image;
+}
+
 }  // namespace vireow::datahandling

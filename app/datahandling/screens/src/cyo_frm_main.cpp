@@ -31,6 +31,9 @@
 #include "vireow/datahandling/tabs.h"
 #include "vireow/datahandling/twips.h"
 #include "vireow/printing/paper.h"
+#include "vireow/restorepoints/image_sources.h"
+#include "vireow/restorepoints/screens/comparison_view.h"
+#include "vireow/restorepoints/screens/restore_point_window.h"
 #include "vireow/printing/print_target_choice.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/keys.h"
@@ -119,6 +122,12 @@ void Cyo_FrmMain::buildControls()
     mnuP = menuBar->addMenu(QStringLiteral("Print"));
     mnuPrinter = mnuP->addAction(QStringLiteral("Printer"));
     mnuPrtset = mnuP->addAction(QStringLiteral("Printer Setting"));
+    mnuBackup = menuBar->addMenu(QStringLiteral("Backup"));
+    mnuCompareCamcorder = mnuBackup->addAction(QStringLiteral("Compare with Camcorder"));
+    mnuCompareFile = mnuBackup->addAction(QStringLiteral("Compare with Data File..."));
+    mnuComparePoint = mnuBackup->addAction(QStringLiteral("Compare with Restore Point..."));
+    mnuBackup->addSeparator();
+    mnuRestorePoints = mnuBackup->addAction(QStringLiteral("Restore Points..."));
 
     auto* body = new QWidget(this);
     body->setFixedSize(px(9630), px(6300) - 30);
@@ -260,6 +269,12 @@ void Cyo_FrmMain::connectControls()
     connect(MnuSave, &QAction::triggered, &tool_, &DataHandlingTool::saveData);
     connect(CmdStandard, &QPushButton::clicked, &tool_, &DataHandlingTool::modelData);
     connect(mnuPrinter, &QAction::triggered, this, &Cyo_FrmMain::print);
+    connect(mnuCompareCamcorder, &QAction::triggered, this, [this] { compareWith(0); });
+    connect(mnuCompareFile, &QAction::triggered, this, [this] { compareWith(1); });
+    connect(mnuComparePoint, &QAction::triggered, this, [this] { compareWith(2); });
+    connect(mnuRestorePoints, &QAction::triggered, this, [this] {
+        restorepoints::openRestorePoints(tool_.appState(), tool_.unitSession(), tool_.prompter(), this);
+    });
     connect(mnuPrtset, &QAction::triggered, this, [this] {
         if (services_.printerSetting) services_.printerSetting(this);
     });
@@ -493,6 +508,16 @@ void Cyo_FrmMain::print()
     // A failed print ends without a message, as the technician sees no sheet anyway.
     printDataPages(pages, *target, printing::paperCodeFromText(tool_.paperSetting()), tool_.selection().model(),
                    tool_.selection().destination(), QDateTime::currentDateTime(), &error);
+}
+
+// 0 the camcorder now, 1 a data file, 2 a restore point.
+void Cyo_FrmMain::compareWith(int source)
+{
+    restorepoints::ImageSources sources(tool_.appState(), tool_.unitSession(), tool_.prompter());
+    const auto other = source == 0 ? sources.camcorder() : source == 1 ? sources.dataFile() : sources.restorePoint();
+    if (!other) return;
+    restorepoints::showComparison(this, tool_.prompter(), sources.dataFolder(), QStringLiteral("Working image"),
+                                  tool_.workingImage(), other->label, other->image);
 }
 
 void Cyo_FrmMain::askToClose()

@@ -1,5 +1,9 @@
 // The data handling screen's wiring on the demo home with the simulated camcorder: its widgets show
 // what the tool holds and pass clicks, keys and box choices to it. The rules are tested on the tool.
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +24,9 @@
 #include "vireow/controls/pickbox.h"
 #include "vireow/datahandling/screens/cyo_frm_main.h"
 #include "vireow/datahandling/screens/page_grid_model.h"
+#include "vireow/restorepoints/restore_points.h"
+#include "vireow/restorepoints/screens/comparison_view.h"
+#include "vireow/restorepoints/screens/restore_point_window.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/ini_file.h"
 #include "vireow/testing/modal_answer.h"
@@ -119,6 +126,83 @@ TEST_F(FrmMainTest, ReadTypeAndWriteThroughTheWidgets)
     ASSERT_EQ(scripted.messages().size(), 1u);
     EXPECT_EQ(scripted.messages()[0].text, "Write End.");
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), 0xA1);
+}
+
+// The whole round on a copy of the demo home, as the program runs it with its restore points: WRITE
+// an edited byte, put the point back from the restore point window, READ shows the old byte.
+TEST_F(FrmMainTest, WrittenByteComesBackFromTheRestorePoint)
+{
+    restorepoints::RestorePoints points(home.app, session, scripted);
+    points.install();
+    open();
+    unit->camcorder().setByte(2, 0x41, 0x5E);
+    QTest::mouseClick(screen->B_Read, Qt::LeftButton);
+    screen->TabPage->setCurrentIndex(2);
+    screen->T_Add->clear();
+    QTest::keyClicks(screen->T_Add, "41");
+    screen->T_Data->clear();
+    QTest::keyClicks(screen->T_Data, "a1");
+    QTest::qWait(1100);  // the busy lock of the READ
+    QTest::mouseClick(screen->B_Write, Qt::LeftButton);
+    ASSERT_EQ(scripted.messages().size(), 1u);
+    EXPECT_EQ(scripted.messages()[0].text, "Write End.");
+    ASSERT_EQ(unit->camcorder().byte(2, 0x41), 0xA1);
+    EXPECT_TRUE(QDir(home.app.layout.home() + "/Backup/VW-A10/NTSC/J").exists());
+
+    QString restored;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<restorepoints::RestorePointWindow*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        ASSERT_EQ(window->LstPoints->count(), 1);
+        QTest::mouseClick(window->CmdCompare, Qt::LeftButton);
+        QTest::mouseClick(window->CmdRestoreAll, Qt::LeftButton);
+        restored = window->LblReport->text();
+        QTest::mouseClick(window->CmdClose, Qt::LeftButton);
+    });
+    screen->mnuRestorePoints->trigger();
+    EXPECT_EQ(restored, "1 byte(s) restored, 0 failed.");
+    EXPECT_EQ(unit->camcorder().byte(2, 0x41), 0x5E);
+
+    QTest::qWait(1100);  // the busy lock of the WRITE
+    QTest::mouseClick(screen->B_Read, Qt::LeftButton);
+    EXPECT_EQ(shown(2, 0x41), "5E");
+    EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
+}
+
+// The working image against the camcorder, in the comparison window, with its messages in real
+// boxes: a byte edited and not written is the one difference.
+TEST_F(FrmMainTest, WorkingImageComparedWithTheCamcorder)
+{
+    screens::QtPrompter prompter;
+    open(prompter);
+    QTest::mouseClick(screen->B_Read, Qt::LeftButton);
+    screen->TabPage->setCurrentIndex(1);
+    screen->T_Add->clear();
+    QTest::keyClicks(screen->T_Add, "07");
+    screen->T_Data->clear();
+    const QString was = shown(1, 0x07);
+    QTest::keyClicks(screen->T_Data, was == "00" ? "01" : "00");
+
+    QStringList tabs;
+    QString summary;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        auto* view = dialog->findChild<restorepoints::ComparisonView*>();
+        ASSERT_TRUE(view);
+        for (int t = 0; t < view->TabPages->count(); ++t) tabs << view->TabPages->tabText(t);
+        summary = view->LblSummary->text();
+        dialog->close();
+    });
+    screen->mnuCompareCamcorder->trigger();
+    EXPECT_EQ(tabs, QStringList({"Page 0 (0)", "Page 1 (1)", "Page 2 (0)", "Page A (0)"}));
+    EXPECT_EQ(summary, "1 byte(s) differ");
+
+    // No camcorder: the connection check says so in a real box, and no window opens.
+    unit->config().camcorderOn = false;
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    screen->mnuCompareCamcorder->trigger();
+    EXPECT_EQ(answers.texts(), QStringList({texts::text(5125)}));
 }
 
 TEST_F(FrmMainTest, BoxesPassTheChoicesToTheSelection)

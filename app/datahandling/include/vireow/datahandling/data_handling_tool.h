@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "vireow/datahandling/data_state.h"
+#include "vireow/formats/adjustment_data.h"
 #include "vireow/datahandling/mdl_cam.h"
 #include "vireow/datahandling/model_info.h"
 #include "vireow/datahandling/transfer_view.h"
@@ -44,6 +45,11 @@ public:
     texts::Language language() const { return app_.language; }
     prompt::Prompter& prompter() { return prompter_; }
     const QString& home() const { return app_.layout.home(); }
+    // What the restore point and comparison windows the screen opens work with.
+    state::AppState& appState() { return app_; }
+    ops::UnitSession& unitSession() { return unit_; }
+    // The working image as an adjustment data image, to compare with another.
+    formats::AdjustmentImage workingImage() const;
     // [Printer] paper of the settings file, as written there.
     QString paperSetting() const;
     void setFileChoosers(FileChooser load, FileChooser save);

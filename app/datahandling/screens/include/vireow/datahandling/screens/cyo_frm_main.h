@@ -89,6 +89,12 @@ public:
     QMenu* mnuP;
     QAction* mnuPrinter;
     QAction* mnuPrtset;
+    // The restore points, and the working image compared with another.
+    QMenu* mnuBackup;
+    QAction* mnuCompareCamcorder;
+    QAction* mnuCompareFile;
+    QAction* mnuComparePoint;
+    QAction* mnuRestorePoints;
 
 signals:
     // The screen closed; the main menu shows `statusLine`.
@@ -108,6 +114,7 @@ private:
     void showModelInfo();
     void print();
     void askToClose();
+    void compareWith(int source);
 
     DataHandlingTool& tool_;
     DataScreenServices services_;
