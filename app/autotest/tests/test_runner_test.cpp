@@ -233,6 +233,21 @@ TEST_F(RunnerTest, StopDuringAHoldStopsTheHeldCommandAndEndsTheRun)
     EXPECT_FALSE(cam().runningCommand());
 }
 
+TEST_F(RunnerTest, FailedStartSaysSoAndTheStepStillHoldsAndStops)
+{
+    simulatedUnit()->config().camcorderOn = false;
+    start({command("VCR", "0A", "2")});
+    advance(1s);
+    EXPECT_FALSE(runner->done());
+    EXPECT_THAT(texts(), ElementsAre("Execution error"));
+    advance(1s);
+    settle();
+    EXPECT_TRUE(runner->done());
+    EXPECT_THAT(texts(), ElementsAre("Execution error", "     Execution End"));
+    const auto& c = cam().commands();
+    EXPECT_TRUE(c.empty() || c.back().linkCode == 7);
+}
+
 TEST_F(RunnerTest, StopDuringATimedWaitLetsTheWaitEndThenEnds)
 {
     std::vector<int> seconds;

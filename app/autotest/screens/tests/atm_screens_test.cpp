@@ -208,6 +208,25 @@ TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
     }
 }
 
+TEST_F(AtmScreens, RunnerWithoutTheLinkSaysSoInJapaneseAndRunsWithoutEsc)
+{
+    makeFile({{7, "Seven", "VCR", "0A", "0"}});
+    prompt::ScriptedPrompter p;
+    ASSERT_TRUE(CreateWorkTable(app, p));
+    app.autoTest.button = 7;
+    app.autoTest.buttonTitle = "Seven";
+    app.selection.port = "64";  // no port: the link cannot be opened
+    Atm_Execution runner({app, p, unit, clock});
+    EXPECT_FALSE(runner.escWatched());
+    EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
+    EXPECT_EQ(runner.buttonLabel()->text(), "Seven");
+    runner.exec();
+    std::vector<QString> texts;
+    for (const auto& m : p.messages()) texts.push_back(m.text);
+    // The run goes ahead: its command cannot start without the link.
+    EXPECT_THAT(texts, ElementsAre("電源をいれてください。", "Execution error", "     Execution End"));
+}
+
 TEST_F(AtmScreens, SetupBuildsTheButtonFromTheActionList)
 {
     makeFile({});
