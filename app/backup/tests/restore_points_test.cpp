@@ -3,12 +3,16 @@
 // untouched, no point deleted) when the memory cannot be saved.
 #include "vireow/restorepoints/restore_points.h"
 
+#include <chrono>
+#include <iostream>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <vireow/backup/memory_read.h>
 #include <vireow/backup/store.h>
 #include <vireow/driver_control.h>
 #include <vireow/memory/write.h>
@@ -183,6 +187,41 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
     EXPECT_EQ(listed.front().operation, "datahandling-write");
     EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(prompter.messages().size(), 2u);
+}
+
+// A point costs exactly a full read of the configured pages, once per connection.
+TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesOncePerConnection)
+{
+    // The demo camcorder as the program meets it (its profile's busy reads, not the tests' one).
+    const QString spec = "sim,profile=" + dir.path() + "/Sim/VW-A10.ini";
+    ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
+    ASSERT_EQ(unit.open("378"), 0);
+    sim::Unit& cam = *simulatedUnit();
+    auto accesses = [&] { return cam.totalReads() + cam.totalWrites(); };
+    std::uint64_t perPage = 0;
+    for (int page : {0, 1, 2, 10}) {
+        const auto before = accesses();
+        ASSERT_EQ(backup::readPages({page}).pages[0].state, backup::PageOutcome::State::Read);
+        if (perPage == 0) perPage = accesses() - before;
+        EXPECT_EQ(accesses() - before, perPage) << "page " << page;
+    }
+
+    RestorePoints guard(app, unit, prompter);
+    guard.install();
+    memory::Operation op("datahandling-write");
+    const auto before = accesses();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(memory::beforeWriting().ok());
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(accesses() - before, 4 * perPage);
+    std::cout << "restore point of VW-A10: " << accesses() - before << " register accesses (" << perPage << " a page), "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms on the simulator\n";
+    {
+        memory::Operation again("adjust-run");
+        const auto second = accesses();
+        ASSERT_TRUE(memory::beforeWriting().ok());
+        EXPECT_EQ(accesses(), second);
+    }
 }
 
 TEST_F(RestorePointsTest, SwitchedOffInTheSettingsWritesWithoutPoints)
