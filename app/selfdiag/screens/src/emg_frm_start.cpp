@@ -51,16 +51,23 @@ Emg_FrmStart::Emg_FrmStart(state::AppState& app, prompt::Prompter& prompter, ops
                                                    label("LblPoweron", "Initial PowerOn Days", this)};
 
     auto* grid = new QGridLayout;
+    // Every row as tall as a code button, and the buttons' column kept while they are hidden, so
+    // that the values stay in place when READ shows or hides a button.
+    const int rowHeight = QPushButton("?").sizeHint().height();
     for (int i = 0; i < kItemCount; ++i) {
         lblAns_[i] = label(QString("LblAns_%1").arg(i), {}, this);
         lblAns_[i]->setFrameShape(QFrame::Panel);
         lblAns_[i]->setFrameShadow(QFrame::Sunken);
         lblAns_[i]->setMinimumWidth(110);
+        lblAns_[i]->setMinimumHeight(rowHeight);
         grid->addWidget(names[i], i, 0);
         grid->addWidget(lblAns_[i], i, 1);
         if (i <= LastEmg) {
             cmdEmgCall_[i] = button(QString("CmdEmgCall_%1").arg(i), "?", {}, this);
             cmdEmgCall_[i]->setFixedWidth(28);
+            QSizePolicy policy = cmdEmgCall_[i]->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            cmdEmgCall_[i]->setSizePolicy(policy);
             cmdEmgCall_[i]->hide();
             grid->addWidget(cmdEmgCall_[i], i, 2);
             connect(cmdEmgCall_[i], &QPushButton::clicked, this, [this, i] { explain(i); });
