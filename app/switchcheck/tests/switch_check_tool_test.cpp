@@ -11,6 +11,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/switchcheck/switch_check_tool.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/testing/qstring_printer.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::switchcheck {

@@ -17,6 +17,7 @@
 #include "vireow/switchcheck/screens/kce_screens.h"
 #include "vireow/switchcheck/switch_check_tool.h"
 #include "vireow/testing/modal_answer.h"
+#include "vireow/testing/qstring_printer.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::switchcheck {

@@ -18,6 +18,8 @@
 #include "vireow/switchcheck/screens/key_frm_kchk.h"
 #include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/testing/modal_answer.h"
+#include "vireow/testing/qstring_printer.h"
+#include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::switchcheck {
@@ -117,8 +119,6 @@ TEST_F(KeyFrmKChkTest, FortyFourKeysLeaveTheSecondScreenEmptyAndThreeScreensChai
     EXPECT_EQ(screen(1)->label3()->text(), "2/2");
     EXPECT_EQ(visibleBoxes(1), 0);
 
-    SwitchHome other;
-    other.writeSwitchFile(manyRows(100));
     home.writeSwitchFile(manyRows(100));
     ASSERT_EQ(check->start(), Outcome::Running);
     screen(0)->image1()->click();
@@ -194,6 +194,33 @@ TEST_F(KeyFrmKChkTest, TheCloseBoxLeavesAsToMenuWithYes)
     EXPECT_EQ(check->visibleScreen(), nullptr);
     EXPECT_FALSE(check->timer().isActive());
     EXPECT_TRUE(prompter.inner.asked().empty());
+}
+
+TEST_F(KeyFrmKChkTest, WithTheCamcorderOffPollingSlowsAndToMenuStillAnswers)
+{
+    start();
+    unit->config().camcorderOn = false;
+    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }));
+    prompter.inner.script(prompt::Answer::Yes);
+    prompter.inner.script(prompt::Answer::Ok);
+    screen(0)->command1()->click();
+    EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
+    ASSERT_EQ(prompter.inner.messages().size(), 2u);
+    EXPECT_EQ(prompter.inner.messages()[1].text, texts::MsgFile(-5, texts::Language::English)->text)
+        << "the release failed";
+}
+
+TEST_F(KeyFrmKChkTest, WithoutAFlagSwModeIsDisabledOnEveryScreenAndSaysWhy)
+{
+    home.writeSwitchFile(demoRows());
+    unit = home.connect();
+    home.setFlag("", "", "");
+    check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu);
+    ASSERT_EQ(check->start(), Outcome::Running);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(screen(i)->command2()->isEnabled());
+        EXPECT_FALSE(screen(i)->command2()->toolTip().isEmpty());
+    }
 }
 
 TEST(KeyFrmKChkRealDialogTest, ToMenuAsksInTheRealBoxAndYesReleasesTheFlagAndEnds)
