@@ -16,9 +16,12 @@ std::optional<int> hexDigits(const QString& text, int digits)
     if (text.size() != digits) return std::nullopt;
     int value = 0;
     for (const QChar c : text) {
-        const int d = QString(c).toInt(nullptr, 16);
-        const bool isHex = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-        if (!isHex) return std::nullopt;
+        const char16_t u = c.unicode();
+        int d = -1;
+        if (u >= u'0' && u <= u'9') d = u - u'0';
+        if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
+        if (u >= u'a' && u <= u'f') d = u - u'a' + 10;
+        if (d < 0) return std::nullopt;
         value = value * 16 + d;
     }
     return value;

@@ -149,7 +149,7 @@ void SelfDiagTool::clear(Clear what)
     {
         memory::Operation op("selfdiag-clear");
         const Status allowed = memory::writePermission(config, true);
-        if (allowed.errorNumber() != memory::kStoppedByGuard || allowed.ok()) {
+        if (allowed.errorNumber() != memory::kStoppedByGuard) {
             for (const int i : items) {
                 // Only a checked location is written: a damaged line must not turn into page 0.
                 const auto location = file->items[static_cast<std::size_t>(i)].location();

@@ -64,7 +64,7 @@ signals:
     void busyChanged(bool busy);
 
 private:
-    // The READ steps after the file was found; false when a read failed.
+    // The READ steps after the driver opened; a failed read ends them, its message given.
     void readItems(const EmgFile& file);
     void setValue(int i, const QString& value);
     void setBusy(bool busy);
