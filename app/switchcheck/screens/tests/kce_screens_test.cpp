@@ -72,6 +72,18 @@ TEST_F(KceScreensTest, TypingShapesTheBoxesAndLeavingCompletesThem)
     type(3, "gx3");  // not hexadecimal: dropped
     EXPECT_EQ(editor->text(3)->text(), "3");
     EXPECT_EQ(editor->text(4)->text(), "05");
+
+    // Delete does nothing in the address box; a name wider than 30 columns loses its last character.
+    editor->text(4)->setFocus();
+    editor->text(4)->home(false);
+    QTest::keyClick(editor->text(4), Qt::Key_Delete);
+    EXPECT_EQ(editor->text(4)->text(), "05");
+    type(6, QString(30, 'x'));
+    EXPECT_TRUE(prompter.asked().empty());
+    QTest::keyClicks(editor->text(6), "y");
+    EXPECT_EQ(editor->text(6)->text(), QString(30, 'x'));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8("Do not exceed 30 characters！！"));
 }
 
 TEST_F(KceScreensTest, TypingChangesNoRowAddAppendsAndTheCloseBoxStoresTheRowsGrouped)
