@@ -15,6 +15,9 @@
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
 #include "vireow/program/help_page.h"
 #include "vireow/program/menu_label.h"
+#include "vireow/restorepoints/screens/restore_point_window.h"
+#include "vireow/selfdiag/selfdiag_screens.h"
+#include "vireow/switchcheck/screens/kce_screens.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::program {
@@ -42,17 +45,14 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     top->addStretch();
     top->addWidget(help);
     layout->addLayout(top);
-    // In the order they stand on the screen: model setting, EVR data, switch check, EMG, conversion.
-    const std::pair<int, const char*> order[5] = {{2, "* Model setting"},
-                                                  {1, "* EVR data"},
-                                                  {0, "* Switch check"},
-                                                  {3, "* EMG/Service data"},
-                                                  {4, "* Conversion"}};
+    // In the order they stand on the screen: model setting, EVR data, switch check, EMG, conversion,
+    // and the restore points kept before writes to a camcorder.
+    const std::pair<int, const char*> order[6] = {{2, "* Model setting"}, {1, "* EVR data"},
+                                                  {0, "* Switch check"},  {3, "* EMG/Service data"},
+                                                  {4, "* Conversion"},    {5, "* Restore points"}};
     for (const auto& [index, caption] : order) {
         entries_[index] = new MenuLabel(caption, this);
         entries_[index]->setObjectName(QString("Label2_%1").arg(index));
-        // The other editors come with later versions of the program.
-        entries_[index]->setEnabled(index == 1 || index == 2 || index == 4);
         layout->addWidget(entries_[index], 0, Qt::AlignLeft);
     }
     command1_ = new QPushButton("To Main", this);
@@ -63,6 +63,9 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     connect(entries_[4], &MenuLabel::clicked, this, &FrmEditorMenu::startConverter);
     connect(entries_[2], &MenuLabel::clicked, this, &FrmEditorMenu::modelSetting);
     connect(entries_[1], &MenuLabel::clicked, this, &FrmEditorMenu::presetData);
+    connect(entries_[0], &MenuLabel::clicked, this, &FrmEditorMenu::switchData);
+    connect(entries_[3], &MenuLabel::clicked, this, &FrmEditorMenu::emgData);
+    connect(entries_[5], &MenuLabel::clicked, this, &FrmEditorMenu::restorePoints);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this,
             [this] { openHelpPage(services_.openUrl, state_, "ReadmeE.html", prompter_); });
@@ -88,6 +91,15 @@ void FrmEditorMenu::presetData()
 {
     datahandling::ECyo_FrmDchkStart editor(state_, data_, prompter_, this);
     editor.exec();
+}
+
+void FrmEditorMenu::switchData() { switchcheck::runSwitchDataMaking(state_, prompter_, this); }
+
+void FrmEditorMenu::emgData() { selfdiag::showEmgEditor(state_, prompter_, this); }
+
+void FrmEditorMenu::restorePoints()
+{
+    if (services_.unit) restorepoints::openRestorePoints(state_, *services_.unit, prompter_, this);
 }
 
 void FrmEditorMenu::startConverter()

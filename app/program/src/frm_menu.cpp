@@ -17,6 +17,7 @@
 #include "vireow/program/frm_sub_menu.h"
 #include "vireow/program/help_page.h"
 #include "vireow/program/menu_label.h"
+#include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/ops/unit_session.h"
 
@@ -60,12 +61,18 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     help->setToolTip("Help");
     help->setFlat(true);
 
+    keyPanel_ = new QPushButton("Key panel", this);
+    keyPanel_->setObjectName("CmdKeyPanel");
+    keyPanel_->setToolTip("The simulated camcorder's keys, as a technician would press them");
+    keyPanel_->setVisible(false);
+
     auto* layout = new QGridLayout(this);
     layout->addWidget(label1_, 0, 0, 1, 2);
     layout->addWidget(version, 1, 0);
     layout->addWidget(help, 1, 1, Qt::AlignRight);
     layout->addLayout(list, 2, 0, 1, 2);
     layout->addWidget(label3_, 3, 0, 1, 2);
+    layout->addWidget(keyPanel_, 4, 0, Qt::AlignLeft);
     layout->addWidget(lblEditor_, 4, 1, Qt::AlignRight);
     layout->setContentsMargins(30, 20, 30, 20);
     layout->setVerticalSpacing(10);
@@ -80,6 +87,7 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
         if (services_.showPrinterSetting) services_.showPrinterSetting(this);
     });
     connect(help, &QPushButton::clicked, this, [this] { openHelp("Readme.html"); });
+    connect(keyPanel_, &QPushButton::clicked, this, [this] { switchcheck::openKeyPanel(state_, this); });
     connect(lblEditor_, &QLabel::linkActivated, this, [this] { openHelp("EDReadme.html"); });
     lblEditor_->setText("<a href=\"#\" style=\"color:black;text-decoration:none\">Editor Mode</a>");
 
@@ -92,6 +100,7 @@ void FrmMenu::setSimulated(bool simulated)
 {
     simulated_ = simulated;
     setWindowTitle(simulated ? "VireoW 2.1 - SIMULATED CAMCORDER" : "VireoW 2.1");
+    keyPanel_->setVisible(simulated);
 }
 
 void FrmMenu::load()
@@ -169,11 +178,15 @@ void FrmMenu::testMenu()
         return;
     }
     state_.selection.placeIn(state_.layout);
-    showInstead([this] {
-        FrmSubMenu sub(state_, prompter_, *services_.unit);
+    FrmSubMenu::Next next = FrmSubMenu::Next::MainMenu;
+    showInstead([&] {
+        FrmSubMenu sub(state_, prompter_, *services_.unit, *services_.clock);
         sub.load();
         sub.exec();
+        next = sub.next();
     });
+    if (next == FrmSubMenu::Next::ModelSelection) modelSelection();
+    if (next == FrmSubMenu::Next::Quit) quit();
 }
 
 void FrmMenu::dataCreating()

@@ -5,16 +5,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "vireow/autotest/screens/atm_screens.h"
 #include "vireow/ops/program_rules.h"
 #include "vireow/ops/unit_session.h"
 #include "vireow/program/menu_label.h"
+#include "vireow/selfdiag/selfdiag_screens.h"
+#include "vireow/switchcheck/screens/key_frm_kchk.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::program {
 
-FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), unit_(unit)
+FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
+                       QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), unit_(unit), clock_(clock)
 {
     setObjectName("FrmSubMenu");
     setWindowTitle("Test Menu");
@@ -31,8 +35,6 @@ FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::
     for (int i = 0; i < 3; ++i) {
         entries_[i] = new MenuLabel(captions[i], this);
         entries_[i]->setObjectName(QString("Label2_%1").arg(i));
-        // These screens come with later versions of the program.
-        entries_[i]->setEnabled(false);
         layout->addWidget(entries_[i], 0, Qt::AlignLeft);
     }
     layout->addWidget(label3_);
@@ -41,7 +43,30 @@ FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::
     layout->addWidget(command1_, 0, Qt::AlignRight);
     layout->setContentsMargins(30, 20, 30, 20);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(entries_[0], &MenuLabel::clicked, this, &FrmSubMenu::switchCheck);
+    connect(entries_[1], &MenuLabel::clicked, this, &FrmSubMenu::diagnosis);
+    connect(entries_[2], &MenuLabel::clicked, this, &FrmSubMenu::autoTest);
 }
+
+// Each screen opens modally over the menu, which stays shown and answers again once it closes.
+void FrmSubMenu::switchCheck()
+{
+    switch (switchcheck::runSwitchCheck(state_, unit_, prompter_, this)) {
+    case switchcheck::Outcome::ModelSelection:
+        next_ = Next::ModelSelection;
+        accept();
+        break;
+    case switchcheck::Outcome::QuitProgram:
+        next_ = Next::Quit;
+        accept();
+        break;
+    default: break;
+    }
+}
+
+void FrmSubMenu::diagnosis() { selfdiag::showDiagnosis(state_, prompter_, unit_, this); }
+
+void FrmSubMenu::autoTest() { autotest::screens::openAutoTest(state_, prompter_, unit_, clock_, this); }
 
 void FrmSubMenu::CaptionsSubMenu()
 {

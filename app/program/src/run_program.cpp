@@ -9,6 +9,7 @@
 #include "vireow/ops/program_rules.h"
 #include "vireow/ops/unit_session.h"
 #include "vireow/program/frm_key_check.h"
+#include "vireow/restorepoints/restore_points.h"
 #include "vireow/printing/auto_frm_prt_select.h"
 #include "vireow/printing/printer_system.h"
 #include "vireow/program/frm_menu.h"
@@ -112,6 +113,9 @@ int runProgram(int argc, char** argv)
 
     screens::KeyboardHook keyboardHook(state.hooks);
     ops::UnitSession unit;
+    // Every write to a camcorder first saves its memory as a restore point, once per connection.
+    restorepoints::RestorePoints restorePoints(state, unit, prompter);
+    restorePoints.install();
     datahandling::DataState data;
     ProgramServices services;
     services.unit = &unit;

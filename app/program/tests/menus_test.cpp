@@ -328,7 +328,7 @@ TEST_F(MenusTest, NoBrowserInTheRealMessageBox)
 
 TEST_F(MenusTest, TestMenuCaptionsAndSelectionLine)
 {
-    FrmSubMenu sub(state, prompter, unit);
+    FrmSubMenu sub(state, prompter, unit, clock);
     sub.load();
     EXPECT_TRUE(prompter.asked().empty());  // the simulated unit opens fine
     EXPECT_EQ(sub.windowTitle(), "Test menu");
@@ -346,7 +346,7 @@ TEST_F(MenusTest, ConverterStartsOnceAndClosesWithTheMenu)
         EXPECT_EQ(editor.toMain()->text(), "To menu");
         EXPECT_TRUE(editor.entry(2)->isEnabled());  // the model configuration editor
         EXPECT_TRUE(editor.entry(1)->isEnabled());  // the preset data editor
-        EXPECT_FALSE(editor.entry(0)->isEnabled());
+        for (int other : {0, 3, 5}) EXPECT_TRUE(editor.entry(other)->isEnabled()) << other;
         emit editor.entry(4)->clicked();
         EXPECT_EQ(log.opens, 1);
         EXPECT_NE(editor.converterWindow(), 0);

@@ -36,6 +36,9 @@ protected:
 private:
     void modelSetting();
     void presetData();
+    void switchData();
+    void emgData();
+    void restorePoints();
     void startConverter();
     void closeConverter();
 
@@ -45,7 +48,7 @@ private:
     const ProgramServices& services_;
     std::unique_ptr<ConverterLauncher> launcher_;
     qint32 converter_ = 0;
-    MenuLabel* entries_[5]{};
+    MenuLabel* entries_[6]{};  // 5: the restore points
     QPushButton* command1_;
 };
 

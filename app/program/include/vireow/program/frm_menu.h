@@ -8,6 +8,7 @@
 #include "vireow/state/app_state.h"
 
 class QLabel;
+class QPushButton;
 
 namespace vireow::program {
 
@@ -27,6 +28,8 @@ public:
     MenuLabel* entry(int index) const { return entries_[index]; }
     QLabel* selectionLabel() const { return label3_; }
     QLabel* editorLabel() const { return lblEditor_; }
+    // Shown only while the camcorder is simulated: opens the simulated camcorder's key panel.
+    QPushButton* keyPanelButton() const { return keyPanel_; }
 
 signals:
     void quitRequested();
@@ -52,6 +55,7 @@ private:
     QLabel* label1_;
     QLabel* label3_;
     QLabel* lblEditor_;
+    QPushButton* keyPanel_;
     bool simulated_ = false;
     bool quitting_ = false;
 };

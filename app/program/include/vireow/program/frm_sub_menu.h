@@ -5,6 +5,7 @@
 #include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/util/clock.h"
 
 class QLabel;
 class QPushButton;
@@ -16,11 +17,17 @@ class MenuLabel;
 class FrmSubMenu : public QDialog {
     Q_OBJECT
 public:
-    FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, QWidget* parent = nullptr);
+    FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
+               QWidget* parent = nullptr);
     // Captions, then the driver opened at the selected port; a failure is reported and the menu
     // stays usable.
     void load();
     void CaptionsSubMenu();
+
+    // Where the program goes once the menu has closed: the switch check can send the technician to
+    // the model selection (no configuration file) or end the program (no model folder).
+    enum class Next { MainMenu, ModelSelection, Quit };
+    Next next() const { return next_; }
 
     MenuLabel* entry(int index) const { return entries_[index]; }
     QLabel* selectionLabel() const { return label3_; }
@@ -30,9 +37,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void switchCheck();
+    void diagnosis();
+    void autoTest();
+
     state::AppState& state_;
     prompt::Prompter& prompter_;
     ops::UnitSession& unit_;
+    util::Clock& clock_;
+    Next next_ = Next::MainMenu;
     MenuLabel* entries_[3]{};
     QLabel* label3_;
     QPushButton* command1_;
