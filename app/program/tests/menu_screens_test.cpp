@@ -1,0 +1,90 @@
+// Each entry of the test menu and the data-creating menu opens its screen from the real menus, and
+// leaving the screen gives the menu back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "program_fixture.h"
+#include "vireow/program/frm_editor_menu.h"
+#include "vireow/program/frm_menu.h"
+#include "vireow/program/frm_sub_menu.h"
+#include "vireow/program/menu_label.h"
+#include "vireow/testing/qstring_printer.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program::test {
+namespace {
+
+class MenuScreensTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+    }
+};
+
+struct Case {
+    int mainEntry;  // 2: "* Test menu", 3: "* Data creating"
+    int entry;
+    const char* screen;  // the class of the window the entry opens
+};
+
+TEST_F(MenuScreensTest, EntriesOpenTheirScreensAndTheMenuAnswersAfterwards)
+{
+    const Case cases[] = {
+        {2, 0, "vireow::switchcheck::Key_FrmKChk"},        {2, 1, "vireow::selfdiag::Emg_FrmStart"},
+        {2, 2, "vireow::autotest::screens::Atm_FrmStart"}, {3, 0, "vireow::switchcheck::Kce_FrmStart"},
+        {3, 3, "vireow::selfdiag::Emg_FrmEditor"},         {3, 5, "vireow::restorepoints::RestorePointWindow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        FrmMenu main(state, prompter, services());
+        main.load();
+        main.show();
+        QString seen;
+        bool menuClicked = false, menuAnswered = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* sub = qobject_cast<FrmSubMenu*>(modal);
+            auto* editor = qobject_cast<FrmEditorMenu*>(modal);
+            if (sub || editor) {
+                if (!menuClicked) {
+                    menuClicked = true;
+                    // The screen's own loop runs inside the click, not inside this timer.
+                    QTimer::singleShot(0, modal, [&, sub, editor] {
+                        emit(sub ? sub->entry(c.entry) : editor->entry(c.entry))->clicked();
+                    });
+                } else if (!seen.isEmpty() && !menuAnswered) {
+                    menuAnswered = modal->isVisible() && modal->isEnabled();
+                    if (sub) sub->toMenu()->click();
+                    if (editor) editor->toMain()->click();
+                }
+            } else if (modal && seen.isEmpty()) {
+                seen = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();  // the close box
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        poll.start();
+        QTimer::singleShot(10000, &main, [] {
+            ADD_FAILURE() << "a window stayed modal";
+            while (QWidget* w = QApplication::activeModalWidget()) w->hide();
+        });
+        emit main.entry(c.mainEntry)->clicked();
+        poll.stop();
+        EXPECT_EQ(seen, QString::fromLatin1(c.screen));
+        EXPECT_TRUE(menuAnswered);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(main.isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace vireow::program::test
