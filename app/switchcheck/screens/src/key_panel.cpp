@@ -17,6 +17,7 @@
 #include <chrono>
 
 #include "vireow/driver_control.h"
+#include "vireow/selfdiag/fault_recorder_widget.h"
 #include "vireow/sim/unit.h"
 #include "vireow/switchcheck/switch_check_tool.h"
 
@@ -78,6 +79,8 @@ KeyPanel::KeyPanel(state::AppState& app, QWidget* parent) : QWidget(parent, Qt::
     layout->addWidget(toggle_);
     layout->addWidget(off_);
     layout->addWidget(unplugged_);
+    // A fault code put where the model's description file keeps the self-diagnosis history.
+    layout->addWidget(new selfdiag::FaultRecorderWidget(app, this));
     layout->addWidget(memory_);
     layout->addWidget(new QLabel("Last commands:", this));
     layout->addWidget(commands_);

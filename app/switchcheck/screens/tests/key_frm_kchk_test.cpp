@@ -281,6 +281,13 @@ TEST_F(KeyFrmKChkTest, TheKeyPanelTakesClicksWhileTheCheckIsOpenAndLightsTheBox)
     EXPECT_TRUE(unit->config().present);
     EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kFastIntervalMs; }));
 
+    // A fault code typed into the panel lands where the description file keeps the last EMG code.
+    auto* code = panel->findChild<QLineEdit*>("FaultCode");
+    ASSERT_NE(code, nullptr);
+    QTest::keyClicks(code, "2f");
+    QTest::mouseClick(panel->findChild<QPushButton*>("RecordFault"), Qt::LeftButton);
+    EXPECT_EQ(unit->camcorder().byte(0xA, 0x48), 0x2F);
+
     // The screen closes: the panel leaves it and lives on.
     screen(0)->close();
     EXPECT_EQ(panel->parentWidget(), nullptr);
