@@ -10,10 +10,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 #include "vireow/driver_control.h"
@@ -243,8 +245,17 @@ KeyPanel* openKeyPanel(state::AppState& app, QWidget* anchor)
     if (!thePanel) thePanel = new KeyPanel(app);
     thePanel->refresh();
     if (!thePanel->isVisible() && anchor) {
+        // Beside the window it was opened from, on the right when there is room, else on the left,
+        // and never beyond the screen's edges.
         const QRect a = anchor->window()->frameGeometry();
-        thePanel->move(a.right() + 8, a.top());
+        const QSize size = thePanel->sizeHint();
+        QScreen* screen = anchor->window()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(a.topLeft(), size);
+        int x = a.right() + 8;
+        if (x + size.width() > room.right()) x = a.left() - 8 - size.width();
+        x = std::clamp(x, room.left(), std::max(room.left(), room.right() - size.width()));
+        const int y = std::clamp(a.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
+        thePanel->move(x, y);
     }
     thePanel->show();
     thePanel->raise();
