@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 
 #include "vireow/ops/check_connect.h"
 #include "vireow/util/help_url.h"
+#include "vireow/util/keys.h"
 
 namespace vireow::autotest::screens {
 
@@ -392,6 +394,8 @@ Atm_FrmNmlBaseSet::Atm_FrmNmlBaseSet(AutoTestContext context, QWidget* parent)
             txtDbInp_[std::size_t(i)]->hide();
         }
     }
+    for (int i = 0; i < 4; ++i) txtDbInp_[std::size_t(i)]->installEventFilter(this);
+    txtDbInp_[4]->installEventFilter(this);
     txtDbInp_[3]->setMaxLength(2);
     txtDbInp_[3]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), this));
     txtDbInp_[4]->setMaxLength(30);
@@ -476,6 +480,36 @@ Atm_FrmNmlBaseSet::Atm_FrmNmlBaseSet(AutoTestContext context, QWidget* parent)
 }
 
 Atm_FrmNmlBaseSet::~Atm_FrmNmlBaseSet() = default;
+
+bool Atm_FrmNmlBaseSet::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto at = std::find(txtDbInp_.begin(), txtDbInp_.end(), watched);
+    if (at == txtDbInp_.end()) return QDialog::eventFilter(watched, event);
+    QLineEdit* box = *at;
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || box == txtDbInp_[4]) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        for (auto next = at + 1; next != txtDbInp_.end(); ++next)
+            if ((*next)->isVisible()) {
+                (*next)->setFocus();
+                break;
+            }
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.size() != 1 || typed.at(0).unicode() < 32) return false;
+    const int filtered = util::HexKeyFilter(typed.at(0).unicode());
+    if (filtered == 0) return true;
+    if (filtered != typed.at(0).unicode()) {
+        box->insert(QString(QChar(filtered)));
+        return true;
+    }
+    return false;
+}
 
 void Atm_FrmNmlBaseSet::refresh()
 {

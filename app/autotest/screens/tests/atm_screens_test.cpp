@@ -300,6 +300,18 @@ TEST_F(AtmScreens, EditWithoutActionsAndTheActionEditorThroughTheRealBoxes)
         editor.dbButton(1)->click();  // no name yet
         EXPECT_THAT(answers.texts(), ElementsAre("Input data to each item."));
     }
+    // The code box takes hexadecimal digits, in upper case; Enter goes on to the name.
+    editor.kindOption(0)->click();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.input(3)->setFocus();
+    editor.input(3)->clear();
+    QTest::keyClicks(editor.input(3), "z1b");
+    EXPECT_EQ(editor.input(3)->text(), "1B");
+    QTest::keyClick(editor.input(3), Qt::Key_Return);
+    EXPECT_TRUE(editor.input(4)->hasFocus());
+    editor.kindOption(2)->click();
+    editor.waitOption(1)->click();
     QTest::keyClicks(editor.input(4), "Press OK");
     editor.dbButton(1)->click();
     ASSERT_EQ(editor.editor().rows().size(), 1u);

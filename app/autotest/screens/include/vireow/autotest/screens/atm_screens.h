@@ -134,6 +134,10 @@ public:
     QGroupBox* waitFrame() const { return frmWait_; }
     QTableView* grid() const { return grid_; }
 
+protected:
+    // Hexadecimal entry in the number boxes, Enter to the next box, the whole text selected on entry.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fromEditor();
     void toEditor();
