@@ -42,9 +42,10 @@ TEST(DemoHome, ModelsMatchTheirSimulatedCamcorders)
                 EXPECT_TRUE(cfg->ok()) << formats::describe(cfg->problems);
                 EXPECT_EQ(cfg->config.modelName, model.toStdString());
                 // One destination keeps its flag line empty, so the switch check shows SW MODE disabled.
-                if (cfg->config.hasFlag())
+                if (cfg->config.hasFlag()) {
                     EXPECT_TRUE(cfg->config.flagPageValue() && cfg->config.flagAddressValue() &&
                                 cfg->config.flagBitValue());
+                }
                 for (int p = 0; p < 16; ++p) {
                     const auto tabs = cfg->config.tabPages();
                     EXPECT_EQ(unit.camcorder().hasPage(p), std::find(tabs.begin(), tabs.end(), p) != tabs.end()) << p;
