@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <tuple>
 #include <system_error>
 
 namespace vireow::backup {
@@ -353,28 +354,53 @@ Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::st
     if (!writeIndex(*dir, *lines, &reason))
         return error("restore point " + point.file.string() + " written, but not indexed: " + reason);
 
-    if (keep > 0) {
-        auto all = list(selection);
-        if (all) {
-            std::set<std::string> removed;
-            int kept = 1;  // the new point
-            for (const RestorePoint& old : *all) {
-                if (old.file == point.file) continue;
-                if (kept < keep) {
-                    ++kept;
-                    continue;
-                }
-                if (fs::remove(old.file, ec) && !ec) removed.insert(old.file.filename().string());
-            }
-            if (!removed.empty()) {
-                std::erase_if(*lines,
-                              [&](const std::string& l) { return removed.count(std::string(fileField(l))) > 0; });
-                // A stale line left by a failed rewrite is harmless: listing skips points whose file is gone.
-                writeIndex(*dir, *lines, &reason);
-            }
+    if (keep > 0) prune(selection.model, keep, point.file);
+    return point;
+}
+
+void RestorePointStore::prune(const std::string& model, int keep, const fs::path& newPoint) const
+{
+    // Every point of the model, whatever its system and destination, newest first by its name's
+    // time and counter.
+    struct Found {
+        NameParts name;
+        fs::path file;
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    for (const fs::directory_entry& system : fs::directory_iterator(root_ / model, ec)) {
+        if (!system.is_directory(ec)) continue;
+        for (const fs::directory_entry& destination : fs::directory_iterator(system.path(), ec)) {
+            if (!destination.is_directory(ec)) continue;
+            const Selection s{model, system.path().filename().string(), destination.path().filename().string()};
+            auto points = list(s);
+            if (!points) continue;
+            for (const RestorePoint& p : *points)
+                if (auto name = parseFileName(p.file.filename().string())) found.push_back({*name, p.file});
         }
     }
-    return point;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.name.stamp, a.name.counter) > std::tie(b.name.stamp, b.name.counter);
+    });
+
+    std::map<fs::path, std::set<std::string>> removed;  // folder -> file names
+    int kept = 1;                                       // the new point, wherever it sorts
+    for (const Found& old : found) {
+        if (old.file == newPoint) continue;
+        if (kept < keep) {
+            ++kept;
+            continue;
+        }
+        if (fs::remove(old.file, ec) && !ec) removed[old.file.parent_path()].insert(old.file.filename().string());
+    }
+    for (const auto& [folder, names] : removed) {
+        auto lines = readIndexLines(folder);
+        if (!lines) continue;
+        std::erase_if(*lines, [&](const std::string& l) { return names.count(std::string(fileField(l))) > 0; });
+        // A stale line left by a failed rewrite is harmless: listing skips points whose file is gone.
+        std::string reason;
+        writeIndex(folder, *lines, &reason);
+    }
 }
 
 Result<std::vector<RestorePoint>> RestorePointStore::list(const Selection& selection) const

@@ -211,6 +211,30 @@ TEST_F(Store, KeepDeletesTheOldestOnlyAfterTheNewPointIsWritten)
     EXPECT_EQ(names(*listed), (std::vector<std::string>{"20261213-222233-write.dat"}));
 }
 
+// Keep counts the points of the model, across its systems and destinations.
+TEST_F(Store, KeepBoundsThePointsOfTheWholeModel)
+{
+    const Selection pal{selection_.model, "PAL", "EK"};
+    const Selection other{"VW-B20", "NTSC", "JPN"};
+    ASSERT_TRUE(store().save(selection_, "write", image_, {0}));
+    now_ += std::chrono::minutes(1);
+    ASSERT_TRUE(store().save(other, "write", image_, {0}));
+    now_ += std::chrono::minutes(1);
+    ASSERT_TRUE(store().save(pal, "write", image_, {0}));
+    now_ += std::chrono::minutes(1);
+    ASSERT_TRUE(store().save(selection_, "write", image_, {0}, 2));
+
+    auto ntsc = store().list(selection_);
+    auto inPal = store().list(pal);
+    ASSERT_TRUE(ntsc && inPal);
+    EXPECT_EQ(names(*ntsc), (std::vector<std::string>{"20261213-232533-write.dat"}));
+    EXPECT_EQ(names(*inPal), (std::vector<std::string>{"20261213-232433-write.dat"}));
+    EXPECT_EQ(index().find("20261213-232233-write.dat"), std::string::npos) << index();
+    auto b20 = store().list(other);
+    ASSERT_TRUE(b20);
+    EXPECT_EQ(b20->size(), 1u);  // another model's points are its own
+}
+
 TEST_F(Store, ListingSurvivesAMissingOrDamagedIndex)
 {
     ASSERT_TRUE(store().save(selection_, "load", image_, {0, 3}));

@@ -76,9 +76,9 @@ public:
 
     // Writes `image` whole as a new point (creating the folders), then adds it to the index; the
     // image's name line becomes the file's stem. `pages` are the pages taken (0-15). With keep > 0 the
-    // oldest points of the folder beyond `keep` are then deleted, never the new one, and only after
-    // the new point is written and indexed. An index that cannot be rewritten is an error, although
-    // the .dat file stays (it is listed from its name).
+    // oldest points of the model (all its systems and destinations) beyond `keep` are then deleted,
+    // never the new one, and only after the new point is written and indexed. An index that cannot be rewritten is an
+    // error, although the .dat file stays (it is listed from its name).
     Result<RestorePoint> save(const Selection& selection, std::string_view operation, formats::AdjustmentImage image,
                               std::vector<int> pages, int keep = 0);
 
@@ -86,6 +86,8 @@ public:
     Result<std::vector<RestorePoint>> list(const Selection& selection) const;
 
 private:
+    void prune(const std::string& model, int keep, const std::filesystem::path& newPoint) const;
+
     std::filesystem::path root_;
     WallClock clock_;
 };
