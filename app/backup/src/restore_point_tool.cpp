@@ -60,6 +60,26 @@ void RestorePointTool::refresh()
     emit comparedChanged(false);
 }
 
+void RestorePointTool::relist()
+{
+    const std::filesystem::path chosenFile =
+        chosen_ >= 0 ? points_[static_cast<std::size_t>(chosen_)].file : std::filesystem::path();
+    const backup::RestorePointStore store(backupRoot(app_).toStdString());
+    if (auto listed = store.list(backupSelection(app_.selection))) points_ = std::move(listed).value();
+    const auto at = std::find_if(points_.begin(), points_.end(),
+                                 [&](const backup::RestorePoint& p) { return p.file == chosenFile; });
+    chosen_ = at == points_.end() ? -1 : static_cast<int>(at - points_.begin());
+    emit pointsChanged();
+    if (chosen_ < 0) {
+        // Keep deleted it to make room for the restore's own point.
+        compared_ = false;
+        restorable_.clear();
+        comparison_.clear();
+        emit chosenChanged(-1);
+        emit comparedChanged(false);
+    }
+}
+
 QStringList RestorePointTool::pointLines() const
 {
     QStringList lines;
@@ -155,6 +175,8 @@ std::optional<backup::RestoreReport> RestorePointTool::restore(const std::vector
     const backup::RestoreReport report =
         backup::restoreBytes(pointImage_, bytes, selectedConfig(app_), "datahandling-restore");
     if (report.stopped) return report;  // the guard has told the technician
+    relist();
+    if (chosen_ < 0) return report;
     setReport(QString::fromStdString(backup::describe(report)).trimmed());
     prompter_.show(notice(QStringLiteral("Restore End.\n") + report_,
                           report.complete() ? texts::MessageIcon::Information : texts::MessageIcon::Exclamation));

@@ -189,9 +189,11 @@ TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPages
     ASSERT_FALSE(prompter.messages().empty());
     EXPECT_EQ(prompter.messages().back().text, "Restore End.\n1 byte(s) restored, 0 failed.");
     EXPECT_EQ(tool.comparison().comparison().perPage[2], 0) << "compared again afterwards";
-    tool.refresh();
+    // The restore's own point is listed at once; the point worked on stays chosen and compared.
     ASSERT_EQ(tool.points().size(), 2u);
     EXPECT_EQ(tool.points()[0].operation, "datahandling-restore");
+    EXPECT_EQ(tool.chosen(), 1);
+    EXPECT_TRUE(tool.compared());
 
     // The oldest point again: page A, then the rest.
     ASSERT_TRUE(tool.choosePoint(1));

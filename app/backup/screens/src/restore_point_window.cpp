@@ -73,8 +73,14 @@ void RestorePointWindow::showPoints()
         if (tool_.points().empty()) LstPoints->addItem(QStringLiteral("(no restore points)"));
     }
     showState();
-    // The newest point is the one usually wanted: chosen at once (its file is read, not the camcorder).
-    if (!tool_.points().empty()) LstPoints->setCurrentRow(0);
+    if (tool_.chosen() >= 0) {
+        // Listed again after a restore: the point being worked on stays chosen and compared.
+        const QSignalBlocker block(LstPoints);
+        LstPoints->setCurrentRow(tool_.chosen());
+    } else if (!tool_.points().empty()) {
+        // The newest point is the one usually wanted: chosen at once (its file is read, not the camcorder).
+        LstPoints->setCurrentRow(0);
+    }
 }
 
 void RestorePointWindow::showState()

@@ -62,6 +62,9 @@ signals:
     void reportChanged(const QString& text);
 
 private:
+    // Lists the points again after a restore added its own, keeping the chosen point chosen.
+    void relist();
+
     std::optional<backup::RestoreReport> restore(const std::vector<backup::ByteRef>& bytes);
     bool connected();
     void setReport(const QString& text);
