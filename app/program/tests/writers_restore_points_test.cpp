@@ -1,0 +1,86 @@
+// The real writers of the test menu go through the restore points the program installs: one point
+// before the first write of a connection, and a new one once the session was closed.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "vireow/backup/store.h"
+#include "vireow/driver_control.h"
+#include "vireow/memory/write.h"
+#include "vireow/restorepoints/restore_points.h"
+#include "vireow/selfdiag/self_diag_tool.h"
+#include "vireow/sim/unit.h"
+#include "vireow/switchcheck/switch_check_tool.h"
+#include "vireow/vireow.h"
+
+namespace vireow::program::test {
+namespace {
+
+class WritersRestorePointsTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        state.selection.model = "VW-A10";
+        state.selection.system = "NTSC";
+        state.selection.destination = "J";
+        state.selection.port = "378";
+        state.selection.placeIn(state.layout);
+        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
+        ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
+    }
+    void TearDown() override
+    {
+        memory::installGuard(nullptr);
+        Velk_Close();
+        Velk_Select_Link("sim");
+    }
+    std::vector<backup::RestorePoint> points() const
+    {
+        const backup::RestorePointStore store((dir.path() + "/Backup").toStdString());
+        auto listed = store.list({"VW-A10", "NTSC", "J"});
+        EXPECT_TRUE(listed);
+        return listed ? *listed : std::vector<backup::RestorePoint>{};
+    }
+};
+
+TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeOnePointPerConnection)
+{
+    restorepoints::RestorePoints guard(state, unit, prompter);
+    guard.install();
+    ASSERT_EQ(unit.open("378"), 0);
+    sim::Camcorder& cam = simulatedUnit()->camcorder();
+    const std::uint8_t code = cam.byte(0xA, 0x40);
+    const std::uint8_t flag = cam.byte(2, 0x20);
+    ASSERT_NE(code, 0x00);
+
+    // The switch check holds its connection: setting and releasing the flag take one point.
+    switchcheck::SwitchCheckTool check(state, unit, prompter);
+    ASSERT_EQ(check.start(), switchcheck::Outcome::Running);
+    check.swMode();
+    ASSERT_NE(cam.byte(2, 0x20), flag) << "SW MODE wrote";
+    check.swMode();
+    ASSERT_EQ(cam.byte(2, 0x20), flag) << "and released";
+    auto listed = points();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().operation, "sw-mode");
+    check.leave();  // the check closes its session
+
+    // A clear opens the driver and closes it afterwards: each clear is a connection of its own.
+    selfdiag::SelfDiagTool diag(state, unit, prompter);
+    diag.clear(selfdiag::SelfDiagTool::Clear::Emg);
+    ASSERT_EQ(cam.byte(0xA, 0x40), 0x00) << "the clear wrote";
+    listed = points();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().operation, "selfdiag-clear");
+    std::string error;
+    const auto saved = formats::readAdjustmentData(listed.front().file, &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->image.byteAt(0xA, 0x40), code);  // as it was before the clear
+    EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);    // and before the permission was written
+
+    diag.clear(selfdiag::SelfDiagTool::Clear::Ejects);
+    EXPECT_EQ(points().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vireow::program::test
