@@ -393,7 +393,9 @@ void RestorePointStore::prune(const std::string& model, int keep, const fs::path
         }
         if (fs::remove(old.file, ec) && !ec) removed[old.file.parent_path()].insert(old.file.filename().string());
     }
-    for (const auto& [folder, names] : removed) {
+    for (const auto& entry : removed) {
+        const fs::path& folder = entry.first;
+        const std::set<std::string>& names = entry.second;
         auto lines = readIndexLines(folder);
         if (!lines) continue;
         std::erase_if(*lines, [&](const std::string& l) { return names.count(std::string(fileField(l))) > 0; });
