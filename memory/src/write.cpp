@@ -98,6 +98,28 @@ Status writeByte(int page, int address, int data)
     return rawWrite(page, address, data);
 }
 
+Status writeOnly(int page, int address, int data)
+{
+    if (Status allowed = askGuard(); !allowed.ok()) return allowed;
+    const int code = SVelk_Write_Only(i16(page), i16(address), i16(data));
+    if (isWriteFailure(code)) return failed(code, page, address);
+    return {};
+}
+
+Status setAndStore(int page, int address, int data)
+{
+    if (Status allowed = askGuard(); !allowed.ok()) return allowed;
+    const int set = SVelk_Set(i16(page), i16(address), i16(data));
+    if (set < 0) return failed(set, page, address);
+    const int stored = SVelk_Store();
+    if (stored < 0) {
+        if (guard_) guard_->linkFailed();
+        return Error{stored,
+                     "Storing " + where(page, address) + " failed on the link (code " + std::to_string(stored) + ")."};
+    }
+    return {};
+}
+
 Status writeVerified(int page, int address, int data)
 {
     Status written = writeByte(page, address, data);

@@ -119,6 +119,29 @@ TEST_F(Write, DriverFailuresKeepTheirCode)
     }
 }
 
+TEST_F(Write, WriteOnlyAndStoreFailWhenTheCamcorderIsSilent)
+{
+    {
+        sim::Unit& unit = open();
+        ASSERT_TRUE(writePermission(config_, true).ok());
+        EXPECT_TRUE(writeOnly(2, 0x41, 0x66).ok());
+        EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x66);
+        const int stores = unit.camcorder().storeCount();
+        EXPECT_TRUE(setAndStore(2, 0x42, 0x55).ok());
+        EXPECT_EQ(unit.camcorder().storeCount(), stores + 1);
+        Velk_Close();
+    }
+    // Switched off: both attempts of the write-only form fail, which must not pass as written.
+    open(",off");
+    RecordingGuard guard;
+    installGuard(&guard);
+    const Status silent = writeOnly(2, 0x41, 0x67);
+    ASSERT_FALSE(silent.ok());
+    EXPECT_TRUE(isWriteFailure(silent.errorNumber())) << silent.errorNumber();
+    EXPECT_FALSE(setAndStore(2, 0x42, 0x56).ok());
+    EXPECT_EQ(guard.asked.size(), 2u);
+}
+
 TEST_F(Write, GuardJudgesEachOperationOnceAndCanStopIt)
 {
     sim::Unit& unit = open();

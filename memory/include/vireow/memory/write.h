@@ -61,6 +61,15 @@ Status beforeWriting();
 // guard, or with the driver's code when isWriteFailure.
 Status writeByte(int page, int address, int data);
 
+// The adjustment's write: the driver's write-only form (select page, set data, write data, result;
+// two attempts, the reply not compared). Fails on the guard, or with the driver's code when
+// isWriteFailure: 1000-1002 come only after both attempts failed.
+Status writeOnly(int page, int address, int data);
+
+// Sets the byte and has the camcorder store it (its Store command). Fails on the guard, or with the
+// first negative driver result; the store is not sent when setting failed.
+Status setAndStore(int page, int address, int data);
+
 // writeByte, then reads the byte back: the camcorder refuses writes without the write permission
 // and the driver still reports success. The error number is the driver's code, 0 for a byte that
 // reads back different.
