@@ -2,6 +2,8 @@
 // Everything the program shares between its screens. main() owns the one instance and hands it to
 // the screens; there are no other program-wide variables.
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 
 #include "vireow/db/database.h"
 #include "vireow/settings/language_file.h"
@@ -39,6 +41,24 @@ struct AppState {
         int button = 0;
         QString buttonTitle;
     } autoTest;
+
+    // The automatic adjustment: the open adjustment database (empty when none) with its main table
+    // and title, the page of buttons (0 until the button menu's first visit, then kept), the button
+    // last released with its caption, and a copied or cut button held here (its rows as the
+    // fourteen field texts) so that whatever rebuilds the work table cannot lose it.
+    struct AutoAdjust {
+        QString path;
+        QString table;
+        QString title;
+        int page = 0;
+        int button = 0;
+        QString buttonTitle;
+        struct Clipboard {
+            bool full = false;
+            QString title;
+            QList<QStringList> rows;
+        } clipboard;
+    } autoAdjust;
 
     util::HookDispatcher hooks;
     db::Workspace databases;
