@@ -51,6 +51,8 @@ public slots:
 signals:
     // The step now run (its position in steps()), each time it is visited.
     void stepShown(int index);
+    // Each try of the step at `index`, with its result.
+    void tried(int index, vireow::autoadjust::TryResult result);
     // Once, after the closing message.
     void finished(vireow::autoadjust::RunOutcome outcome);
 
@@ -58,6 +60,7 @@ private:
     enum class Phase { Idle, Waiting, Trying, Pausing, Done };
 
     void begin();
+    void waited();
     void visit(int index);
     void tryOnce();
     void afterPause();

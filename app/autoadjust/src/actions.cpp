@@ -1,0 +1,180 @@
+#include "vireow/autoadjust/actions.h"
+
+#include "vireow/autoadjust/calculator.h"
+#include "vireow/memory/write.h"
+#include "vireow/util/conversions.h"
+#include "vireow/vireow.h"
+
+namespace vireow::autoadjust {
+
+namespace {
+
+std::int16_t i16(qint32 v) { return static_cast<std::int16_t>(v); }
+
+// The byte at the step's page and address; nothing on a link error and on a page or address the
+// camcorder did not confirm (1000, 1001), which are no byte at all.
+std::optional<int> readByte(const AdjStep& step)
+{
+    const int r = SVelk_Read(i16(Henkan16(step.page)), i16(Henkan16(step.addr)));
+    if (r < 0 || r > 255) return std::nullopt;
+    return r;
+}
+
+// Memory n (1-9) named by "Mn", either case; 0 for anything else.
+int memoryNumber(const QString& text)
+{
+    if (text.size() != 2 || text[0].toUpper() != u'M') return 0;
+    const QChar d = text[1];
+    return d >= u'1' && d <= u'9' ? d.unicode() - u'0' : 0;
+}
+
+bool within(qint64 value, qint64 centre, qint64 width) { return centre - width <= value && value <= centre + width; }
+
+TryResult result(bool passed) { return passed ? TryResult::Pass : TryResult::Fail; }
+
+TryResult writeByte(const AdjStep& step)
+{
+    // Written only when the camcorder took it: 1000-1002 come after both attempts failed.
+    return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)).ok());
+}
+
+TryResult writeBit(const AdjStep& step)
+{
+    const auto r = readByte(step);
+    if (!r) return TryResult::Fail;
+    int merged = *r;
+    util::BitSet(merged, Henkan16(step.mask), Henkan16(step.data));
+    return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), merged).ok());
+}
+
+TryResult check(const AdjStep& step, const Memories& memories)
+{
+    qint64 value = 0;
+    if (const int m = memoryNumber(step.addr)) {
+        value = memories[std::size_t(m - 1)];
+    } else {
+        const auto r = readByte(step);
+        if (!r) return TryResult::Fail;
+        value = *r;
+    }
+    return result(within(value, Henkan16(step.data), Henkan16(step.mask)));
+}
+
+TryResult checkBit(const AdjStep& step)
+{
+    const auto r = readByte(step);
+    if (!r) return TryResult::Fail;
+    const quint32 mask = quint32(Henkan16(step.mask));
+    const qint64 data = Henkan16(step.data);
+    const qint64 expected = (data < 0 ? -data : data) % 10;
+    if (mask == 0 || expected > 1) return TryResult::Fail;
+    for (int b = 0; b < 32; ++b) {
+        if (!((mask >> b) & 1u)) continue;
+        if (((quint32(*r) >> b) & 1u) != quint32(expected)) return TryResult::Fail;
+    }
+    return TryResult::Pass;
+}
+
+TryResult twoByteCheck(const AdjStep& step)
+{
+    // A failed page selection leaves the previous reply readable: it is not this step's answer.
+    if (SVelk_Direct_Page_Set(i16(Henkan16(step.page))) < 0) return TryResult::Fail;
+    const qint64 a = SVelk_Get_Address();
+    const qint64 b = SVelk_Get_Byte();
+    const QString mask = step.mask.isEmpty() ? QStringLiteral("00") : step.mask;
+    const qint64 wh = Henkan16(mask.left(2));
+    const qint64 wl = Henkan16(mask.right(2));
+    const qint64 lower = Henkan16(step.addr);
+    const qint64 upper = Henkan16(step.data);
+    if (step.addr == u"--" && within(a, upper, wh)) return TryResult::Pass;
+    if (step.data == u"--" && within(b, lower, wl)) return TryResult::Pass;
+    return result(within(a, lower, wl) && within(b, upper, wh));
+}
+
+TryResult store(const AdjStep& step)
+{
+    return result(memory::setAndStore(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)).ok());
+}
+
+TryResult inputKey(const AdjStep& step, prompt::Prompter& prompter)
+{
+    switch (prompter.showCustom(inputKeyBox(step.comment))) {
+    case 0: return TryResult::Pass;
+    case 2: return TryResult::Stop;
+    default: return TryResult::Fail;
+    }
+}
+
+TryResult calculate(const AdjStep& step, Memories& memories, prompt::Prompter& prompter)
+{
+    const QString e = step.comment;
+    if (!InpStrCheck(e, prompter).isEmpty()) return TryResult::Fail;
+    if (LookForMoji(e, u'=') != 1) {
+        prompter.show({QStringLiteral("=がありません"), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
+        return TryResult::Fail;
+    }
+    const qsizetype eq = e.indexOf(u'=');
+    const QString target = e.left(eq).toUpper();
+    const auto rhs = MemSubst(HexSubst(e.mid(eq + 1), prompter), step, memories, prompter);
+    if (!rhs) return TryResult::Fail;
+    const auto v = CalcVireo(*rhs, prompter);
+    if (!v || *v < 0 || *v > 254) return TryResult::Fail;
+    if (target == u"D") return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), *v).ok());
+    if (const int m = memoryNumber(target)) memories[std::size_t(m - 1)] = *v;
+    // Any other target stores nothing and passes.
+    return TryResult::Pass;
+}
+
+}  // namespace
+
+qint32 Henkan16(const QString& text) { return util::HexToDec(text); }
+
+std::optional<QString> MemSubst(const QString& text, const AdjStep& step, const Memories& memories,
+                                prompt::Prompter& prompter)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i].toUpper();
+        if (c == u'M') {
+            const QChar d = i + 1 < text.size() ? text[i + 1] : QChar();
+            if (d < u'1' || d > u'9') {
+                prompter.show({QStringLiteral("InputError"), QStringLiteral("Input Error"),
+                               texts::MessageIcon::Exclamation, texts::MessageButtons::Ok});
+                return std::nullopt;
+            }
+            out += QString::number(memories[std::size_t(d.unicode() - u'1')]);
+            ++i;
+        } else if (c == u'D') {
+            const auto r = readByte(step);
+            if (!r) return std::nullopt;
+            out += QString::number(*r);
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+prompt::CustomBox inputKeyBox(const QString& question)
+{
+    return {question, {}, QStringLiteral("Information"), {"OK", "NG", "STOP"}, 0, 1};
+}
+
+TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter)
+{
+    const QString& a = step.action;
+    if (a == u"Write") return writeByte(step);
+    if (a == u"WriteBit") return writeBit(step);
+    if (a == u"Check") return check(step, memories);
+    if (a == u"CheckBit") return checkBit(step);
+    if (a == u"InputKey") return inputKey(step, prompter);
+    if (a == u"2ByteChk") return twoByteCheck(step);
+    if (a == u"Store") return store(step);
+    if (a == u"Calcu") return calculate(step, memories, prompter);
+    if (a == u"Jump") return TryResult::Pass;
+    // An empty or unknown action fails every try.
+    return TryResult::Fail;
+}
+
+}  // namespace vireow::autoadjust
