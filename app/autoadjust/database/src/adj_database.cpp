@@ -149,6 +149,7 @@ Status removeAll(db::Recordset& rows)
     if (Status st = rows.moveFirst(); !st) return st;
     while (!rows.eof()) {
         if (Status st = rows.remove(); !st) return st;
+        if (rows.eof()) break;  // that was the last row
         if (Status st = rows.moveNext(); !st) return st;
     }
     return {};
@@ -356,8 +357,10 @@ db::Status DeleteButton(db::Database& database, const QString& mainTable, int bu
     if (!(rows->bof() && rows->eof())) {
         if (Status st = rows->moveFirst(); !st) return st;
         while (!rows->eof()) {
-            if (numberOf(*rows, "ButNo") == butNo)
+            if (numberOf(*rows, "ButNo") == butNo) {
                 if (Status st = rows->remove(); !st) return st;
+                if (rows->eof()) break;  // that was the last row
+            }
             if (Status st = rows->moveNext(); !st) return st;
         }
     }
@@ -521,11 +524,11 @@ bool CreateAdjDb(state::AppState& app, const QString& name, prompt::Prompter& pr
     }
     const QString folder = adjFolder(app);
     const QString path = folder + u'/' + name + ".adb";
-    if (!findIgnoringCase(folder, name + ".adb").isEmpty()) return tell(4013, 4014);
+    if (!findIgnoringCase(folder, name + ".adb").isEmpty() || QFileInfo(path).isSymLink()) return tell(4013, 4014);
 
     // Made under a name of its own and renamed into place once whole, so that a failure leaves
     // nothing behind and no other file is ever replaced.
-    const QString scratch = folder + u'/' + name + ".new-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString scratch = folder + "/.new-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     auto made = app.databases.create(fsPath(scratch), password(app));
     if (!made) return tell(3107, 3108);
     const QString scratchFile = QString::fromStdString(made->string());
