@@ -292,9 +292,12 @@ db::Result<db::Database> OpenAdjDb(state::AppState& app, const QString& path)
     return app.databases.open(fsPath(path), password(app), exclusive);
 }
 
-void DropTable(db::Database& database, const QString& name)
+void DropTable(db::Database& database, const QString& name, prompt::Prompter* prompter)
 {
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) {
+        if (prompter) prompter->show(warning(QStringLiteral("You have not selected a table to delete.")));
+        return;
+    }
     (void)database.dropTable(str(name));
 }
 
@@ -431,7 +434,7 @@ ButtonPage ShowButtonPage(state::AppState& app, int page)
 {
     ButtonPage shown;
     shown.titles.fill(kNoTitle);
-    if (app.autoAdjust.path.isEmpty()) return shown;
+    if (app.autoAdjust.path.isEmpty() || page < 1 || page > kLastPage) return shown;
     auto database = OpenAdjDb(app, app.autoAdjust.path);
     if (!database) return shown;
     auto rows = readRows(*database, app.autoAdjust.table, std::nullopt);

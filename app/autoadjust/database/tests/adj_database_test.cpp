@@ -10,6 +10,7 @@
 #include "vireow/autoadjust/adj_database.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/testing/printers.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autoadjust {
 namespace {
@@ -259,13 +260,22 @@ TEST_F(AdjDatabaseTest, WorkTableRoundTrip)
     DropTable(database, kWorkTable);  // a missing table is no error
 }
 
-TEST_F(AdjDatabaseTest, DesignerFieldTypes)
+TEST_F(AdjDatabaseTest, TableToolsAndTheirRefusals)
 {
+    makeCurrentFile({});
+    auto database = open();
     EXPECT_EQ(FieldSql("No", "Number: Integer"), (db::FieldDef{"No", db::FieldType::Integer, 0}));
     EXPECT_EQ(FieldSql("Page", "Text"), (db::FieldDef{"Page", db::FieldType::Text, 0}));
     EXPECT_EQ(FieldSql("X", "Memo", &prompter), std::nullopt);
-    EXPECT_THAT(prompter.messages(),
-                ElementsAre(texts::Message{"You must select a field type.", {}, MessageIcon::Exclamation, {}}));
+    EXPECT_FALSE(CreateTable(database, "T", {}, &prompter));
+    EXPECT_FALSE(database.hasTable("T"));
+    DropTable(database, "", &prompter);
+    EXPECT_TRUE(database.hasTable("Main"));
+    EXPECT_THAT(
+        prompter.messages(),
+        ElementsAre(texts::Message{"You must select a field type.", {}, MessageIcon::Exclamation, {}},
+                    texts::Message{"You must define at least one field.", {}, MessageIcon::Exclamation, {}},
+                    texts::Message{"You have not selected a table to delete.", {}, MessageIcon::Exclamation, {}}));
 }
 
 // ---- Pages of buttons ----
@@ -303,6 +313,11 @@ TEST_F(AdjDatabaseTest, PageOfAnEmptyTableAndOfNoFile)
     EXPECT_EQ(empty.highest, 0);
     EXPECT_EQ(std::count(empty.visible.begin(), empty.visible.end(), true), 12);
     EXPECT_EQ(std::count(empty.titles.begin(), empty.titles.end(), kNoTitle), 12);
+
+    for (int outside : {0, kLastPage + 1}) {
+        const ButtonPage page = ShowButtonPage(app, outside);
+        EXPECT_EQ(std::count(page.visible.begin(), page.visible.end(), true), 0) << outside;
+    }
 
     app.autoAdjust.path.clear();
     const ButtonPage none = ShowButtonPage(app, 1);
@@ -429,6 +444,13 @@ TEST_F(AdjDatabaseTest, NewRefusesAndLeavesNothing)
                     ElementsAre("Link.adb", "Taken.adb"));
     }
     EXPECT_THAT(QDir(home.path() + "/Model").entryList(QDir::Files), ElementsAre());
+
+    // The messages follow the language.
+    app.language = texts::Language::Japanese;
+    prompt::ScriptedPrompter japanese;
+    EXPECT_FALSE(CreateAdjDb(app, "", japanese));
+    EXPECT_THAT(japanese.messages(),
+                ElementsAre(texts::Message{texts::text(4011), texts::text(4012), MessageIcon::Exclamation, {}}));
 }
 
 // A name the folder can hold only as the finished file fails once the file is made (here one

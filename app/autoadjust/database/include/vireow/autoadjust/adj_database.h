@@ -39,8 +39,9 @@ db::Status CreateTable(db::Database& database, const QString& name, const std::v
 
 // Opens an adjustment database exclusively with the settings' password.
 db::Result<db::Database> OpenAdjDb(state::AppState& app, const QString& path);
-// Drops a table; a table that is not there is no error worth telling.
-void DropTable(db::Database& database, const QString& name);
+// Drops a table; a table that is not there is no error worth telling. An empty name tells "You
+// have not selected a table to delete." (when there is a prompter).
+void DropTable(db::Database& database, const QString& name, prompt::Prompter* prompter = nullptr);
 // An empty work table (dropped first): integers SHORT, texts TEXT of the default size.
 db::Status MakeAtWork(db::Database& database);
 // Replaces the work table's rows with the button's rows, in the main table's stored order.
@@ -71,6 +72,7 @@ struct ButtonPage {
     std::array<bool, kButtonsPerPage> visible{};
     int highest = 0;
 };
+// A page outside 1..kLastPage shows nothing.
 ButtonPage ShowButtonPage(state::AppState& app, int page);
 
 // Making a file current. Each sets app.autoAdjust (path, table, title; page := 1) on success and
