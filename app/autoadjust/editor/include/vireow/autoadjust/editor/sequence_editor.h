@@ -46,6 +46,8 @@ public:
 
     // The technician typed into a field (the text as the field now holds it).
     void typed(Field field, const QString& text);
+    // Typed into and not yet left.
+    bool pending(Field field) const { return pending_ == field; }
     // The field is left: its text becomes what it holds once left, a target past the last step is
     // cut to it after "Step No. is exceeded.", and the step is written to AtWork.
     void leave(Field field);

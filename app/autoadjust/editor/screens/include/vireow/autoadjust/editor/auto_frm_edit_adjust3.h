@@ -1,0 +1,86 @@
+#pragma once
+// The sequence editor's window: the current step's fields above a read-only grid of the button's
+// steps, the step commands, printing and the way back to the menu. The rules are the tool's
+// (SequenceEditor); this window builds the widgets and connects them.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "vireow/autoadjust/context.h"
+#include "vireow/autoadjust/editor/sequence_editor.h"
+#include "vireow/db/recordset_model.h"
+#include "vireow/printing/print_job.h"
+#include "vireow/printing/printer_system.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace vireow::autoadjust::editor {
+
+class Auto_FrmEditAdjust3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent = nullptr);
+    ~Auto_FrmEditAdjust3() override;
+
+    SequenceEditor& tool() { return tool_; }
+    // The step field's box; InputText(10) is the read-only No.
+    QLineEdit* field(Field f) const;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* TxtButName = nullptr;
+    std::array<QLineEdit*, 11> InputText{};
+    QComboBox* CmbAction = nullptr;
+    std::array<QLabel*, 6> Label2{};
+    QLabel* HeadingLabel = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QPushButton* CmdNew = nullptr;
+    QPushButton* CmdDelete = nullptr;
+    QMenu* mnuRight = nullptr;
+    QAction* MnuNew = nullptr;
+    QAction* MnuCopy = nullptr;
+    QAction* MnuCut = nullptr;
+    QAction* MnuPaste = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* CmdExit = nullptr;
+    QPushButton* PicHelp = nullptr;
+
+    // Double-click on Mask: the step dialog of the action, if it has one.
+    void openStepDialog();
+    // Where Printer prints (the default printer unless set) and which printers the right click offers.
+    void setPrintTarget(const printing::PrintTarget& target) { printTarget_ = target; }
+    void setPrinterSystem(printing::PrinterSystem* printers) { printers_ = printers; }
+    void choosePrinter();
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void showFields();
+    void showSteps();
+    Field fieldOf(QObject* box, bool* found) const;
+
+    AdjustContext c_;
+    SequenceEditor tool_;
+    db::RecordsetModel model_;
+    printing::PrintTarget printTarget_;
+    printing::PrinterSystem* printers_ = nullptr;
+    std::unique_ptr<printing::QtPrinterSystem> systemPrinters_;
+    bool updating_ = false;
+    bool leaving_ = false;
+};
+
+// Opens the sequence editor modally on the current button (app.autoAdjust path, table, button and
+// buttonTitle) and returns once it is closed; app.autoAdjust.buttonTitle is then the edited title.
+void editAdjustment(AdjustContext context, QWidget* parent);
+
+}  // namespace vireow::autoadjust::editor

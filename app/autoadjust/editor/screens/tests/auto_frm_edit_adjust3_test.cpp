@@ -1,0 +1,285 @@
+// The sequence editor's window with real widgets and the real message boxes: typing into the
+// fields, Enter past hidden fields, New, the step dialogs from a double click on Mask, printing and
+// the printer choice, and closing with Yes that saves to the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "fake_printer_system.h"
+#include "vireow/autoadjust/adj_database.h"
+#include "vireow/autoadjust/editor/auto_frm_edit_adj3_box.h"
+#include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
+#include "vireow/controls/hexfield.h"
+#include "vireow/printing/auto_frm_prt_select.h"
+#include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/qt_prompter.h"
+#include "vireow/testing/modal_answer.h"
+#include "vireow/testing/qstring_printer.h"
+#include "vireow/util/clock.h"
+
+namespace vireow::autoadjust::editor {
+namespace {
+
+AdjStep makeStep(int no, const char* action, const char* data, const char* mask, const char* comment)
+{
+    AdjStep s;
+    s.no = no;
+    s.page = "3";
+    s.addr = "1A";
+    s.data = data;
+    s.mask = mask;
+    s.action = action;
+    s.comment = comment;
+    return s;
+}
+
+// Runs fn on the modal window of type T once it is up.
+template <class T>
+void whenModal(std::function<void(T*)> fn)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(w);
+        }
+    });
+    timer->start();
+}
+
+class EditorScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(app.layout.autoAdjFolder()));
+        prompt::ScriptedPrompter p;
+        ASSERT_TRUE(CreateAdjDb(app, "Screen", p));
+        auto database = OpenAdjDb(app, app.autoAdjust.path);
+        ASSERT_TRUE(database);
+        ASSERT_TRUE(saveSteps(app, *database, 1, "WhiteBal",
+                              {makeStep(1, "Write", "80", "00", "Gain"), makeStep(2, "Check", "18", "08", "Level"),
+                               makeStep(3, "Calcu", "00", "M1", "M1=D+1")},
+                              p));
+        app.autoAdjust.button = 1;
+        app.autoAdjust.buttonTitle = "WhiteBal";
+        app.selection.model = "VW-A10";
+    }
+
+    QList<AdjStep> saved()
+    {
+        auto database = OpenAdjDb(app, app.autoAdjust.path);
+        if (!database) return {};
+        auto steps = buttonSteps(*database, app.autoAdjust.table, 1);
+        return steps ? *steps : QList<AdjStep>{};
+    }
+
+    static void selectRow(Auto_FrmEditAdjust3& w, int row)
+    {
+        w.DBGrid2->setCurrentIndex(w.DBGrid2->model()->index(row, 0));
+    }
+
+    static void retype(QLineEdit* box, const QString& keys)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+    }
+
+    QTemporaryDir home;
+    state::AppState app{home.path()};
+    util::SystemClock clock;
+    vireow::screens::QtPrompter real;
+};
+
+TEST_F(EditorScreen, TypingNewDialogAndSavingThroughTheRealBoxes)
+{
+    Auto_FrmEditAdjust3 w({app, real, clock});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(30);
+
+    EXPECT_EQ(w.windowTitle(), "Screen");
+    EXPECT_EQ(w.TxtButName->text(), "WhiteBal");
+    EXPECT_EQ(w.TxtButName->maxLength(), 30);
+    ASSERT_EQ(w.CmbAction->count(), 9);
+    EXPECT_EQ(w.CmbAction->itemText(5), "2ByteChk");
+    EXPECT_EQ(w.HeadingLabel->text(), "Wait    |  OK Jp  /  NG Jp   |   Times   | Interval |");
+    EXPECT_EQ(w.CmdPrint->toolTip(), "Right-click to set the printer. ");
+    EXPECT_EQ(w.CmdExit->toolTip(), "Return to the menu. ");
+    // Three steps and no line for a new one; the grid cannot be typed into.
+    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 3);
+    EXPECT_EQ(w.DBGrid2->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // The first step is a Write: no Mask, and Enter from Data goes to Comment.
+    EXPECT_EQ(w.field(Field::Comment)->text(), "Gain");
+    EXPECT_TRUE(w.field(Field::Mask)->isHidden());
+    EXPECT_EQ(w.Label2[3]->text(), "");
+    retype(w.field(Field::Data), "g7%f");
+    EXPECT_EQ(w.field(Field::Data)->text(), "7F");
+    QTest::keyClick(w.field(Field::Data), Qt::Key_Return);
+    EXPECT_TRUE(w.field(Field::Comment)->hasFocus());
+    retype(w.field(Field::Times), "-1 2");
+    EXPECT_EQ(w.field(Field::Times)->text(), "12");
+    QTest::keyClick(w.field(Field::Times), Qt::Key_Return);
+    EXPECT_TRUE(w.field(Field::Interval)->hasFocus());
+
+    // The Check step: the width dialog from a double click on Mask.
+    selectRow(w, 1);
+    EXPECT_EQ(w.field(Field::Comment)->text(), "Level");
+    EXPECT_EQ(w.Label2[3]->text(), "Width(+-)");
+    EXPECT_EQ(w.InputText[10]->text(), "2");
+    bool dialogSeen = false;
+    whenModal<Auto_FrmEditAdj3_Box>([&](Auto_FrmEditAdj3_Box* box) {
+        dialogSeen = true;
+        EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
+        ASSERT_NE(box->Frame2, nullptr);
+        EXPECT_EQ(box->TxtCheckWidth[0]->Text(), "20");
+        EXPECT_EQ(box->TxtCheckWidth[1]->Text(), "10");
+        EXPECT_FALSE(box->Frame5->isVisibleTo(box));
+        box->TxtCheckWidth[0]->setText("15");
+        box->CmdOK2->click();
+    });
+    QTest::mouseDClick(w.field(Field::Mask), Qt::LeftButton);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(w.field(Field::Data)->text(), "12");
+    EXPECT_EQ(w.field(Field::Mask)->text(), "03");
+
+    // New after step 2: step 3, the Calcu step now 4.
+    w.CmdNew->click();
+    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 4);
+    EXPECT_EQ(w.InputText[10]->text(), "3");
+    EXPECT_EQ(w.DBGrid2->currentIndex().row(), 2);
+    // A new step is saved only once it holds something.
+    retype(w.field(Field::Comment), "Zebra");
+    QTest::keyClick(w.field(Field::Comment), Qt::Key_Return);
+
+    // Closing asks, and Yes saves to the file.
+    {
+        test_support::ModalAnswers answers({QMessageBox::Yes});
+        w.CmdExit->click();
+        EXPECT_EQ(answers.texts(), QStringList{"Is this data saved?"});
+        EXPECT_EQ(answers.titles(), QStringList{"Confirmation"});
+    }
+    EXPECT_FALSE(w.isVisible());
+    const QList<AdjStep> steps = saved();
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[0].data, "7F");
+    EXPECT_EQ(steps[0].times, 12);
+    EXPECT_EQ(steps[1].data, "12");
+    EXPECT_EQ(steps[1].mask, "03");
+    EXPECT_EQ(steps[2].comment, "Zebra");
+    EXPECT_EQ(steps[3].action, "Calcu");
+    EXPECT_EQ(app.autoAdjust.buttonTitle, "WhiteBal");
+}
+
+TEST_F(EditorScreen, JumpHidesTheByteFieldsAndTheMenuPastesBefore)
+{
+    prompt::ScriptedPrompter p;
+    Auto_FrmEditAdjust3 w({app, p, clock});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(30);
+    // Choosing Jump for step 1.
+    w.CmbAction->setCurrentIndex(8);
+    emit w.CmbAction->activated(8);
+    for (Field f : {Field::Page, Field::Addr, Field::Data, Field::Mask}) EXPECT_TRUE(w.field(f)->isHidden());
+    EXPECT_EQ(w.Label2[0]->text(), "");
+    QTest::keyClick(w.field(Field::Interval), Qt::Key_Return);
+    EXPECT_TRUE(w.field(Field::Comment)->hasFocus());
+
+    EXPECT_FALSE(w.MnuPaste->isEnabled());
+    selectRow(w, 2);
+    w.MnuCopy->trigger();
+    EXPECT_TRUE(w.MnuPaste->isEnabled());
+    selectRow(w, 0);
+    w.MnuPaste->trigger();
+    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 4);
+    EXPECT_EQ(w.field(Field::Comment)->text(), "M1=D+1");
+    EXPECT_EQ(w.InputText[10]->text(), "1");
+    // The Calcu step's expression dialog writes the target into Mask.
+    whenModal<Auto_FrmEditAdj3_Box>([](Auto_FrmEditAdj3_Box* box) {
+        ASSERT_NE(box->Frame4, nullptr);
+        EXPECT_EQ(box->CalcText->text(), "M1=D+1");
+        EXPECT_EQ(box->CalcText->maxLength(), 30);
+        box->CalcText->setText("M4=M1*2");
+        box->CmbCalc_OK->click();
+    });
+    w.openStepDialog();
+    EXPECT_EQ(w.field(Field::Mask)->text(), "M4");
+    EXPECT_EQ(w.field(Field::Comment)->text(), "M4=M1*2");
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.messages()[0].text, "OK");
+
+    // Closing with No keeps the file as it was.
+    p.script(prompt::Answer::No);
+    w.CmdExit->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(saved().size(), 3);
+    EXPECT_EQ(saved()[0].action, "Write");
+}
+
+TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
+{
+    ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    prompt::ScriptedPrompter p;
+    QTemporaryDir out;
+    printing::FakePrinterSystem printers({"Office", "Bench"}, "Office");
+    {
+        Auto_FrmEditAdjust3 w({app, p, clock});
+        w.setPrintTarget(printing::PrintTarget::pdf(out.path() + "/steps.pdf"));
+        w.setPrinterSystem(&printers);
+        w.show();
+        w.CmdPrint->click();
+        EXPECT_TRUE(QFile::exists(out.path() + "/steps.pdf"));
+        EXPECT_TRUE(p.asked().empty());
+
+        bool chosen = false;
+        whenModal<printing::Auto_FrmPrtSelect>([&](printing::Auto_FrmPrtSelect* select) {
+            chosen = true;
+            EXPECT_EQ(select->ListPrinters->count(), 2);
+            select->cmdOK->click();
+        });
+        emit w.CmdPrint->customContextMenuRequested({1, 1});
+        EXPECT_TRUE(chosen);
+        p.script(prompt::Answer::No);
+        w.close();
+    }
+    // The template gone: the printer error, nothing printed.
+    QFile::remove(app.layout.home() + "/1printLT.rpt");
+    vireow::screens::QtPrompter realBoxes;
+    Auto_FrmEditAdjust3 w({app, realBoxes, clock});
+    w.setPrintTarget(printing::PrintTarget::pdf(out.path() + "/again.pdf"));
+    w.show();
+    {
+        test_support::ModalAnswers answers({QMessageBox::Ok});
+        w.CmdPrint->click();
+        EXPECT_EQ(answers.texts(), QStringList{"Please do the print over again again after ending AutoAdjustment. "});
+        EXPECT_EQ(answers.titles(), QStringList{"Printer Error"});
+    }
+    EXPECT_FALSE(QFile::exists(out.path() + "/again.pdf"));
+    test_support::ModalAnswers answers({QMessageBox::No});
+    w.close();
+}
+
+}  // namespace
+}  // namespace vireow::autoadjust::editor
