@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +280,83 @@ TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
     EXPECT_FALSE(QFile::exists(out.path() + "/again.pdf"));
     test_support::ModalAnswers answers({QMessageBox::No});
     w.close();
+}
+
+TEST_F(EditorScreen, AnEmptyButtonGetsItsFirstStepWhenTheMouseMoves)
+{
+    app.autoAdjust.button = 9;
+    prompt::ScriptedPrompter p;
+    Auto_FrmEditAdjust3 w({app, p, clock});
+    w.show();
+    QTest::qWait(30);
+    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 0);
+    QTest::mouseMove(&w, {5, 5});
+    QTest::mouseMove(&w, {20, 20});
+    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(w.InputText[10]->text(), "1");
+    EXPECT_EQ(w.CmbAction->currentText(), "Write");
+    EXPECT_EQ(w.field(Field::Addr)->text(), "00");
+    EXPECT_TRUE(p.asked().empty());
+    p.script(prompt::Answer::No);
+    w.close();
+}
+
+TEST_F(EditorScreen, StepDialogFramesKeepTheirOptionsConsistent)
+{
+    prompt::ScriptedPrompter p;
+    {
+        // Two-byte form: four digits; dropping Lower leaves two; the last option cannot be cleared.
+        Auto_FrmEditAdj3_Box box(DialogKind::TwoByte, {"1A", "12", "001A", ""}, p);
+        box.show();
+        EXPECT_EQ(box.TxtWidth[0]->Text(), "1234");
+        EXPECT_EQ(box.TxtWidth[1]->Text(), "1200");
+        EXPECT_EQ(box.TxtWidth[0]->MaxLength(), 4);
+        box.Chk2UpLow[1]->click();
+        EXPECT_FALSE(box.Chk2UpLow[1]->isChecked());
+        EXPECT_EQ(box.TxtWidth[0]->MaxLength(), 2);
+        box.Chk2UpLow[0]->click();
+        EXPECT_TRUE(box.Chk2UpLow[0]->isChecked());
+        // Four digits with one option: refused, the dialog stays.
+        box.CmdOK->click();
+        EXPECT_FALSE(box.written());
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_EQ(p.messages()[0].text, "The mistake is found in the input. ");
+        box.TxtWidth[0]->setText("85");
+        box.TxtWidth[1]->setText("7B");
+        box.CmdOK->click();
+        EXPECT_EQ(box.written(), (DialogFields{"--", "80", "05", ""}));
+    }
+    {
+        Auto_FrmEditAdj3_Box box(DialogKind::CheckWidth, {"00", "40", "02", ""}, p);
+        box.show();
+        EXPECT_FALSE(box.Frame5->isVisible());
+        box.ChkMemory->click();
+        EXPECT_TRUE(box.Frame5->isVisible());
+        EXPECT_TRUE(box.OptMemory[0]->isChecked());
+        box.OptMemory[6]->click();
+        box.CmdOK2->click();
+        EXPECT_EQ(box.written(), (DialogFields{"M7", "40", "02", ""}));
+    }
+    {
+        Auto_FrmEditAdj3_Box box(DialogKind::Bit, {"10", "00", "81", ""}, p);
+        box.show();
+        EXPECT_TRUE(box.ChkBit[7]->isChecked());
+        EXPECT_TRUE(box.ChkHiLow[1]->isChecked());
+        box.ChkHiLow[0]->click();
+        EXPECT_FALSE(box.ChkHiLow[1]->isChecked());
+        box.ChkHiLow[0]->click();  // clicking the checked one keeps it
+        EXPECT_TRUE(box.ChkHiLow[0]->isChecked());
+        box.ChkBit[0]->click();
+        box.Cmd3OK->click();
+        EXPECT_EQ(box.written(), (DialogFields{"10", "01", "80", ""}));
+    }
+    {
+        Auto_FrmEditAdj3_Box box(DialogKind::Bit, {"10", "00", "81", ""}, p);
+        box.show();
+        box.Cmd3Cancel->click();
+        EXPECT_FALSE(box.written());
+        EXPECT_EQ(box.result(), QDialog::Rejected);
+    }
 }
 
 }  // namespace
