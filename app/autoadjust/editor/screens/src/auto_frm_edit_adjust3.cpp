@@ -120,6 +120,8 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->setDefaultSectionSize(20);
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid2->horizontalHeader()->setDefaultSectionSize(60);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
 
     CmdNew = pushButton("New", "CmdDBa_1", this);
     CmdDelete = pushButton("Delete", "CmdDBa_3", this);
@@ -153,12 +155,19 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
         fields->addWidget(firstRow[i], 1, i);
     }
     fields->setColumnStretch(5, 1);
+    // The short fields as wide as their characters.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    for (Field f : kFields)
+        if (f != Field::Comment) field(f)->setFixedWidth(digit * (maxLength(f, "2ByteChk") + 2));
+    InputText[kNoBox]->setFixedWidth(digit * 5);
+    CmbAction->setMinimumWidth(digit * 8);
     auto* second = new QGridLayout;
     second->addWidget(HeadingLabel, 0, 0, 1, 5);
     second->addWidget(new QLabel("No", this), 0, 5);
     const Field secondRow[5] = {Field::Wait, Field::Ok, Field::Ng, Field::Times, Field::Interval};
     for (int i = 0; i < 5; ++i) second->addWidget(field(secondRow[i]), 1, i);
     second->addWidget(InputText[kNoBox], 1, 5);
+    second->setColumnStretch(6, 1);
     auto* commands = new QHBoxLayout;
     for (QPushButton* b : {CmdNew, CmdDelete}) commands->addWidget(b);
     commands->addStretch();
@@ -169,7 +178,7 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     layout->addLayout(second);
     layout->addLayout(commands);
     layout->addWidget(DBGrid2, 1);
-    resize(900, 560);
+    resize(1000, 560);
     setMouseTracking(true);
 
     connect(&tool_, &SequenceEditor::stepsChanged, this, &Auto_FrmEditAdjust3::showSteps);
