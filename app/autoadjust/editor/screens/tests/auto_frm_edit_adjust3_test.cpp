@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -208,6 +209,12 @@ TEST_F(EditorScreen, JumpHidesTheByteFieldsAndTheMenuPastesBefore)
     QTest::keyClick(w.field(Field::Interval), Qt::Key_Return);
     EXPECT_TRUE(w.field(Field::Comment)->hasFocus());
 
+    // A right click on the grid offers the step menu, Paste not yet.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {10, 10},
+                                 w.DBGrid2->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w.DBGrid2->viewport(), &rightClick);
+    EXPECT_TRUE(w.mnuRight->isVisible());
+    w.mnuRight->close();
     EXPECT_FALSE(w.MnuPaste->isEnabled());
     selectRow(w, 2);
     w.MnuCopy->trigger();
