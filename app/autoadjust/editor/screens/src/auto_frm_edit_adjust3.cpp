@@ -356,6 +356,8 @@ void Auto_FrmEditAdjust3::reject()
 void editAdjustment(AdjustContext context, QWidget* parent)
 {
     Auto_FrmEditAdjust3 editor(context, parent);
+    // Without the file there is nothing to edit; the reason has been told.
+    if (!editor.tool().isOpen()) return;
     editor.exec();
 }
 

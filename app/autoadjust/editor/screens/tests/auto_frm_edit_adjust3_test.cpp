@@ -366,5 +366,28 @@ TEST_F(EditorScreen, StepDialogFramesKeepTheirOptionsConsistent)
     }
 }
 
+TEST_F(EditorScreen, EditAdjustmentRunsModallyAndNotWithoutTheFile)
+{
+    vireow::screens::QtPrompter realBoxes;
+    bool seen = false;
+    whenModal<Auto_FrmEditAdjust3>([&](Auto_FrmEditAdjust3* w) {
+        seen = true;
+        w->TxtButName->setText("Iris");
+        emit w->TxtButName->textEdited("Iris");
+        auto* answers = new test_support::ModalAnswers({QMessageBox::No});
+        w->CmdExit->click();
+        delete answers;
+    });
+    editAdjustment({app, realBoxes, clock}, nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(app.autoAdjust.buttonTitle, "Iris");
+    EXPECT_EQ(saved().size(), 3);
+
+    app.autoAdjust.path = home.path() + "/Model/AutoAdj/Gone.adb";
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    editAdjustment({app, realBoxes, clock}, nullptr);
+    EXPECT_EQ(answers.texts().size(), 1);
+}
+
 }  // namespace
 }  // namespace vireow::autoadjust::editor
