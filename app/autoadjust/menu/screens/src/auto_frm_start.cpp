@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
+
 namespace vireow::autoadjust::menu {
 
 namespace {
@@ -82,6 +84,8 @@ Auto_FrmStart::Auto_FrmStart(state::AppState& app, prompt::Prompter& prompter, o
     connect(cmdOpenFile_, &QPushButton::clicked, &menu_, &ButtonMenu::openFile);
     connect(cmdMakeNewFile_, &QPushButton::clicked, &menu_, &ButtonMenu::newFile);
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::close);
+    // Once the pop-up has gone.
+    connect(mnuHen_, &QAction::triggered, this, &Auto_FrmStart::editCurrent, Qt::QueuedConnection);
     connect(mnuCopy_, &QAction::triggered, &menu_, &ButtonMenu::copy);
     connect(mnuCut_, &QAction::triggered, &menu_, &ButtonMenu::cut);
     connect(mnuPaste_, &QAction::triggered, &menu_, &ButtonMenu::paste);
@@ -102,6 +106,11 @@ void Auto_FrmStart::sync()
         if (page.visible[std::size_t(i - 1)]) b->show();
     }
     mnuPaste_->setEnabled(menu_.pasteAvailable());
+}
+
+void Auto_FrmStart::editCurrent()
+{
+    menu_.edit([this](AdjustContext c) { editor::editAdjustment(c, this); });
 }
 
 void Auto_FrmStart::released(int position, Qt::MouseButton mouse, const QPoint& globalPos)

@@ -9,8 +9,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
+#include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
 #include "vireow/autoadjust/menu/auto_frm_start.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
@@ -60,6 +63,21 @@ protected:
             ASSERT_TRUE(saveSteps(app, *d, no, title, {s}, p));
         }
         app.autoAdjust = {};
+    }
+    // Calls fn with the modal window of type T once it is up.
+    template <class T>
+    static void whenModal(std::function<void(T*)> fn)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                fn(w);
+            }
+        });
+        timer->start();
     }
     static QStringList captions(const Auto_FrmStart& s)
     {
@@ -159,6 +177,44 @@ TEST_F(AutoFrmStartTest, OnlyAMouseReleaseOverAButtonCountsAndTheRightButtonOffe
     EXPECT_EQ(s.button(7)->text(), "Two");
     EXPECT_FALSE(s.pasteAction()->isEnabled());
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(AutoFrmStartTest, EditFromThePopUpShowsTheTitleTheFileHoldsOnceTheEditorCloses)
+{
+    makeModelFile({{1, "One"}, {2, "Two"}});
+    Auto_FrmStart s(app, prompter, unit, clock);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QTest::mouseClick(s.button(2), Qt::RightButton);
+    s.popup()->hide();
+    s.copyAction()->trigger();
+
+    // Renamed in the editor, closed without saving, then with saving.
+    for (auto [answer, caption] : {std::pair{prompt::Answer::No, "One"}, std::pair{prompt::Answer::Yes, "Renamed"}}) {
+        SCOPED_TRACE(caption);
+        prompter.script(answer);
+        bool opened = false;
+        whenModal<editor::Auto_FrmEditAdjust3>([&](editor::Auto_FrmEditAdjust3* e) {
+            opened = true;
+            EXPECT_EQ(e->TxtButName->text(), "One");
+            e->TxtButName->selectAll();
+            QTest::keyClicks(e->TxtButName, "Renamed");
+            e->CmdExit->click();
+        });
+        QTest::mouseClick(s.button(1), Qt::RightButton);
+        ASSERT_TRUE(s.popup()->isVisible());
+        s.popup()->hide();
+        s.editAction()->trigger();
+        for (int i = 0; i < 200 && !opened; ++i) QTest::qWait(10);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(s.button(1)->text(), caption);
+        EXPECT_EQ(app.autoAdjust.buttonTitle, "Renamed");
+    }
+    // The copy is held in memory: the editor's work table did not take it.
+    EXPECT_TRUE(s.pasteAction()->isEnabled());
+    EXPECT_FALSE(OpenAdjDb(app, app.autoAdjust.path)->hasTable(kWorkTable));
+    EXPECT_TRUE(prompter.scriptUsedUp());
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ public:
     QAction* cutAction() const { return mnuCut_; }
     QAction* pasteAction() const { return mnuPaste_; }
 
+    // EDIT: the sequence editor on the current button.
+    void editCurrent();
+
 protected:
     // Runs start on a left mouse release over a button, never on keys; other buttons open the pop-up.
     bool eventFilter(QObject* watched, QEvent* event) override;
