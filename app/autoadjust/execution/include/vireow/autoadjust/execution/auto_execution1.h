@@ -36,9 +36,12 @@ public:
     // How the run ended; NoSteps until it has.
     RunOutcome outcome() const { return outcome_; }
 
+public slots:
+    // Esc within the window, as anywhere else, is Stop; the window closes once the run has ended.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HookProc(int hookType, int nCode, qintptr& wParam, qintptr& lParam, bool& nextProc) override;
