@@ -143,11 +143,15 @@ bool Auto_FrmStart::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+}  // namespace vireow::autoadjust::menu
+
+namespace vireow::autoadjust {
+
 void openAutoAdjust(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
                     QWidget* parent)
 {
-    Auto_FrmStart start(app, prompter, unit, clock, parent);
+    menu::Auto_FrmStart start(app, prompter, unit, clock, parent);
     start.exec();
 }
 
-}  // namespace vireow::autoadjust::menu
+}  // namespace vireow::autoadjust

@@ -217,5 +217,23 @@ TEST_F(AutoFrmStartTest, EditFromThePopUpShowsTheTitleTheFileHoldsOnceTheEditorC
     EXPECT_TRUE(prompter.scriptUsedUp());
 }
 
+TEST_F(AutoFrmStartTest, TheMainMenusEntryShowsTheMenuUntilToMenuAndKeepsThePageWithoutAFile)
+{
+    for (const char* page : {"Page No.1", "Page No.3"}) {
+        SCOPED_TRACE(page);
+        bool shown = false;
+        whenModal<Auto_FrmStart>([&](Auto_FrmStart* s) {
+            shown = true;
+            EXPECT_EQ(s->pageLabel()->text(), page);
+            QTest::mouseClick(s->pageButton(1), Qt::LeftButton);
+            QTest::mouseClick(s->pageButton(1), Qt::LeftButton);
+            QTest::mouseClick(s->exitButton(), Qt::LeftButton);
+        });
+        openAutoAdjust(app, prompter, unit, clock, nullptr);
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(app.autoAdjust.page, 5);
+}
+
 }  // namespace
 }  // namespace vireow::autoadjust::menu

@@ -59,9 +59,13 @@ private:
     QAction* mnuPaste_;
 };
 
+}  // namespace vireow::autoadjust::menu
+
+namespace vireow::autoadjust {
+
 // The main menu's "* Adjustment": shows the button menu modally. The page, the current file and the
 // clipboard stay in app.autoAdjust for the next visit.
 void openAutoAdjust(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
                     QWidget* parent);
 
-}  // namespace vireow::autoadjust::menu
+}  // namespace vireow::autoadjust
