@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "vireow/autoadjust/menu/auto_frm_start.h"
 #include "vireow/datahandling/cyo_frm_dload.h"
 #include "vireow/datahandling/cyo_frm_dsave.h"
 #include "vireow/datahandling/screens/cyo_frm_main.h"
@@ -82,6 +83,7 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     connect(entries_[1], &MenuLabel::clicked, this, &FrmMenu::dataHandling);
     connect(entries_[2], &MenuLabel::clicked, this, &FrmMenu::testMenu);
     connect(entries_[3], &MenuLabel::clicked, this, &FrmMenu::dataCreating);
+    connect(entries_[4], &MenuLabel::clicked, this, &FrmMenu::adjustment);
     connect(entries_[5], &MenuLabel::clicked, this, &FrmMenu::quit);
     connect(entries_[6], &MenuLabel::clicked, this, [this] {
         if (services_.showPrinterSetting) services_.showPrinterSetting(this);
@@ -91,8 +93,6 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
     connect(lblEditor_, &QLabel::linkActivated, this, [this] { openHelp("EDReadme.html"); });
     lblEditor_->setText("<a href=\"#\" style=\"color:black;text-decoration:none\">Editor Mode</a>");
 
-    // Screens that come with later versions of the program are shown but cannot be opened yet.
-    entries_[4]->setEnabled(false);
     entries_[6]->setEnabled(static_cast<bool>(services_.showPrinterSetting));
 }
 
@@ -195,6 +195,12 @@ void FrmMenu::dataCreating()
         FrmEditorMenu editor(state_, *services_.data, prompter_, services_);
         editor.exec();
     });
+}
+
+void FrmMenu::adjustment()
+{
+    showInstead(
+        [this] { autoadjust::menu::openAutoAdjust(state_, prompter_, *services_.unit, *services_.clock, this); });
 }
 
 void FrmMenu::quit()

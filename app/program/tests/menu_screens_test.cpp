@@ -1,5 +1,5 @@
-// Each entry of the test menu and the data-creating menu opens its screen from the real menus, and
-// leaving the screen gives the menu back.
+// Each entry of the test menu and the data-creating menu, and the main menu's adjustment, opens its
+// screen from the real menus, and leaving the screen gives the menu back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -84,6 +84,36 @@ TEST_F(MenuScreensTest, EntriesOpenTheirScreensAndTheMenuAnswersAfterwards)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(main.isVisible());
     }
+}
+
+TEST_F(MenuScreensTest, AdjustmentOpensTheButtonMenuAndComesBack)
+{
+    FrmMenu main(state, prompter, services());
+    main.load();
+    main.show();
+    ASSERT_TRUE(main.entry(4)->isEnabled());
+    QString seen;
+    bool menuHidden = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && seen.isEmpty()) {
+            seen = QString::fromLatin1(modal->metaObject()->className());
+            menuHidden = !main.isVisible();
+            modal->close();
+        }
+    });
+    poll.start();
+    QTimer::singleShot(10000, &main, [] {
+        ADD_FAILURE() << "a window stayed modal";
+        while (QWidget* w = QApplication::activeModalWidget()) w->hide();
+    });
+    emit main.entry(4)->clicked();
+    poll.stop();
+    EXPECT_EQ(seen, QStringLiteral("vireow::autoadjust::menu::Auto_FrmStart"));
+    EXPECT_TRUE(menuHidden);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(main.isVisible());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ private:
     void dataHandling();
     void testMenu();
     void dataCreating();
+    void adjustment();
     void quit();
     void openHelp(const QString& page);
 
