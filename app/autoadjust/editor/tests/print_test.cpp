@@ -10,6 +10,8 @@
 #include "vireow/autoadjust/adj_database.h"
 #include "vireow/autoadjust/editor/sequence_editor.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/settings/selection.h"
+#include "vireow/testing/copy_tree.h"
 #include "vireow/testing/qstring_printer.h"
 
 namespace vireow::autoadjust::editor {
@@ -101,6 +103,31 @@ TEST_F(PrintTest, AMissingTemplateIsThePrinterError)
     app.selection.model.clear();
     EXPECT_TRUE(editor.print(printing::PrintTarget::pdf(pdf)));
     EXPECT_EQ(prompter.messages().size(), 1u);
+}
+
+TEST(PrintDemo, TheDemoModelsFileInItsOwnTableOnLetter)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, home.path()));
+    state::AppState app(home.path());
+    app.program = settings::loadProgramSettings(app.layout);
+    app.selection.model = "VW-A10";
+    ASSERT_TRUE(openModelFile(app));
+    app.autoAdjust.button = 1;
+    prompt::ScriptedPrompter prompter;
+    SequenceEditor editor(app, prompter);
+    ASSERT_TRUE(editor.open());
+    ASSERT_FALSE(editor.steps().isEmpty());
+    const QString firstComment = editor.steps().first().comment.trimmed();
+    QTemporaryDir out;
+    const QString pdf = out.path() + "/demo.pdf";
+    ASSERT_TRUE(editor.print(printing::PrintTarget::pdf(pdf)));
+    bool ok = false;
+    const QString text = printing::testing::runTool("pdftotext", {pdf, "-"}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(text.contains("VW-A10"));
+    EXPECT_TRUE(text.simplified().contains(firstComment.simplified())) << firstComment.toStdString();
+    EXPECT_TRUE(prompter.asked().empty());
 }
 
 }  // namespace
