@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
+#include "vireow/autoadjust/execution/auto_execution1.h"
 
 namespace vireow::autoadjust::menu {
 
@@ -108,6 +109,19 @@ void Auto_FrmStart::sync()
     mnuPaste_->setEnabled(menu_.pasteAvailable());
 }
 
+void Auto_FrmStart::runCurrent()
+{
+    // The hourglass while the work table is made and the camcorder asked; the run window has its own.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    menu_.run([&](AdjustContext c) {
+        QApplication::restoreOverrideCursor();
+        waiting = false;
+        runAdjustment(c, this);
+    });
+    if (waiting) QApplication::restoreOverrideCursor();
+}
+
 void Auto_FrmStart::editCurrent()
 {
     menu_.edit([this](AdjustContext c) { editor::editAdjustment(c, this); });
@@ -117,8 +131,11 @@ void Auto_FrmStart::released(int position, Qt::MouseButton mouse, const QPoint& 
 {
     switch (menu_.release(position, mouse)) {
     case Release::NoFile:
-    case Release::Ignored:
-    case Release::Run: return;
+    case Release::Ignored: return;
+    case Release::Run:
+        // Once the button has taken its own release, so that it is drawn up while the run shows.
+        QMetaObject::invokeMethod(this, &Auto_FrmStart::runCurrent, Qt::QueuedConnection);
+        return;
     case Release::PopUp:
         cmdButton_[std::size_t(position - 1)]->setFocus();
         mnuPop_->popup(globalPos);

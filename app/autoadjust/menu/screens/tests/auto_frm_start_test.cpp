@@ -14,11 +14,13 @@
 #include <QTimer>
 
 #include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
+#include "vireow/autoadjust/execution/auto_execution1.h"
 #include "vireow/autoadjust/menu/auto_frm_start.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/selection.h"
+#include "vireow/sim/unit.h"
 #include "vireow/testing/copy_tree.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/testing/modal_answer.h"
@@ -149,9 +151,16 @@ TEST_F(AutoFrmStartTest, OnlyAMouseReleaseOverAButtonCountsAndTheRightButtonOffe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
 
     // Keys press nothing on this menu.
+    bool windowShown = false;
+    whenModal<Auto_Execution1>([&](Auto_Execution1* w) {
+        windowShown = true;
+        w->reject();
+    });
     s.button(2)->setFocus();
     QTest::keyClick(s.button(2), Qt::Key_Space);
     QTest::keyClick(s.button(2), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_FALSE(windowShown);
     EXPECT_EQ(app.autoAdjust.button, 0);
     // Pressed over the button, let go outside it.
     QTest::mousePress(s.button(2), Qt::RightButton);
@@ -233,6 +242,55 @@ TEST_F(AutoFrmStartTest, TheMainMenusEntryShowsTheMenuUntilToMenuAndKeepsThePage
         EXPECT_TRUE(shown);
     }
     EXPECT_EQ(app.autoAdjust.page, 5);
+}
+
+TEST_F(AutoFrmStartTest, ALeftReleaseRunsTheButtonInTheRunWindowThroughTheRealMessageBox)
+{
+    makeModelFile({{1, "One"}});
+    vireow::screens::QtPrompter real;
+    Auto_FrmStart s(app, real, unit, clock);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    bool windowShown = false;
+    whenModal<Auto_Execution1>([&](Auto_Execution1* w) {
+        windowShown = true;
+        EXPECT_EQ(w->buttonLabel()->text(), "One");
+    });
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(s.button(1), Qt::LeftButton);
+    for (int i = 0; i < 500 && answers.texts().isEmpty(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(windowShown);
+    EXPECT_THAT(answers.texts(), ElementsAre("     Execution End"));
+    EXPECT_EQ(simulatedUnit()->camcorder().byte(0, 0x10), 0x01);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(OpenAdjDb(app, app.autoAdjust.path)->hasTable(kWorkTable));
+}
+
+TEST_F(AutoFrmStartTest, AClickJustAfterTheFileDialogClosedRunsNothing)
+{
+    makeModelFile({{1, "One"}});
+    const QString path = app.layout.autoAdjFolder() + "/" + app.selection.model + ".adb";
+    Auto_FrmStart s(app, prompter, unit, clock);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    prompter.script(std::optional<QString>(path));
+    QTest::mouseClick(s.openButton(), Qt::LeftButton);
+    EXPECT_EQ(s.modelLabel()->text(), "Model'" + app.selection.model + "'");
+
+    bool windowShown = false;
+    whenModal<Auto_Execution1>([&](Auto_Execution1*) { windowShown = true; });
+    QTest::mouseClick(s.button(1), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_FALSE(windowShown);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+
+    clock.advance(std::chrono::seconds(1));
+    QTest::mouseClick(s.button(1), Qt::LeftButton);
+    for (int i = 0; i < 500 && prompter.messages().empty(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(windowShown);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "     Execution End");
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     QAction* cutAction() const { return mnuCut_; }
     QAction* pasteAction() const { return mnuPaste_; }
 
+    // A left release: the current button run in the run window.
+    void runCurrent();
     // EDIT: the sequence editor on the current button.
     void editCurrent();
 
