@@ -184,6 +184,11 @@ bool HexField::onKeyPress(QKeyEvent& e)
         return true;
     }
 
+    // Select all, copy, cut, undo and redo are commands of the text box, not characters to filter.
+    for (QKeySequence::StandardKey command :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+        if (e.matches(command)) return false;
+
     const int typed = keyAsciiOf(e);
     if (typed == 0) return false;  // moves the caret, deletes, or is no character at all
     int ascii = hexKeyFilter(typed);

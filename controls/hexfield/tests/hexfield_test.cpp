@@ -169,6 +169,14 @@ TEST_F(HexFieldTest, EditingKeysStillWork)
     edit()->selectAll();
     type("c");
     EXPECT_EQ(field.Text(), "C");
+    // The editing shortcuts are commands, not characters: Ctrl+A selects all, so a full box can be
+    // typed over.
+    field.setMaxLength(2);
+    field.setText("A5");
+    QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit()->selectedText(), "A5");
+    type("b0");
+    EXPECT_EQ(field.Text(), "B0");
 }
 
 TEST_F(HexFieldTest, TextFromTheProgramIsTakenAsGiven)
