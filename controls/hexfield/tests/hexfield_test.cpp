@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
@@ -173,7 +174,9 @@ TEST_F(HexFieldTest, EditingKeysStillWork)
     // typed over.
     field.setMaxLength(2);
     field.setText("A5");
-    QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
+    // As a display sends it: with the control character 1 as its text.
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(edit(), &selectAll);
     EXPECT_EQ(edit()->selectedText(), "A5");
     type("b0");
     EXPECT_EQ(field.Text(), "B0");
