@@ -17,6 +17,7 @@
 
 #include "vireow/autoadjust/adj_database.h"
 #include "vireow/prompt/scripted_prompter.h"
+#include "vireow/screens/frm_msg_box.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
@@ -157,6 +158,40 @@ TEST_F(AutoExecution, EscDownThroughTheHookIsSwallowedAndStops)
     EXPECT_EQ(p.messages()[0].text, "        Stop");
     EXPECT_EQ(window.outcome(), RunOutcome::Stopped);
     EXPECT_EQ(hooks(), 0);
+}
+
+TEST_F(AutoExecution, EscWhileTheQuestionIsOpenEndsTheRunAsStopDoes)
+{
+    AdjStep question = jump(1, "Is the picture sharp?");
+    question.action = "InputKey";
+    button(3, "Ask", {question, jump(2, "after")});
+    screens::QtPrompter real;
+    Auto_Execution1 window({app, real, clock});
+    // A second answer, so that an NG box that should not come is seen rather than waited for.
+    test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+    bool escSent = false;
+    QString asked;
+    whenReady([&] {
+        auto* box = qobject_cast<screens::frmMsgBox*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        if (!escSent) {
+            asked = box->textLabel()->text();
+            qintptr key = 27;
+            qintptr down = 0;
+            escSent = app.hooks.dispatch(util::HookDispatcher::kKeyboard, 0, key, down);
+            return false;
+        }
+        if (answers.texts().isEmpty()) return false;
+        // "NG" on a step whose Ng is 0 would end the run NG; the Stop pressed meanwhile wins.
+        box->buttonWidgets()[1]->click();
+        return true;
+    });
+    window.exec();
+    EXPECT_TRUE(escSent);
+    EXPECT_EQ(asked, "Is the picture sharp?");
+    EXPECT_EQ(answers.texts(), QStringList{"        Stop"});
+    EXPECT_EQ(window.outcome(), RunOutcome::Stopped);
+    EXPECT_EQ(window.stepLabels()[0]->text(), "1");
 }
 
 TEST_F(AutoExecution, TheWindowClosesAfterItsClosingMessage)
