@@ -256,6 +256,9 @@ TEST_F(AutoFrmStartTest, ALeftReleaseRunsTheButtonInTheRunWindowThroughTheRealMe
         windowShown = true;
         EXPECT_EQ(w->buttonLabel()->text(), "One");
     });
+    QTest::mouseClick(s.button(1), Qt::RightButton);
+    s.popup()->hide();
+    s.copyAction()->trigger();
     test_support::ModalAnswers answers({QMessageBox::Ok});
     QTest::mouseClick(s.button(1), Qt::LeftButton);
     for (int i = 0; i < 500 && answers.texts().isEmpty(); ++i) QTest::qWait(10);
@@ -265,6 +268,14 @@ TEST_F(AutoFrmStartTest, ALeftReleaseRunsTheButtonInTheRunWindowThroughTheRealMe
     EXPECT_EQ(simulatedUnit()->camcorder().byte(0, 0x10), 0x01);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(OpenAdjDb(app, app.autoAdjust.path)->hasTable(kWorkTable));
+
+    // A copy taken before the run is still there to paste after it.
+    ASSERT_TRUE(s.pasteAction()->isEnabled());
+    QTest::mouseClick(s.button(3), Qt::RightButton);
+    s.popup()->hide();
+    s.pasteAction()->trigger();
+    EXPECT_EQ(s.button(3)->text(), "One");
+    EXPECT_EQ(app.autoAdjust.clipboard.full, false);
 }
 
 TEST_F(AutoFrmStartTest, AClickJustAfterTheFileDialogClosedRunsNothing)
