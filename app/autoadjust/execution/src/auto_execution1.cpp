@@ -84,6 +84,9 @@ Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDial
         for (const QString& text : toFieldTexts(step)) row << new QStandardItem(text);
         model_->appendRow(row);
     }
+    // All fourteen fields in view where the window allows; the comment takes what is left.
+    grid_->resizeColumnsToContents();
+    grid_->horizontalHeader()->setStretchLastSection(true);
     if (!steps_.isEmpty()) lblButton_->setText(c_.app.autoAdjust.buttonTitle);
 
     c_.app.hooks.subscribe(util::HookDispatcher::kKeyboard, this);
