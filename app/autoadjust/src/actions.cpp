@@ -32,10 +32,18 @@ bool within(qint64 value, qint64 centre, qint64 width) { return centre - width <
 
 TryResult result(bool passed) { return passed ? TryResult::Pass : TryResult::Fail; }
 
+// A write passes only when the camcorder took it. One the guard stopped (the technician chose not
+// to write without a restore point, and has been told) stops the run rather than being retried.
+TryResult written(const Status& status)
+{
+    if (status.ok()) return TryResult::Pass;
+    return status.errorNumber() == memory::kStoppedByGuard ? TryResult::Stop : TryResult::Fail;
+}
+
 TryResult writeByte(const AdjStep& step)
 {
-    // Written only when the camcorder took it: 1000-1002 come after both attempts failed.
-    return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)).ok());
+    // 1000-1002 come only after both attempts failed.
+    return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
 }
 
 TryResult writeBit(const AdjStep& step)
@@ -44,7 +52,7 @@ TryResult writeBit(const AdjStep& step)
     if (!r) return TryResult::Fail;
     int merged = *r;
     util::BitSet(merged, Henkan16(step.mask), Henkan16(step.data));
-    return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), merged).ok());
+    return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), merged));
 }
 
 TryResult check(const AdjStep& step, const Memories& memories)
@@ -93,7 +101,7 @@ TryResult twoByteCheck(const AdjStep& step)
 
 TryResult store(const AdjStep& step)
 {
-    return result(memory::setAndStore(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)).ok());
+    return written(memory::setAndStore(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
 }
 
 TryResult inputKey(const AdjStep& step, prompt::Prompter& prompter)
@@ -119,7 +127,7 @@ TryResult calculate(const AdjStep& step, Memories& memories, prompt::Prompter& p
     if (!rhs) return TryResult::Fail;
     const auto v = CalcVireo(*rhs, prompter);
     if (!v || *v < 0 || *v > 254) return TryResult::Fail;
-    if (target == u"D") return result(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), *v).ok());
+    if (target == u"D") return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), *v));
     if (const int m = memoryNumber(target)) memories[std::size_t(m - 1)] = *v;
     // Any other target stores nothing and passes.
     return TryResult::Pass;

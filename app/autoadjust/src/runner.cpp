@@ -120,6 +120,8 @@ void AdjustRunner::tryOnce()
     const AdjStep step = steps_[index_];
     const TryResult result = RunAction(step, memories_, prompter_);
     emit tried(index_, result);
+    // A write the guard stopped ends the run; the guard has said why, so nothing more is said.
+    if (result == TryResult::Stop && step.action != u"InputKey") return finish(RunOutcome::Stopped);
     if (step.action == u"InputKey") {
         // The question is asked once; a Stop pressed while it was open ends the run as STOP does.
         if (result == TryResult::Stop || stopRequested_) {

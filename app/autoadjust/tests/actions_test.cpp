@@ -9,6 +9,7 @@
 
 #include "vireow/driver_control.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/memory/write.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
 #include "vireow/testing/qstring_printer.h"
@@ -380,6 +381,26 @@ TEST_F(Actions, MemSubstInsertsMemoriesAndReadBytes)
         EXPECT_EQ(MemSubst(s.text, st, m, prompter), s.result);
         EXPECT_EQ(said(), s.said);
     }
+}
+
+TEST_F(Actions, AWriteTheGuardStoppedStopsAndWritesNothing)
+{
+    struct Refusing : memory::WriteGuard {
+        Status beforeWrite(std::string_view) override { return Error{memory::kStoppedByGuard, "refused"}; }
+        void linkFailed() override {}
+    } guard;
+    memory::installGuard(&guard);
+    const AdjStep writes[] = {step("Write", "1", "30", "7F"), step("WriteBit", "1", "30", "01", "81"),
+                              step("Store", "1", "30", "7F"), step("Calcu", "1", "30", "", "D", "D=127")};
+    for (const AdjStep& s : writes) {
+        SCOPED_TRACE(s.action.toStdString());
+        Memories m{};
+        EXPECT_EQ(RunAction(s, m, prompter), TryResult::Stop);
+        EXPECT_EQ(cam().byte(1, 0x30), 0);
+    }
+    EXPECT_EQ(cam().storeCount(), 0);
+    EXPECT_TRUE(prompter.asked().empty());
+    memory::installGuard(nullptr);
 }
 
 }  // namespace

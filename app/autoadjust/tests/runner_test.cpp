@@ -344,25 +344,38 @@ TEST_F(Runner, StopWhileTheQuestionIsOpenEndsTheRunAsStopDoes)
 }
 
 struct RecordingGuard : memory::WriteGuard {
+    bool refuse = false;
     std::vector<std::string> asked;
     Status beforeWrite(std::string_view operation) override
     {
         asked.emplace_back(operation);
-        return Error{memory::kStoppedByGuard, "refused"};
+        if (refuse) return Error{memory::kStoppedByGuard, "refused"};
+        return {};
     }
     void linkFailed() override {}
 };
 
-TEST_F(Runner, TheRunsWritesAreOneOperation)
+TEST_F(Runner, TheRunsWritesAreOneOperationWhichTheGuardMayStop)
 {
-    RecordingGuard guard;
-    memory::installGuard(&guard);
-    // The guard refuses the first write; the step fails and goes to its Ng target, which writes too.
-    start({{1, "Write", "10", "01", "first", 0, 2}, {2, "Write", "11", "02", "second", 0, 3}, jump(3)});
-    runToEnd();
-    EXPECT_EQ(guard.asked, (std::vector<std::string>{"adjust-run", "adjust-run"}));
-    EXPECT_EQ(memory::Operation::current(), "write");
-    EXPECT_EQ(runner->outcome(), RunOutcome::NormalEnd);
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        RecordingGuard guard;
+        guard.refuse = refuse;
+        memory::installGuard(&guard);
+        visited.clear();
+        prompter.scripted = {};
+        // Step 1 would be retried and then go to step 2 on failure; the guard's refusal ends the run.
+        start({{1, "Write", "10", "01", "first", 0, 2, 3}, {2, "Write", "11", "02", "second"}});
+        runToEnd();
+        // Judged once, before the first write of the run.
+        EXPECT_EQ(guard.asked, std::vector<std::string>{"adjust-run"});
+        EXPECT_EQ(memory::Operation::current(), "write");
+        EXPECT_EQ(visited, (refuse ? std::vector<int>{1} : std::vector<int>{1, 2}));
+        EXPECT_EQ(runner->outcome(), refuse ? RunOutcome::Stopped : RunOutcome::NormalEnd);
+        // The guard has told the technician; the run says nothing more.
+        EXPECT_EQ(said(), refuse ? std::vector<QString>{} : std::vector<QString>{"     Execution End"});
+        memory::installGuard(nullptr);
+    }
 }
 
 }  // namespace

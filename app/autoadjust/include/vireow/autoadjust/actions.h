@@ -30,7 +30,8 @@ std::optional<QString> MemSubst(const QString& text, const AdjStep& step, const 
 // The question of an InputKey step: OK passes, NG fails, STOP stops.
 prompt::CustomBox inputKeyBox(const QString& question);
 
-// One try of the step's action. Stop only comes from the InputKey question. The link must be open.
+// One try of the step's action. Stop comes from the InputKey question, and from a write the write
+// guard stopped (the guard has told the technician why). The link must be open.
 TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter);
 
 }  // namespace vireow::autoadjust
