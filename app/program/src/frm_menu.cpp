@@ -200,7 +200,7 @@ void FrmMenu::dataCreating()
 void FrmMenu::adjustment()
 {
     showInstead(
-        [this] { autoadjust::menu::openAutoAdjust(state_, prompter_, *services_.unit, *services_.clock, this); });
+        [this] { autoadjust::openAutoAdjust(state_, prompter_, *services_.unit, *services_.clock, this); });
 }
 
 void FrmMenu::quit()

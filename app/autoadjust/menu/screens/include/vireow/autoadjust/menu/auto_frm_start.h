@@ -71,8 +71,3 @@ void openAutoAdjust(state::AppState& app, prompt::Prompter& prompter, ops::UnitS
                     QWidget* parent);
 
 }  // namespace vireow::autoadjust
-
-namespace vireow::autoadjust::menu {
-// Also reachable beside the menu's window.
-using autoadjust::openAutoAdjust;
-}  // namespace vireow::autoadjust::menu
