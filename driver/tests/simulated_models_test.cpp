@@ -53,7 +53,8 @@ TEST_F(SimulatedModels, EachModelKeepsItsOwnCamcorder)
     EXPECT_EQ(linkReason(), "");
     EXPECT_EQ(SVelk_Read(0, static_cast<int16_t>(differs)), demoByte(b20, 0, differs));
     ASSERT_EQ(SVelk_Page_Read(0xB), 0);  // a page VW-A10 does not have
-    for (int a = 0; a < 256; ++a) ASSERT_EQ(SVelk_Get_Data(0xB, static_cast<int16_t>(a)), demoByte(b20, 0xB, a)) << a;
+    // From 60 on the profile places the bytes and the level the adjustment demo works on.
+    for (int a = 0; a < 0x60; ++a) ASSERT_EQ(SVelk_Get_Data(0xB, static_cast<int16_t>(a)), demoByte(b20, 0xB, a)) << a;
     EXPECT_EQ(SVelk_Read(2, 0x40), 1000);  // and one it lacks
 
     ASSERT_TRUE(selectSimulatedModel("VW-A10")) << linkReason();
