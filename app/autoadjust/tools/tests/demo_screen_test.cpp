@@ -74,15 +74,16 @@ TEST_F(DemoScreen, LevelLoopEndsWithExecutionEnd)
 TEST_F(DemoScreen, EscStopsTheLongLoop)
 {
     test_support::ModalAnswers answers({QMessageBox::Ok});
-    // Esc once the loop has gone round twice.
+    // Esc once the loop has gone round twice, while it waits.
     QTimer act;
     act.setInterval(20);
     QObject::connect(&act, &QTimer::timeout, [&] {
         auto* window = qobject_cast<Auto_Execution1*>(QApplication::activeModalWidget());
         if (!window || !window->runner() || !window->runner()->running() || window->runner()->memories()[0] < 2) return;
+        // Within the half-second wait of step 1, not in the instant the counting steps take.
+        if (window->stepLabels()[1]->text() != "Press Stop or Esc to end") return;
         act.stop();
         EXPECT_TRUE(window->escWatched());
-        EXPECT_EQ(window->stepLabels()[1]->text(), "Press Stop or Esc to end");
         qintptr key = 27;
         qintptr flags = 0;
         EXPECT_TRUE(app.hooks.dispatch(util::HookDispatcher::kKeyboard, 0, key, flags));
