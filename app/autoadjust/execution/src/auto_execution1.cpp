@@ -1,5 +1,7 @@
 #include "vireow/autoadjust/execution/auto_execution1.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -86,6 +88,8 @@ Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDial
     }
     // All fourteen fields in view where the window allows; the comment takes what is left.
     grid_->resizeColumnsToContents();
+    // Every row carries the title shown above the grid: a long one must not push the comment out.
+    grid_->setColumnWidth(1, std::min(grid_->columnWidth(1), 90));
     grid_->horizontalHeader()->setStretchLastSection(true);
     if (!steps_.isEmpty()) lblButton_->setText(c_.app.autoAdjust.buttonTitle);
 
