@@ -13,6 +13,7 @@
 
 #include "vireow/db/database.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/settings/password_option.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
-    QString password = QStringLiteral("7163");
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == "--no-password") {
-            password.clear();
-            args.removeAt(i--);
-        } else if (args[i] == "--password" && i + 1 < args.size()) {
-            password = args[i + 1];
-            args.remove(i, 2);
-            --i;
-        }
-    }
+    const QString password = vireow::settings::takePasswordOption(args);
     if (args.size() != 2 || !args[1].endsWith(".prs"))
         return fail("usage: vireow-make-process SOURCE.sql OUTPUT.prs [--password P | --no-password]");
 
