@@ -204,12 +204,18 @@ int16_t SVelk_Write(int16_t page, int16_t address, int16_t data)
 
 int16_t SVelk_Write_Only(int16_t page, int16_t address, int16_t data)
 {
+    // A page beyond F has no place in the reply's four page bits and may reach the camcorder as
+    // another page: it is refused before anything goes out.
+    if (!validPage(page)) return kBadArgument;
     if (pageZeroFF(page, address)) return 0;
     Link& l = theLink();
     std::int16_t r = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         request(l, kSelectPage, page, 0);
-        request(l, kSetData, address, data);
+        // The answer to set data shows the camcorder as the page selection left it: write data goes
+        // out only when that is the page asked for, or it would land on whatever page is current.
+        r = request(l, kSetData, address, data);
+        if (r != 0 || replyPage(l) != page) continue;
         r = request(l, kWriteData, address, data);
         if (r == 0 && (r = result(l)) == 0) return 0;
     }

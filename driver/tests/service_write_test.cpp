@@ -21,7 +21,9 @@ TEST_F(ServiceWrite, PageZeroAddressFFIsNeverWritten)
     const std::pair<int, int> pageZeroFF[] = {{0, 0xFF}, {0, 0x1FF}, {0, -1}, {0x100, 0xFF}, {0x100, -1}};
     for (const auto& [page, address] : pageZeroFF) {
         EXPECT_EQ(SVelk_Write(static_cast<int16_t>(page), static_cast<int16_t>(address), 0x34), 0) << address;
-        EXPECT_EQ(SVelk_Write_Only(static_cast<int16_t>(page), static_cast<int16_t>(address), 0x34), 0) << address;
+        // The write-only path refuses a page beyond F whatever its low byte.
+        EXPECT_EQ(SVelk_Write_Only(static_cast<int16_t>(page), static_cast<int16_t>(address), 0x34), page == 0 ? 0 : -7)
+            << address;
     }
     EXPECT_THAT(framesSinceMark(), IsEmpty());
     EXPECT_EQ(cam().byte(0, 0xFF), 0x12);
@@ -110,6 +112,48 @@ TEST_F(ServiceWrite, WritesOnlyOnAConfirmedPage)
         const auto codes = serviceCodesSinceMark();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), kWriteData), c.written ? 1 : 0) << c.options;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), kSetData), c.written ? 1 : 0) << c.options;
+    }
+}
+
+// The write-only path sends no reply comparison of its own, but write data goes out only when the
+// answer to set data shows the camcorder on the page asked for; a page beyond F sends nothing.
+TEST_F(ServiceWrite, WriteOnlyLandsOnlyOnThePageAskedFor)
+{
+    struct Case {
+        const char* options;
+        int page;
+        int result;
+        std::vector<int> codes;  // link codes of the frames sent
+        int writeDataFrames;
+    };
+    const std::vector<int> confirmed = {3, 3, 3, 4};  // select page, set data, write data, result
+    const Case cases[] = {
+        {"", 2, 0, confirmed, 1},
+        {"", 5, 1000, {3, 3, 3, 3}, 0},  // a page the camcorder lacks: it stays on page 1
+        {"fault=wrong-page@2", 2, 0, {3, 3, 3, 3, 3, 4}, 1},
+        {"fault=wrong-page@2,fault=wrong-page@4", 2, 1000, {3, 3, 3, 3}, 0},
+        {"fault=code-nak@2", 2, 0, {3, 3, 3, 3, 3, 4}, 1},  // set data failed: its answer shows nothing
+        {"", 0x10, -7, {}, 0},
+        {"", -1, -7, {}, 0},
+        {"", 0x7FFF, -7, {}, 0},
+    };
+    for (const Case& c : cases) {
+        useSim(c.options);
+        for (int p = 3; p < 16; ++p) cam().setPagePresent(p, false);
+        fillPage(0, 1);
+        fillPage(1, 2);
+        fillPage(2, 3);
+        cam().service(kSelectPage, 1, 0);  // the camcorder stands on page 1
+        const std::uint8_t before = cam().byte(1, 0x20);
+        const int result = SVelk_Write_Only(static_cast<int16_t>(c.page), 0x20, 0xAA);
+        const std::string label = std::string(c.options) + " page " + std::to_string(c.page);
+        EXPECT_EQ(result, c.result) << label;
+        EXPECT_EQ(codesSinceMark(), c.codes) << label;
+        const auto services = serviceCodesSinceMark();
+        EXPECT_EQ(std::count(services.begin(), services.end(), kWriteData), c.writeDataFrames) << label;
+        EXPECT_EQ(cam().byte(1, 0x20), before) << label;
+        EXPECT_EQ(cam().byte(0, 0x20), 0x20 * 7 + 1) << label;
+        EXPECT_EQ(cam().byte(2, 0x20), c.writeDataFrames ? 0xAA : 0x20 * 7 + 3) << label;
     }
 }
 
