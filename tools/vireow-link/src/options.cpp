@@ -20,6 +20,7 @@ const char* const kUsage =
     "                          FILE's name with .partial before the extension\n"
     "  load FILE [--cfg CFG]   write the pages of an adjustment data file; with CFG, allow writing\n"
     "                          with its write permission entries first and withdraw them afterwards\n"
+    "                          (the file's bytes at those addresses are not written)\n"
     "  backup [DIR] [--system S] [--destination D] [--cfg CFG]\n"
     "                          save the camcorder's memory (pages 0-F, or the pages of CFG) as a\n"
     "                          restore point DIR/MODEL/S/D/YYYYMMDD-HHMMSS-link-backup.dat and add it\n"

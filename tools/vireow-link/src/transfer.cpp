@@ -51,6 +51,15 @@ bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, S
     return allWritten;
 }
 
+// The permission bytes open and close writing: they follow the model's configuration (allowed
+// before the pages, withdrawn after), never the file's data, which would close writing half-way.
+bool isPermissionByte(const std::vector<PermissionEntry>& entries, int page, int address)
+{
+    for (const auto& e : entries)
+        if (e.page == page && e.address == address) return true;
+    return false;
+}
+
 struct ReadBack {
     int result = 0;       // SVelk_Page_Read's result
     int differences = 0;  // staged bytes the camcorder does not hold
@@ -59,25 +68,26 @@ struct ReadBack {
 
 // The page write does not report a byte the camcorder refused (no write permission, for one), so
 // the page is read back and compared.
-ReadBack readBack(const formats::AdjustmentImage& image, int page)
+ReadBack readBack(const LoadJob& job, int page)
 {
     ReadBack check;
     check.result = SVelk_Page_Read(arg(page));
     for (int address = 0; address < 256; ++address) {
-        const auto wanted = image.byteAt(page, address);
-        if (!wanted || !writtenByPageWrite(page, address)) continue;
+        const auto wanted = job.image.byteAt(page, address);
+        if (!wanted || !writtenByPageWrite(page, address) || isPermissionByte(job.permissions, page, address)) continue;
         if (SVelk_Get_Data(arg(page), arg(address)) != *wanted && check.differences++ == 0)
             check.firstAddress = address;
     }
     return check;
 }
 
-bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
+bool writePage(const LoadJob& job, int page, Streams io)
 {
     memory::PageData data;
     for (int address = 0; address < 256; ++address) {
-        const auto value = image.byteAt(page, address);
-        data[static_cast<std::size_t>(address)] = value ? *value : -1;
+        const auto value = job.image.byteAt(page, address);
+        data[static_cast<std::size_t>(address)] =
+            value && !isPermissionByte(job.permissions, page, address) ? *value : -1;
     }
     const std::string what = "load page " + hexDigit(page);
     const Status written = memory::writePage(page, data);
@@ -86,7 +96,7 @@ bool writePage(const formats::AdjustmentImage& image, int page, Streams io)
         io.err << failureLine(what, r) << '\n';
         return false;
     }
-    const ReadBack check = readBack(image, page);
+    const ReadBack check = readBack(job, page);
     if (check.differences > 0) {
         io.err << what << ": " << check.differences << " byte(s) not written, first at " << hexByte(check.firstAddress);
         if (check.result != 0)
@@ -151,7 +161,7 @@ int runLoad(const LoadJob& job, Streams io)
     bool failed = false;
     if (writePermissions(job.permissions, true, io)) {
         for (int page = 0; page < formats::kPageCount; ++page)
-            if (job.image.pageHasData(page) && !writePage(job.image, page, io)) failed = true;
+            if (job.image.pageHasData(page) && !writePage(job, page, io)) failed = true;
     } else {
         io.err << "load: writing was not allowed; no page written\n";
         failed = true;

@@ -278,6 +278,44 @@ TEST_F(LinkCli, LoadWithPermissionEntries)
     }
 }
 
+// A dump loaded back with the model's configuration restores every byte the page write reaches, on
+// every demo model and configuration: the permission bytes in the file do not close writing half-way.
+TEST_F(LinkCli, DumpThenLoadRestoresEveryDemoModel)
+{
+    const fs::path demo(VIREOW_DEMO_DIR);
+    int configurations = 0;
+    for (const std::string model : {"VW-A10", "VW-B20"}) {
+        const std::string profile = (demo / "Sim" / (model + ".ini")).string();
+        const std::string dump = path(model + ".dat");
+        ASSERT_EQ(run({"--link", "sim,profile=" + profile, "dump", dump}).exit, 0) << model;
+        const formats::AdjustmentImage dumped = savedImage(dump);
+
+        // A camcorder whose every byte differs from the dump, but for page 0 address FF, which no
+        // page write reaches.
+        formats::AdjustmentImage other = dumped;
+        for (int p = 0; p < 16; ++p)
+            for (int a = 0; a < 256; ++a)
+                if (dumped.pageHasData(p) && !(p == 0 && a == 0xFF))
+                    other.entries[p][a] = hex(std::stoi(dumped.entries[p][a], nullptr, 16) ^ 0x5A);
+        const std::string changed = writeImage(model + "-changed.dat", other);
+
+        for (const auto& file : fs::recursive_directory_iterator(demo / "Model" / model)) {
+            if (file.path().extension() != ".cfg") continue;
+            ++configurations;
+            const std::string label = model + " " + file.path().filename().string();
+            const std::string saved = path("saved.dat");
+            const Outcome o = run({"--link", "sim,profile=" + profile + ",memory=" + changed + ",save=" + saved,
+                                   "--no-backup", "load", dump, "--cfg", file.path().string()});
+            EXPECT_EQ(o.exit, 0) << label << "\n" << o.err;
+            const formats::AdjustmentImage after = savedImage(saved);
+            for (int p = 0; p < 16; ++p)
+                for (int a = 0; dumped.pageHasData(p) && a < 256; ++a)
+                    ASSERT_EQ(after.entries[p][a], dumped.entries[p][a]) << label << " " << p << ":" << hex(a);
+        }
+    }
+    EXPECT_GE(configurations, 4);  // VW-A10 NTSC J and U, PAL EK; VW-B20 NTSC J
+}
+
 TEST_F(LinkCli, CommandAndStatusReachTheCamcorder)
 {
     const std::string profile = writeText("cam.profile", "[camcorder]\nstatus.3 = 12 34 AB 0F\n");
