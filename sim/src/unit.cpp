@@ -105,6 +105,9 @@ void Unit::write(Reg reg, std::uint8_t value)
     if (FrameLog* f = current()) ++f->writes;
     if (!config_.present) return;
     if (reg == Reg::Data) {
+        // In a frame only D0-D3 carry the protocol; D4-D7 are the raw lines and must stay low.
+        if ((value & 0xF0) && phase_ != Phase::Idle && phase_ != Phase::Dead)
+            violation("data written with D4-D7 set during a frame: " + hex2(value));
         latch_ = value;
         return;
     }
@@ -146,6 +149,7 @@ void Unit::reset()
     // The Initialise line re-initialises the unit: any frame in progress is dropped.
     ++resets_;
     phase_ = Phase::Idle;
+    lastDone_ = -1;
     placed_.reset();
     holdNotReady_ = false;
     closing_.clear();
@@ -169,6 +173,7 @@ void Unit::startFrame()
     phase_ = Phase::AwaitCode;
     openingWrites_ = 0;
     code_ = -1;
+    refused_ = false;
     in_.clear();
     out_.clear();
     placed_.reset();
@@ -183,6 +188,7 @@ void Unit::endFrame()
     switch (phase_) {
     case Phase::Tail:
         if (FrameLog* f = current()) f->completed = true;
+        lastDone_ = code_;
         // Exchange and short frames clear the transaction bit a second time after the busy wait.
         after_ =
             (code_ == 4 && !statusResultRead()) || code_ == 0 || code_ == 3 || code_ == 6 || code_ == 7 || code_ == 8
@@ -191,10 +197,13 @@ void Unit::endFrame()
         camcorder_->frameTick();
         execute();
         break;
-    case Phase::Idle:
+    case Phase::Idle: break;
     case Phase::AwaitCode:  // the PC gave up before the link code
-    case Phase::Dead: break;
-    default: violation("frame ended in the middle"); break;
+    case Phase::Dead: lastDone_ = -1; break;
+    default:
+        violation("frame ended in the middle");
+        lastDone_ = -1;
+        break;
     }
     phase_ = Phase::Idle;
     placed_.reset();
@@ -335,9 +344,51 @@ void Unit::onByteFromPc()
         enterTail();
         return;
     }
+    refused_ = !requestWellFormed();
     prepareAnswer();
     phase_ = Phase::ToPc;
     expect_ = out_.size();
+}
+
+bool Unit::requestWellFormed()
+{
+    const auto bytes = [this] { return hex2(in_[0]) + " " + hex2(in_[1]) + " " + hex2(in_[2]) + " " + hex2(in_[3]); };
+    if (code_ == 4) {
+        const bool result = in_ == std::vector<std::uint8_t>{0xFF, 0, 0, 0};
+        const bool statusRead = in_ == std::vector<std::uint8_t>{0, 0, 0, 0};
+        if (statusRead && lastDone_ != 5) {
+            violation("status result read without a status request before it");
+            return false;
+        }
+        if (!result && !statusRead) {
+            violation("result request carries " + bytes());
+            return false;
+        }
+        return true;
+    }
+    if (code_ != 3) return true;  // commands carry whatever the camcorder takes
+    using namespace service;
+    bool noP1 = false;
+    bool noP2 = false;
+    switch (in_[1]) {
+    case kSelectPage:
+    case kSelectAddress: noP2 = true; break;
+    case kWriteData:
+    case kSetData: break;
+    case kStore:
+    case kPageUp:
+    case kPageDown:
+    case kAddressUp:
+    case kAddressDown:
+    case kDataUp:
+    case kDataDown: noP1 = noP2 = true; break;
+    default: violation("unknown service code in " + bytes()); return false;
+    }
+    if (in_[0] != 0xFF || (noP1 && in_[2] != 0) || (noP2 && in_[3] != 0)) {
+        violation("service request carries " + bytes());
+        return false;
+    }
+    return true;
 }
 
 void Unit::prepareAnswer()
@@ -357,7 +408,8 @@ void Unit::execute()
 {
     switch (code_) {
     case 3:
-        camcorder_->service(in_[1], in_[2], in_[3]);
+        // A request the unit does not understand goes nowhere, but the unit still finishes the frame.
+        if (!refused_) camcorder_->service(in_[1], in_[2], in_[3]);
         raiseBusy();
         break;
     case 0:
@@ -374,7 +426,12 @@ void Unit::execute()
         camcorder_->addToCurrent(in_[0]);
         raiseBusy();
         break;
-    case 0x0A: statusMode_ = param_; break;
+    case 0x0A:
+        if (param_ > 1)
+            violation("status mode flag " + std::to_string(param_));
+        else
+            statusMode_ = param_;
+        break;
     default: break;  // 4 and 9 only answer
     }
 }

@@ -59,10 +59,12 @@ public:
     }
 
     // Frame shapes up to their closing writes.
-    void exchangeBody(int code, std::uint8_t first)
+    // A store request for link code 3, a result request for 4, unless bytes are given.
+    void exchangeBody(int code, std::vector<std::uint8_t> bytes = {})
     {
+        if (bytes.empty()) bytes = {0xFF, static_cast<std::uint8_t>(code == 3 ? 0x32 : 0), 0, 0};
         open(code);
-        for (std::uint8_t b : {first, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) send(b);
+        for (std::uint8_t b : bytes) send(b);
         set(D);
         for (int i = 0; i < 4; ++i) receive();
     }
@@ -111,7 +113,7 @@ TEST(FrameRules, ControlWritesThatOpenAndCloseFrames)
     const Case cases[] = {
         {"exchange",
          [](Hand& h) {
-             h.exchangeBody(3, 0xFF);
+             h.exchangeBody(3);
              h.set(H);
              h.clear(T);
              h.busyWait();
@@ -121,7 +123,7 @@ TEST(FrameRules, ControlWritesThatOpenAndCloseFrames)
          0},
         {"exchange without its second clear of the transaction bit",
          [](Hand& h) {
-             h.exchangeBody(3, 0xFF);
+             h.exchangeBody(3);
              h.set(H);
              h.clear(T);
              h.busyWait();
@@ -227,6 +229,74 @@ TEST(FrameRules, ControlWritesThatOpenAndCloseFrames)
     }
 }
 
+// What the unit does not understand it flags and does not carry out: a service request is FF, a
+// code and its two parameters (0 where the code takes none), a result request FF 00 00 00, a status
+// result read 00 00 00 00 right after a status request, the status mode flag 0 or 1, and in a frame
+// the PC drives D0-D3 only.
+TEST(FrameRules, RequestsTheUnitRefuses)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Hand&)> frames;
+        bool refused;
+    };
+    const auto exchange = [](int code, std::vector<std::uint8_t> bytes) {
+        return [code, bytes](Hand& h) {
+            h.exchangeBody(code, bytes);
+            h.set(H);
+            h.clear(T);
+            h.busyWait();
+            if (code != 4) h.clear(T);
+        };
+    };
+    const Case cases[] = {
+        {"select page", exchange(3, {0xFF, 0xC6, 0x02, 0x00}), false},
+        {"select page without FF", exchange(3, {0xFE, 0xC6, 0x02, 0x00}), true},
+        {"select page with a second parameter", exchange(3, {0xFF, 0xC6, 0x02, 0x01}), true},
+        {"select address with a second parameter", exchange(3, {0xFF, 0xC4, 0x10, 0x80}), true},
+        {"write data", exchange(3, {0xFF, 0xC2, 0x10, 0xAB}), false},
+        {"set data", exchange(3, {0xFF, 0xC0, 0x10, 0xAB}), false},
+        {"store with a parameter", exchange(3, {0xFF, 0x32, 0x01, 0x00}), true},
+        {"page up with a parameter", exchange(3, {0xFF, 0x67, 0x00, 0x01}), true},
+        {"data down with a parameter", exchange(3, {0xFF, 0x30, 0x02, 0x00}), true},
+        {"unknown service code", exchange(3, {0xFF, 0xC8, 0x00, 0x00}), true},
+        {"result request", exchange(4, {0xFF, 0x00, 0x00, 0x00}), false},
+        {"result request with a parameter", exchange(4, {0xFF, 0x00, 0x01, 0x00}), true},
+        {"status result read without a status request", exchange(4, {0x00, 0x00, 0x00, 0x00}), true},
+        {"status mode flag 2",
+         [](Hand& h) {
+             h.open(0x0A);
+             h.data(2);
+             h.set(H);
+             h.setShadowOnly(D);
+             h.clear(T);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Unit unit;
+        Hand hand(unit);
+        const std::string what = c.what;
+        c.frames(hand);
+        EXPECT_THAT(unit.violations(), SizeIs(c.refused ? 1 : 0)) << what;
+        const Camcorder& cam = unit.camcorder();
+        const bool untouched = cam.currentPage() == 0 && cam.currentAddress() == 0 && cam.storeCount() == 0 &&
+                               cam.byte(0, 0x10) == 0 && unit.statusMode() == 0;
+        EXPECT_EQ(untouched, c.refused || what == "result request") << what;
+    }
+
+    // A page nibble 2 put out as 0x12; outside frames the raw lines are free.
+    Unit unit;
+    Hand hand(unit);
+    hand.data(0xF0);
+    hand.open(3);
+    hand.send(0xFF);
+    hand.send(0xC6);
+    hand.data(0x12);
+    hand.set(H);
+    EXPECT_THAT(unit.violations(), SizeIs(1));
+}
+
 TEST(FrameRules, ResetPulseExcusesTheClosingWrites)
 {
     // A frame that failed after its end (busy stuck) is followed by the reset pulse, not the second
@@ -234,7 +304,7 @@ TEST(FrameRules, ResetPulseExcusesTheClosingWrites)
     Unit unit;
     unit.faults().add({FaultKind::StuckBusy, 1});
     Hand hand(unit);
-    hand.exchangeBody(3, 0xFF);
+    hand.exchangeBody(3);
     hand.set(H);
     hand.clear(T);
     hand.busyWait();

@@ -80,6 +80,8 @@ private:
     void onHandshake(bool rising);
     void onCode();
     void onByteFromPc();
+    // Checks the bytes of a request against what the unit understands; false when it refuses it.
+    bool requestWellFormed();
     void prepareAnswer();
     void enterTail();
     void checkClosing(std::uint8_t value);
@@ -104,6 +106,8 @@ private:
     bool inReset_ = false;
     Phase phase_ = Phase::Idle;
     int code_ = -1;
+    int lastDone_ = -1;     // link code of the last frame carried out, -1 after one that was not
+    bool refused_ = false;  // the current request is not carried out
     int param_ = 0;
     int nibble_ = 0;          // nibble index within the current byte run
     std::size_t expect_ = 0;  // bytes of the current run
