@@ -98,6 +98,8 @@ TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
     ASSERT_EQ(SVelk_Read(6, 0x12), 0x34);
     const Record read{6, 3, 0x12, 0x34, 0};
     EXPECT_EQ(record(), read);
+    // The camcorder moves on without a frame, so any answer kept by mistake would show in the record.
+    cam().service(0xC4, 0x77, 0);
 
     struct Leaves {
         const char* what;
@@ -127,6 +129,7 @@ TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
     EXPECT_EQ(NVelk_Get_Status(3), 0xB4);
 
     // The short frame has no answer: the record is the read's, the byte before the add.
+    cam().service(0xC4, 0x12, 0);
     ASSERT_EQ(SVelk_Address_Add(6, 0x12, 0x10), 0);
     EXPECT_EQ(record(), read);
     EXPECT_EQ(cam().byte(6, 0x12), 0x44);

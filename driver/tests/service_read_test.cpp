@@ -38,7 +38,9 @@ TEST_F(ServiceRead, ConfirmationFailures)
         {"fault=wrong-address", 1, 1001, 12},  // every answer one address off
         {"fault=wrong-page", 1, 1000, 10},
         {"fault=wrong-address@4", 1, 0x11, 6},  // one bad answer is retried
-        {"off", 0, 1001, 10},                   // each request fails; the stale reply decides
+        // The page was confirmed, but the last of the address answers shows another page.
+        {"fault=wrong-address,fault=wrong-page@12", 1, 1000, 12},
+        {"off", 0, 1001, 10},  // each request fails; the stale reply decides
     };
     for (const Case& c : cases) {
         useSim(c.options);

@@ -48,6 +48,15 @@ TEST_F(ServiceWrite, ValueAlreadyThereIsNotWritten)
     mark();
     EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 0);
     EXPECT_THAT(serviceCodesSinceMark(), ElementsAre(kSelectPage, kSelectAddress));
+
+    // The address answers show another byte there: both tests fail and the byte is written.
+    useSim("fault=wrong-data@4,fault=wrong-data@8");
+    cam().setByte(2, 0x40, 0x9C);
+    cam().service(kSelectPage, 2, 0);
+    cam().service(kSelectAddress, 0x40, 0);
+    EXPECT_EQ(SVelk_Write(2, 0x40, 0x9C), 0);
+    EXPECT_THAT(serviceCodesSinceMark(),
+                ElementsAre(kSelectPage, kSelectAddress, kSelectPage, kSelectAddress, kSetData, kWriteData));
 }
 
 TEST_F(ServiceWrite, WritePermissionGatesWrites)
