@@ -84,9 +84,9 @@ Record record()
 // page read fills the data image, and only its own page.
 TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
 {
-    cam().setSensorMode(3);
+    cam().setSensorMode(0xB);
     cam().setByte(6, 0x12, 0x34);
-    cam().setStatus(3, {0x81, 0x92, 0xA3, 0xB4});
+    cam().setStatus(3, {0x8D, 0x92, 0xA3, 0xB4});
     for (int p = 0; p < 16; ++p) SVelk_Set_Data(static_cast<int16_t>(p), 0x12, static_cast<int16_t>(0x40 + p));
     const auto imageUnchangedBut = [](int page) {
         for (int p = 0; p < 16; ++p) {
@@ -96,7 +96,7 @@ TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
     };
 
     ASSERT_EQ(SVelk_Read(6, 0x12), 0x34);
-    const Record read{6, 3, 0x12, 0x34, 0};
+    const Record read{6, 0xB, 0x12, 0x34, 0};
     EXPECT_EQ(record(), read);
     // The camcorder moves on without a frame, so any answer kept by mistake would show in the record.
     cam().service(0xC4, 0x77, 0);
@@ -124,8 +124,8 @@ TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
     imageUnchangedBut(-1);
 
     ASSERT_EQ(NVelk_Status(3), 0);
-    EXPECT_EQ(record(), (Record{8, 1, 0xA3, 0xB4, 0x92}));
-    EXPECT_EQ(NVelk_Get_Status(0), 0x81);
+    EXPECT_EQ(record(), (Record{8, 0xD, 0xA3, 0xB4, 0x92}));
+    EXPECT_EQ(NVelk_Get_Status(0), 0x8D);
     EXPECT_EQ(NVelk_Get_Status(3), 0xB4);
 
     // The short frame has no answer: the record is the read's, the byte before the add.
@@ -135,9 +135,9 @@ TEST_F(Answers, WhichRecordEachAnswerIsKeptIn)
     EXPECT_EQ(cam().byte(6, 0x12), 0x44);
     // Store has no result request: its answer shows the camcorder before the store, after the add.
     ASSERT_EQ(SVelk_Store(), 0);
-    EXPECT_EQ(record(), (Record{6, 3, 0x12, 0x44, 0}));
+    EXPECT_EQ(record(), (Record{6, 0xB, 0x12, 0x44, 0}));
     ASSERT_EQ(SVelk_Write(6, 0x13, 0x5A), 0);
-    EXPECT_EQ(record(), (Record{6, 3, 0x13, 0x5A, 0}));
+    EXPECT_EQ(record(), (Record{6, 0xB, 0x13, 0x5A, 0}));
     imageUnchangedBut(-1);
 
     ASSERT_EQ(SVelk_Page_Read(6), 0);

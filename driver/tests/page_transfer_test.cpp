@@ -43,11 +43,12 @@ TEST_F(PageTransfer, ReadRecoversFromAWrongAddressAnswer)
     expectImageMatches(1);
     EXPECT_EQ(framesSinceMark().size(), 260u + 4u + 1u);
 
-    // A wrong answer to the final result request is read again too.
-    useSim("fault=wrong-address@260");
+    // A wrong answer to the final result request is read again too: its data is not taken.
+    useSim("fault=wrong-address@260,fault=wrong-data@260");
     fillPage(1, 9);
     ASSERT_EQ(SVelk_Page_Read(1), 0);
     expectImageMatches(1);
+    EXPECT_EQ(framesSinceMark().size(), 260u + 4u);
 
     // An address that never confirms ends the page with 1001.
     useSim("fault=wrong-address");
