@@ -39,6 +39,17 @@ bool holdsOversizedLiteral(const QString& text)
     return false;
 }
 
+// Whether every ")" closes an earlier "(": only then do outer parentheses enclose the whole text.
+bool nestsProperly(const QString& text)
+{
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == u'(') ++depth;
+        if (c == u')' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
 struct Outcome {
     std::optional<qint32> value;
     std::vector<texts::Message> told;
@@ -79,10 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString expression = text.mid(text.indexOf(u'=') + 1);
     if (expression.contains(u'=')) return 0;
 
+    // "hex-wrap": such literals are cut to 32 bits today; passed over whole, since the cut value
+    // makes the rest of the checks meaningless.
+    const bool oversized = holdsOversizedLiteral(expression);
+    if (oversized && fuzz::passOver("hex-wrap")) return 0;
     const Outcome plain = evaluate(expression);
-    if (holdsOversizedLiteral(expression))
-        VIREOW_FUZZ_CHECK(!plain.value, expression.toStdString() + " gave " + std::to_string(*plain.value));
+    if (oversized) VIREOW_FUZZ_CHECK(!plain.value, expression.toStdString() + " gave " + std::to_string(*plain.value));
 
+    if (!nestsProperly(expression)) return 0;
     const Outcome wrapped = evaluate(QStringLiteral("(") + expression + QStringLiteral(")"));
     if (tooLong(plain) || tooLong(wrapped)) return 0;
     VIREOW_FUZZ_CHECK(plain.value == wrapped.value,

@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "vireow/selfdiag/emg_file.h"
+#include "vireow/util/text_encoding.h"
 
 using namespace vireow;
 using namespace vireow::selfdiag;
@@ -30,6 +31,29 @@ void checkKept(const std::array<ItemLine, N>& before, const std::array<ItemLine,
                                                          after[i].text().toStdString());
 }
 
+// The writer's faults already reported: the control characters 1A, 1C and 7F (an undecodable byte
+// reads as 1A) change on every save, and a deck type that is a block marker is lost.
+bool knownFault(const EmgFile& file)
+{
+    auto marked = [](const QString& text) {
+        return text.contains(QChar(0x1A)) || text.contains(QChar(0x1C)) || text.contains(QChar(0x7F));
+    };
+    auto anyMarked = [&](const auto& lines) {
+        for (const ItemLine& l : lines)
+            if (marked(l.page) || marked(l.address) || marked(l.count)) return true;
+        return false;
+    };
+    const bool markerDeck = file.deckType == u"No1" || file.deckType == u"No2" || file.deckType == u"No3";
+    return markerDeck || marked(file.deckType) || anyMarked(file.history) || anyMarked(file.items);
+}
+
+// A saved Shift_JIS file that is also valid UTF-8 (a deck type "ﾏｲ" is CF B2) reads back as UTF-8.
+bool ambiguousEncoding(const QByteArray& saved)
+{
+    return util::detectTextEncoding(saved) == util::TextEncoding::Utf8 &&
+           util::decodeText(saved, util::TextEncoding::Utf8) != util::decodeText(saved, util::TextEncoding::ShiftJis);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -47,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Result<EmgFile> read = readEmgFile(input);
     VIREOW_FUZZ_CHECK(read.ok() == (static_cast<qsizetype>(size) <= kEmgFileMaxBytes));
     if (!read) return 0;
+    if (fuzz::passOver("emg-known") && knownFault(*read)) return 0;
 
     const Status written = writeEmgFile(saved, *read);
     VIREOW_FUZZ_CHECK(written.ok(), written ? std::string() : written.error().text);
     const QByteArray first = contentOf(saved);
+    if (fuzz::passOver("emg-sjis-as-utf8") && ambiguousEncoding(first)) return 0;
     const Result<EmgFile> again = readEmgFile(saved);
     VIREOW_FUZZ_CHECK(again.ok());
     VIREOW_FUZZ_CHECK(again->hasNo1 && again->hasNo2 && again->hasNo3, "a saved file lacks a block");

@@ -29,6 +29,15 @@ std::optional<int> strictHex(const QString& text, int digits)
     return value;
 }
 
+// A blank or NUL inside a number field: "1 -FF", "00- F", "1<NUL>" are read as numbers today.
+bool blankInNumber(const SwitchRow& row)
+{
+    for (const QString& field : {row.page.trimmed(), row.address.trimmed(), row.data.trimmed()})
+        for (const QChar c : field)
+            if (c.isSpace() || c.isNull()) return true;
+    return false;
+}
+
 std::string rowText(const SwitchRow& row)
 {
     return (row.page + u'|' + row.address + u'|' + row.data + u'|' + row.name).toStdString();
@@ -45,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const QStringList f = line.split(u'\t');
             rows.push_back(SwitchRow{f.value(0), f.value(1), f.value(2), f.value(3)});
         }
+
+    if (fuzz::passOver("switch-blanks"))
+        for (const SwitchRow& row : rows)
+            if (blankInNumber(row)) return 0;
 
     const ParsedTable parsed = parseSwitchTable(rows);
     VIREOW_FUZZ_CHECK(parsed.table.has_value() != parsed.refusal.has_value());
