@@ -1,7 +1,8 @@
 // The restore point index (index.tsv) and the folder it describes, on any contents. The input's first
-// line names the files in the folder, separated by "/"; the rest is the index. Listing gives each
+// line names the files in the folder, separated by "/" ("@name": a symbolic link to a file outside
+// the folder; "@index.tsv" makes the index such a link); the rest is the index. Listing gives each
 // regular point file once, with sound pages and unread bytes; a save keeps every line the index had,
-// adds one, and its point is then listed as indexed.
+// adds one, and its point is then listed as indexed; nothing outside the folder is ever written.
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -89,21 +90,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(folder);
+    const fs::path outside = fuzz::scratchFolder() / "outside.dat";
+    const fs::path outsideIndex = fuzz::scratchFolder() / "outside-index.tsv";
+    std::ofstream(outside, std::ios::binary | std::ios::trunc) << "x\r\n";
+    const std::string_view index = bytes.substr(lineEnd + 1);
+    std::ofstream(outsideIndex, std::ios::binary | std::ios::trunc) << index;
+    bool links = false, indexLinked = false;
+
     std::size_t files = 0;
     bool counterAtLimit = false;  // a point of the save's second already carries a six-digit counter
     for (std::size_t start = 0; start <= lineEnd && files < kMaxFiles; ++files) {
         std::size_t end = bytes.find('/', start);
         if (end == std::string_view::npos || end > lineEnd) end = lineEnd;
-        const std::string_view name = bytes.substr(start, end - start);
-        if (usableFileName(name)) std::ofstream(folder / std::string(name), std::ios::binary) << "x\r\n";
+        std::string_view name = bytes.substr(start, end - start);
+        if (name.starts_with('@')) {
+            name.remove_prefix(1);
+            links = true;
+            if (name == "index.tsv") {
+                indexLinked = true;
+                fs::create_symlink(outsideIndex, folder / "index.tsv", ec);
+            } else if (usableFileName(name)) {
+                fs::create_symlink(outside, folder / std::string(name), ec);
+            }
+        } else if (usableFileName(name)) {
+            std::ofstream(folder / std::string(name), std::ios::binary) << "x\r\n";
+        }
         if (name.starts_with(kStamp) && name.ends_with(".dat") && name.size() > 10) {
             const std::string_view tail = name.substr(name.size() - 11, 7);
             counterAtLimit = counterAtLimit || (tail[0] == '-' && tail.find_first_not_of("0123456789", 1) == tail.npos);
         }
         start = end + 1;
     }
-    const std::string_view index = bytes.substr(lineEnd + 1);
-    std::ofstream(folder / "index.tsv", std::ios::binary) << index;
+    // "store-links": links are followed today.
+    if (links && fuzz::passOver("store-links")) return 0;
+    if (!indexLinked) std::ofstream(folder / "index.tsv", std::ios::binary) << index;
 
     backup::RestorePointStore store(root, &fixedClock);
     checkListing(store, folder);
@@ -111,11 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formats::AdjustmentImage image;
     image.entries[0][0] = "xx";
     const auto saved = store.save(kSelection, "fuzz", image, {3, 0});
-    // The only save that may fail here is one whose same-second counter has run out of digits.
-    VIREOW_FUZZ_CHECK(saved.ok() || (counterAtLimit && !saved.error().text.empty()),
+    VIREOW_FUZZ_CHECK(contentOf(outside) == "x\r\n" && contentOf(outsideIndex) == index,
+                      "a file outside the folder was written");
+    // The only saves that may fail here are one whose same-second counter has run out of digits and
+    // one refusing an index that is a link.
+    VIREOW_FUZZ_CHECK(saved.ok() || ((counterAtLimit || indexLinked) && !saved.error().text.empty()),
                       saved ? std::string() : saved.error().text);
     if (!saved) return 0;
 
+    if (indexLinked) return 0;  // a store may set a linked index aside and start a new one
     std::vector<std::string> expected = dataLines(index);
     std::vector<std::string> after = dataLines(contentOf(folder / "index.tsv"));
     VIREOW_FUZZ_CHECK(after.size() == expected.size() + 1, "the save did not add exactly one line");
