@@ -31,7 +31,7 @@ void checkKept(const std::array<ItemLine, N>& before, const std::array<ItemLine,
                                                          after[i].text().toStdString());
 }
 
-// The writer's faults already reported: the control characters 1A, 1C and 7F (an undecodable byte
+// "emg-known", the writer's faults already reported: the control characters 1A, 1C and 7F (an undecodable byte
 // reads as 1A) change on every save, and a deck type that is a block marker is lost.
 bool knownFault(const EmgFile& file)
 {
@@ -47,7 +47,7 @@ bool knownFault(const EmgFile& file)
     return markerDeck || marked(file.deckType) || anyMarked(file.history) || anyMarked(file.items);
 }
 
-// A saved Shift_JIS file that is also valid UTF-8 (a deck type "ﾏｲ" is CF B2) reads back as UTF-8.
+// "emg-sjis-as-utf8": a saved Shift_JIS file that is also valid UTF-8 (a deck type "ﾏｲ" is CF B2) reads back as UTF-8.
 bool ambiguousEncoding(const QByteArray& saved)
 {
     return util::detectTextEncoding(saved) == util::TextEncoding::Utf8 &&

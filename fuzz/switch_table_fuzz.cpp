@@ -29,7 +29,7 @@ std::optional<int> strictHex(const QString& text, int digits)
     return value;
 }
 
-// A blank or NUL inside a number field: "1 -FF", "00- F", "1<NUL>" are read as numbers today.
+// "switch-blanks": a blank or NUL inside a number field: "1 -FF", "00- F", "1<NUL>" are read as numbers today.
 bool blankInNumber(const SwitchRow& row)
 {
     for (const QString& field : {row.page.trimmed(), row.address.trimmed(), row.data.trimmed()})
