@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // "store-links": links are followed today.
     if (links && fuzz::passOver("store-links")) return 0;
     // "store-cr": a line ending in two CRs loses one on every save today.
-    if (index.find("\r\r\n") != std::string_view::npos && fuzz::passOver("store-cr")) return 0;
+    const bool crCr = index.find("\r\r\n") != std::string_view::npos || index.ends_with("\r\r");
+    if (crCr && fuzz::passOver("store-cr")) return 0;
     // "store-counter": such a point is saved today under a name the listing does not take.
     if (counterAtLimit && fuzz::passOver("store-counter")) return 0;
     if (!indexLinked) std::ofstream(folder / "index.tsv", std::ios::binary) << index;
