@@ -65,6 +65,18 @@ inline const std::filesystem::path& scratchFolder()
     return folder.path;
 }
 
+// Whether a long run was told to pass over a fault already reported and not yet fixed, so that it
+// explores past it: VIREOW_FUZZ_PASS_OVER="hex-wrap,emg-controls". Unset (the seed tests, any plain
+// run) every check is made.
+inline bool passOver(std::string_view fault)
+{
+    static const std::string list = [] {
+        const char* value = std::getenv("VIREOW_FUZZ_PASS_OVER");
+        return "," + std::string(value ? value : "") + ",";
+    }();
+    return list.find("," + std::string(fault) + ",") != std::string::npos;
+}
+
 // A broken promise of the reader: libFuzzer saves the input as a crash file.
 [[noreturn]] inline void fail(const char* what, std::string_view detail = {})
 {
