@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "vireow/autotest/messages.h"
 #include "vireow/util/text_ops.h"
 
 namespace vireow::autotest {
@@ -154,42 +155,51 @@ bool ButtonSetup::save(QString& title)
         prompter_.show(box(4005, app_.language));
         title = title.left(30);
     }
-    const auto work = workSteps(*db_);
-    if (!work) return false;
-    {
-        // Deleting the button's rows and putting the new ones in go together: a failure in between
-        // must not lose the button.
-        db::Transaction t(*db_);
-        if (!db_->execute("DELETE FROM MainNTB WHERE ButtonNo = ?", {intValue(button_)})) return false;
-        for (const StepRow& s : *work) {
-            const db::Status added = db_->execute(
-                "INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, Data, "
-                "NextStep, Run) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {intValue(0), intValue(s.no), intValue(button_), textValue(title), textValue(s.mode),
-                 intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time), textValue(s.data),
-                 intValue(s.nextStep), textValue(s.run)});
-            if (!added) return false;
-        }
-        auto rows = db_->openTable(kButtonTable);
-        if (!rows) return false;
-        std::vector<std::tuple<int, int, db::Bookmark>> order;
-        for (; !rows->eof(); (void)rows->moveNext()) {
-            auto b = rows->bookmark();
-            if (!b) return false;
-            order.emplace_back(numberOf(*rows, "ButtonNo"), numberOf(*rows, "No"), *b);
-        }
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-        });
-        int bno = 0;
-        for (const auto& [button, no, b] : order) {
-            if (!rows->goToBookmark(b) || !rows->edit() || !rows->setValue("BNo", intValue(++bno)) || !rows->update())
-                return false;
-        }
-        if (!t.commit()) return false;
+    const db::Status saved = replaceButtonRows(title);
+    if (!saved) {
+        prompter_.show(saveFailedMessage(QString::fromStdString(saved.error().text), app_.language));
+        return false;
     }
     (void)db_->createIndex(kButtonTable, "BNoSort", "BNo");  // kept when there already
     return true;
+}
+
+db::Status ButtonSetup::replaceButtonRows(const QString& title)
+{
+    const auto work = workSteps(*db_);
+    if (!work) return work.error();
+    // Deleting the button's rows and putting the new ones in go together: a failure in between
+    // must not lose the button.
+    db::Transaction t(*db_);
+    if (db::Status s = db_->execute("DELETE FROM MainNTB WHERE ButtonNo = ?", {intValue(button_)}); !s) return s;
+    for (const StepRow& s : *work) {
+        const db::Status added =
+            db_->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, Data, "
+                         "NextStep, Run) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         {intValue(0), intValue(s.no), intValue(button_), textValue(title), textValue(s.mode),
+                          intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time),
+                          textValue(s.data), intValue(s.nextStep), textValue(s.run)});
+        if (!added) return added;
+    }
+    auto rows = db_->openTable(kButtonTable);
+    if (!rows) return rows.error();
+    std::vector<std::tuple<int, int, db::Bookmark>> order;
+    for (; !rows->eof(); (void)rows->moveNext()) {
+        auto b = rows->bookmark();
+        if (!b) return b.error();
+        order.emplace_back(numberOf(*rows, "ButtonNo"), numberOf(*rows, "No"), *b);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    int bno = 0;
+    for (const auto& [button, no, b] : order) {
+        if (db::Status s = rows->goToBookmark(b); !s) return s;
+        if (db::Status s = rows->edit(); !s) return s;
+        if (db::Status s = rows->setValue("BNo", intValue(++bno)); !s) return s;
+        if (db::Status s = rows->update(); !s) return s;
+    }
+    return t.commit();
 }
 
 void ButtonSetup::close()

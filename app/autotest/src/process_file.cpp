@@ -7,6 +7,7 @@
 #include "vireow/ops/compact_db.h"
 #include "vireow/ops/make_table.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folders.h"
 
 namespace vireow::autotest {
 
@@ -118,7 +119,8 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
         return false;
     }
     const QString base = app.layout.processFolder() + "/" + *name;
-    if (QFileInfo::exists(base + ".prs")) {
+    // Model files are opened ignoring case, so "vw-a10" is the file "VW-A10.prs" already there.
+    if (QFileInfo::exists(util::resolveCaseInsensitive(base + ".prs"))) {
         prompter.show(warning(4013, 4014, language));
         return false;
     }
@@ -237,7 +239,13 @@ db::Status fillWork(db::Database& database, int button)
             {intValue(0), intValue(++no), intValue(s.buttonNo), textValue(s.buttonTitle), textValue(s.mode),
              intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time), textValue(s.data),
              intValue(s.nextStep), textValue(s.run)});
-        if (!added) return added;
+        if (!added) {
+            // Which row could not be taken, so that the technician can find it in the set-up.
+            const QString row = QString("No %1 \"%2\"  Page \"%3\"  Time \"%4\"  Data \"%5\"  Title \"%6\"")
+                                    .arg(s.no)
+                                    .arg(s.action, s.page, s.time, s.data, s.buttonTitle.left(40));
+            return db::Error{added.errorNumber(), (row + ": ").toStdString() + added.error().text};
+        }
     }
     return t.commit();
 }

@@ -18,16 +18,6 @@ texts::Message okBox(const QString& text, const QString& title = {})
     return {text, title, texts::MessageIcon::None, texts::MessageButtons::Ok};
 }
 
-// A hexadecimal text of at most `digits` digits, or -1.
-int hexOf(const QString& text, int digits)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > digits) return -1;
-    bool ok = false;
-    const int v = t.toInt(&ok, 16);
-    return ok ? v : -1;
-}
-
 // Seconds of a hold or wait: 0-9999; anything else holds for none.
 int secondsOf(const QString& text)
 {
@@ -42,6 +32,25 @@ void requestStatus()
 }
 
 }  // namespace
+
+int hexField(const QString& text, int digits)
+{
+    if (text.isEmpty() || text.size() > digits) return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        int digit = -1;
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else if (u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
 
 texts::Message executionError() { return okBox(QStringLiteral("Execution error")); }
 texts::Message stopMessage() { return okBox(QStringLiteral("        Stop")); }
@@ -78,13 +87,22 @@ TestRunner::TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::A
 TestRunner::~TestRunner()
 {
     if (phase_ == Phase::Holding) stopHeldCommand();
+    if (running()) withdrawPermission();
 }
 
 void TestRunner::start()
 {
     if (phase_ != Phase::Idle) return;
     index_ = 0;
+    startedAt_ = clock_.now();
     schedule();
+}
+
+std::chrono::seconds TestRunner::elapsed() const
+{
+    if (phase_ == Phase::Idle) return {};
+    const auto until = phase_ == Phase::Done ? endedAt_ : clock_.now();
+    return std::chrono::duration_cast<std::chrono::seconds>(until - startedAt_);
 }
 
 void TestRunner::schedule()
@@ -119,7 +137,8 @@ void TestRunner::runStep()
     }
     if (step.modeNo == 0 && step.page == "N") return startCommand(step);
     if (step.modeNo == 0) {
-        memoryWrite(step);
+        // "No" to writing without a restore point ends the run as Stop does.
+        if (!memoryWrite(step)) return finish(true);
         ++index_;
     } else if (step.modeNo == 1) {
         index_ = judge(step, index_);
@@ -138,7 +157,14 @@ void TestRunner::runStep()
 void TestRunner::startCommand(const StepRow& step)
 {
     const int cls = step.mode.compare("Cam", Qt::CaseInsensitive) == 0 ? kCamClass : kVcrClass;
-    const int code = std::max(hexOf(step.data, 2), 0);
+    const int code = hexField(step.data, 2);
+    if (code < 0) {
+        // A code that is not two hexadecimal digits starts nothing.
+        prompter_.show(executionError());
+        ++index_;
+        if (phase_ == Phase::Between) schedule();
+        return;
+    }
     // Only one command runs at a time: stop the one before with this step's class and code.
     if (commandHeld_) (void)NVelk_Cmd_Stop(std::int16_t(cls), std::int16_t(code), 0, 0);
     const int started = NVelk_Cmd_Start(std::int16_t(cls), std::int16_t(code), 0, 0);
@@ -171,33 +197,45 @@ void TestRunner::endHold()
     schedule();
 }
 
-void TestRunner::memoryWrite(const StepRow& step)
+bool TestRunner::memoryWrite(const StepRow& step)
 {
-    const int page = hexOf(step.page, 1);
-    const int address = hexOf(step.time, 2);
-    const int data = hexOf(step.data, 2);
+    const int page = hexField(step.page, 1);
+    const int address = hexField(step.time, 2);
+    const int data = hexField(step.data, 2);
     if (page < 0 || address < 0 || data < 0) {
         prompter_.show(executionError());
-        return;
+        return true;
     }
+    wrote_ = true;
     memory::Operation op("test-run");
     const Status written = memory::writeVerified(page, address, data);
     // The guard has told the technician why it stopped the write.
-    if (!written && written.errorNumber() != memory::kStoppedByGuard) prompter_.show(executionError());
+    if (written.errorNumber() == memory::kStoppedByGuard) return false;
+    if (!written) prompter_.show(executionError());
+    return true;
+}
+
+void TestRunner::withdrawPermission()
+{
+    // A run's write steps may have opened the permission entries; whatever way the run ends, the
+    // camcorder is left locked.
+    if (!wrote_) return;
+    wrote_ = false;
+    (void)datahandling::Cam_WritePermission(0, app_.selection.configFile);
 }
 
 std::size_t TestRunner::judge(const StepRow& step, std::size_t index)
 {
     app_.readRetry = true;
-    const int page = hexOf(step.page, 1);
-    const int address = hexOf(step.time, 2);
+    const int page = hexField(step.page, 1);
+    const int address = hexField(step.time, 2);
     int got = -1;
-    if (page >= 0 && address >= 0)
-        got = hexOf(datahandling::Cam_ReadByte(step.page.trimmed(), step.time.trimmed(), app_, prompter_), 2);
+    if (page >= 0 && address >= 0) got = hexField(datahandling::Cam_ReadByte(step.page, step.time, app_, prompter_), 2);
     // A byte that was not read ("xx", an error number) is no match for any expected byte.
-    if (got >= 0 && got == hexOf(step.data, 2)) return index + 1;
+    if (got >= 0 && got == hexField(step.data, 2)) return index + 1;
     prompter_.show(okBox(localized(4003, app_.language)));
     const int target = std::max(step.nextStep, 2);
+    if (std::size_t(target - 1) <= index) ++loops_;
     // Past the last step the run ends as after the last step.
     return std::size_t(target - 1) < steps_.size() ? std::size_t(target - 1) : steps_.size();
 }
@@ -224,8 +262,10 @@ void TestRunner::showRemaining()
 void TestRunner::finish(bool stopped)
 {
     phase_ = Phase::Done;
+    endedAt_ = clock_.now();
     delay_.stop();
     display_.stop();
+    withdrawPermission();
     if (stopped) prompter_.show(stopMessage());
     prompter_.show(executionEnd(buttonTitle_));
     emit finished();

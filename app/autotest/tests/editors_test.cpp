@@ -225,6 +225,10 @@ TEST_F(EditorsTest, FailedSaveLeavesTheButtonAsItWas)
     ASSERT_TRUE(setup.addStep("LONGER", secs, "T"));
     QString title = "T";
     EXPECT_FALSE(setup.save(title));
+    // The technician is told, with the database's reason.
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith("The button's set-up could not be saved.\n"));
+    EXPECT_TRUE(prompter.messages()[0].text.contains("MainNTB.Action")) << prompter.messages()[0].text.toStdString();
     setup.close();
     EXPECT_THAT(mainNTB(), ElementsAre(std::pair{3, QString("1:1:KEEP")}));
 }

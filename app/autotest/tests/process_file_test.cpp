@@ -70,6 +70,9 @@ TEST_F(ProcessFileTest, NewRefusesWhatItCannotMakeAndTouchesNothing)
         {QString("a/b"), "The file was failed.", "Data uninput or Cancel"},
         {QString("a\\b"), "The file was failed.", "Data uninput or Cancel"},
         {QString("Old"), "The file already exists. Put the file name again again.", "File name input error"},
+        // Files are opened ignoring case: these name the file that is there.
+        {QString("old"), "The file already exists. Put the file name again again.", "File name input error"},
+        {QString("OLD"), "The file already exists. Put the file name again again.", "File name input error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.value_or("(cancel)").toStdString());
@@ -108,7 +111,8 @@ TEST_F(ProcessFileTest, NewMakesBothTablesAndProtectsTheFile)
     EXPECT_EQ(*d->fields("MainNTB"), buttonFields());
     EXPECT_THAT(*d->indexes("MainNTB"), ElementsAre(db::IndexDef{"NoSort", "No"}));
     EXPECT_THAT(*d->indexes("MainNT"), ElementsAre(db::IndexDef{"NoSort", "No"}));
-    auto b = std::find_if(buttonFields().begin(), buttonFields().end(), [](auto& f) { return f.name == "Page"; });
+    const auto fields = buttonFields();
+    auto b = std::find_if(fields.begin(), fields.end(), [](auto& f) { return f.name == "Page"; });
     EXPECT_EQ(b->size, 1);
 }
 
@@ -189,6 +193,50 @@ TEST_F(ProcessFileTest, WorkIsMadeAfreshAndDropped)
     DropWorkTable(app);
     EXPECT_FALSE(openProcessFile(app)->hasTable("Work"));
     DropWorkTable(app);  // nothing to drop: nothing happens
+}
+
+// A button row that does not fit Work (a file made elsewhere with wider fields) is refused with the
+// row, and Work is left without any of the button's rows.
+TEST_F(ProcessFileTest, RowsWorkCannotHoldAreRefusedNamingTheRow)
+{
+    prompter.script(std::optional<QString>("Wide"));
+    ASSERT_TRUE(MakeNewFile(app, prompter));
+    {
+        auto d = openProcessFile(app);
+        ASSERT_TRUE(d->dropTable("MainNTB"));
+        auto fields = buttonFields();
+        for (auto& f : fields)
+            if (f.name == "Time" || f.name == "ButtonTitle") f.size = 255;
+        ASSERT_TRUE(d->createTable({"MainNTB", fields}));
+    }
+    struct Case {
+        int button;
+        QString time;
+        QString title;
+        QString named;
+    };
+    const Case cases[] = {
+        {1, "12345", "Long time", "12345"},
+        {2, "1", QString(255, 'x'), QString(40, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(CreateWorkTable(app, prompter));
+        auto d = openProcessFile(app);
+        for (int no : {1, 2})
+            ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, "
+                                   "Time, Data, NextStep, Run) VALUES (0, ?, ?, ?, 'VCR', 0, 'PLAY', 'N', ?, '0A', 0, "
+                                   "'Yes')",
+                                   {db::Value(std::int16_t(no)), db::Value(std::int16_t(c.button)),
+                                    db::Value(no == 2 ? c.title.toStdString() : std::string("ok")),
+                                    db::Value(no == 2 ? c.time.toStdString() : std::string("1"))}));
+        const db::Status filled = fillWork(*d, c.button);
+        ASSERT_FALSE(filled);
+        const QString text = QString::fromStdString(filled.error().text);
+        EXPECT_TRUE(text.startsWith("No 2 ")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.named)) << text.toStdString();
+        EXPECT_EQ(d->openTable("Work")->recordCount(), 0);
+    }
 }
 
 TEST_F(ProcessFileTest, PageTitlesAndRenumbering)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "vireow/autotest/test_runner.h"
+#include "vireow/memory/write.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
@@ -316,6 +317,8 @@ TEST_F(RunnerTest, JudgementsGoOnOrJumpToNextStep)
         EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("NG")), c.ngs);
         EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("        Stop")), c.ngs == 3 ? 1 : 0);
         EXPECT_EQ(msgs.back(), "     Execution End");
+        // Each miss that went back is a loop; a jump past the end is none.
+        EXPECT_EQ(runner->loops(), std::string(c.name) == "past end" ? 0 : c.ngs);
     }
 }
 
@@ -345,6 +348,154 @@ TEST_F(RunnerTest, MemoryWritesTakeTheWholeAddressAndFailLoudly)
     EXPECT_EQ(cam().byte(0, 0x1A), 0x3C);
     EXPECT_EQ(cam().byte(0, 0x1B), 0x11);
     EXPECT_THAT(texts(), ElementsAre("Execution error", "Execution error", "     Execution End"));
+}
+
+TEST(HexField, OnlyHexadecimalDigitsWithinTheFieldWidthAreNumbers)
+{
+    struct Case {
+        QString text;
+        int digits;
+        int value;
+    };
+    const Case cases[] = {
+        {"0A", 2, 0x0A},
+        {"ff", 2, 0xFF},
+        {"F", 1, 0xF},
+        {"7", 2, 7},
+        {"+A", 2, -1},
+        {"-0", 2, -1},
+        {QString("1") + QChar(0), 2, -1},
+        {" 1", 2, -1},
+        {"1 ", 2, -1},
+        {"0x", 2, -1},
+        {"G", 1, -1},
+        {"", 2, -1},
+        {QString(QChar(0xFF11)), 1, -1},  // a full-width 1
+        {"10", 1, -1},                    // page above F
+        {"1FF", 2, -1},                   // address or data above FF
+        {"100", 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(hexField(c.text, c.digits), c.value);
+    }
+}
+
+// Hostile fields of write steps, a judgement and a command: each is a data error and nothing
+// reaches the camcorder's memory or starts a command.
+TEST_F(RunnerTest, FieldsThatAreNotHexadecimalDigitsWriteNothing)
+{
+    struct Case {
+        const char* page;
+        const char* address;
+        QString data;
+    };
+    const Case cases[] = {
+        {"+0", "10", "11"}, {"0", "-0", "11"},  {"0", "+A", "11"},
+        {"0", "10", "+A"},  {"0", "10", "-0"},  {"0", "10", QString("1") + QChar(0)},
+        {"10", "10", "11"}, {"0", "1FF", "11"}, {"0", "10", "1FF"},
+        {"0", " A", "11"},
+    };
+    std::vector<StepRow> steps;
+    for (const Case& c : cases) {
+        steps.push_back(write(c.page, c.address, ""));
+        steps.back().data = c.data;
+    }
+    for (int a : {0x00, 0x0A, 0x10}) cam().setByte(0, a, 0x00);
+    std::vector<StepRow> more = {command("VCR", "+A", "0"), judge("0", "0A", "+0", 99)};
+    steps.insert(steps.end(), more.begin(), more.end());
+    start(steps);
+    runToEnd(5s);
+    for (int a : {0x00, 0x0A, 0x10}) EXPECT_EQ(cam().byte(0, a), 0x00) << a;
+    for (int a : {0x00, 0x0A, 0x10}) EXPECT_EQ(cam().byte(1, a), 0x00) << a;
+    EXPECT_TRUE(cam().commands().empty());
+    std::vector<QString> expected(std::size(cases), "Execution error");
+    expected.insert(expected.end(), {"Execution error", "NG", "     Execution End"});
+    EXPECT_EQ(texts(), expected);
+}
+
+// Whatever way a run that wrote ends, the model's write permission entries are withdrawn; "No" to
+// writing without a restore point ends the run as Stop does, without asking again.
+TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
+{
+    struct Guard : memory::WriteGuard {
+        int asked = 0;
+        int refuseAt = 0;
+        Status beforeWrite(std::string_view) override
+        {
+            ++asked;
+            if (refuseAt != 0 && asked >= refuseAt) return Error{1, "no restore point"};
+            return {};
+        }
+        void linkFailed() override {}
+    };
+    app.selection.configFile = QString(VIREOW_DEMO_DIR) + "/Model/VW-A10/NTSC/J/VW-A10-J.cfg";
+    const std::vector<StepRow> open = {write("1", "2A", "5C"), write("1", "2B", "A3")};
+    struct Case {
+        const char* end;
+        std::vector<StepRow> then;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {"normal", {write("0", "10", "11")}, {"     Execution End"}},
+        {"NG", {judge("0", "10", "77", 9)}, {"NG", "     Execution End"}},
+        {"stop", {command("VCR", "0A", "10")}, {"        Stop", "     Execution End"}},
+        {"No", {write("0", "10", "11"), command("VCR", "0A", "1")}, {"        Stop", "     Execution End"}},
+        {"link error", {write("0", "10", "11"), wait("0")}, {}},
+        {"window gone", {command("VCR", "0A", "10")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        const std::string end = c.end;
+        prompter = {};
+        cam().setPermissions({{1, 0x2A, 0x5C}, {1, 0x2B, 0xA3}});
+        cam().setByte(1, 0x2A, 0);
+        cam().setByte(1, 0x2B, 0);
+        cam().setByte(0, 0x10, 0);
+        Guard guard;
+        guard.refuseAt = end == "No" ? 3 : 0;
+        memory::installGuard(&guard);
+        std::vector<StepRow> steps = open;
+        steps.insert(steps.end(), c.then.begin(), c.then.end());
+        start(steps);
+        bool openSeen = false;
+        QObject::connect(runner.get(), &TestRunner::stepShown, [&](int index, auto&&...) {
+            openSeen = openSeen || (index == 2 && cam().writeAllowed(0, 0x10));
+            if (end == "link error") simulatedUnit()->config().camcorderOn = index != 2;
+        });
+        const std::size_t commandsBefore = cam().commands().size();
+        if (end == "stop" || end == "window gone") {
+            advance(1s);
+            ASSERT_TRUE(cam().runningCommand());
+            if (end == "stop")
+                runner->stop();
+            else
+                runner.reset();
+            settle();
+        } else {
+            runToEnd(5s);
+        }
+        memory::installGuard(nullptr);
+        EXPECT_TRUE(openSeen);  // the steps did open it
+        EXPECT_FALSE(cam().writeAllowed(0, 0x10));
+        EXPECT_EQ(cam().byte(1, 0x2A), 0x00);
+        EXPECT_EQ(cam().byte(1, 0x2B), 0x00);
+        if (end == "No") {
+            EXPECT_EQ(guard.asked, 3);
+            EXPECT_EQ(cam().byte(0, 0x10), 0x00);
+            EXPECT_EQ(cam().commands().size(), commandsBefore);  // nothing after the refused step
+        }
+        if (end != "window gone") {
+            std::vector<QString> got = texts();
+            if (end == "link error") {
+                // The link error's own message, then the run goes on to its end.
+                ASSERT_FALSE(got.empty());
+                EXPECT_EQ(got.back(), "     Execution End");
+            } else {
+                EXPECT_EQ(got, c.texts);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "vireow/autotest/messages.h"
 #include "vireow/ops/check_connect.h"
-#include "vireow/util/help_url.h"
 #include "vireow/util/keys.h"
 
 namespace vireow::autotest::screens {
@@ -88,11 +88,14 @@ Atm_Execution::Atm_Execution(AutoTestContext context, QWidget* parent) : QDialog
         heads->addWidget(head, 0, i);
         heads->addWidget(lblExe_[std::size_t(i)], 1, i);
     }
+    lblProgress_ = new QLabel(this);
+    lblProgress_->setObjectName("LblProgress");
     grid_ = gridView(model_, this);
     command1_ = pushButton("Stop", "Command1", this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblButton_);
     layout->addLayout(heads);
+    layout->addWidget(lblProgress_);
     layout->addWidget(grid_);
     layout->addWidget(command1_, 0, Qt::AlignRight);
     resize(640, 420);
@@ -100,11 +103,11 @@ Atm_Execution::Atm_Execution(AutoTestContext context, QWidget* parent) : QDialog
     // Work gets the button's rows; the title shows only when there are any.
     if (auto database = openProcessFile(c_.app)) {
         db_.emplace(std::move(*database));
-        if (fillWork(*db_, c_.app.autoTest.button)) {
-            if (auto steps = workSteps(*db_); steps && !steps->empty()) {
-                (void)model_.setTable(*db_, kWorkTable, kNoIndex);
-                lblButton_->setText(c_.app.autoTest.buttonTitle);
-            }
+        if (const db::Status filled = fillWork(*db_, c_.app.autoTest.button); !filled) {
+            loadError_ = QString::fromStdString(filled.error().text);
+        } else if (auto steps = workSteps(*db_); steps && !steps->empty()) {
+            (void)model_.setTable(*db_, kWorkTable, kNoIndex);
+            lblButton_->setText(c_.app.autoTest.buttonTitle);
         }
     }
     if (c_.unit.open(c_.app.selection.port) < 0) {
@@ -130,6 +133,15 @@ void Atm_Execution::unhook()
 
 void Atm_Execution::start()
 {
+    if (!loadError_.isEmpty()) {
+        // A row Work cannot hold: running the rest would be another test than the one set up.
+        c_.prompter.show(buttonDataMessage(loadError_, c_.app.language));
+        unhook();
+        model_.clear();
+        db_.reset();
+        reject();
+        return;
+    }
     std::vector<StepRow> steps;
     if (db_) {
         (void)renumber(*db_, kWorkTable);
@@ -144,16 +156,33 @@ void Atm_Execution::start()
                 lblExe_[1]->setText(mode);
                 lblExe_[2]->setText(action);
                 selectRow(grid_, index);
+                step_ = index + 1;
+                showProgress();
             });
     connect(runner_.get(), &TestRunner::secondsLeft, this,
             [this](int seconds) { lblExe_[1]->setText(QString("%1").arg(seconds, 2, 10, QChar('0'))); });
     connect(runner_.get(), &TestRunner::finished, this, [this] {
+        progressTimer_->stop();
+        showProgress();
         unhook();
         model_.clear();
         db_.reset();
         accept();
     });
+    // The time since the start moves on also while a message waits for the technician.
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(500);
+    connect(progressTimer_, &QTimer::timeout, this, &Atm_Execution::showProgress);
+    progressTimer_->start();
     runner_->start();
+    showProgress();
+}
+
+void Atm_Execution::showProgress()
+{
+    if (!runner_) return;
+    lblProgress_->setText(
+        progressText(step_, int(runner_->stepCount()), runner_->loops(), runner_->elapsed(), c_.app.language));
 }
 
 void Atm_Execution::HookProc(int hookType, int, qintptr& wParam, qintptr& lParam, bool& nextProc)
@@ -472,9 +501,7 @@ Atm_FrmNmlBaseSet::Atm_FrmNmlBaseSet(AutoTestContext context, QWidget* parent)
         fromEditor();
     });
     connect(picHelp, &QPushButton::clicked, this, [this] {
-        util::ClsHelpURL help([](const QUrl&) { return false; });
-        help.URL = util::HelpFileUrl(c_.app.layout.appPath(), "EDReadme.html");
-        (void)help.OpenURL();
+        vireow::screens::openHelpPage(c_.openUrl, c_.app.layout.home(), "EDReadme.html", c_.app.language, c_.prompter);
     });
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -691,7 +718,8 @@ void Atm_FrmStart::editButtonSteps()
             return;
         }
     }
-    hide();
+    // The start screen stays up beneath the editors: hiding a dialog ends its modal loop, which
+    // must outlive theirs.
     {
         Atm_FrmBtSet setup(c_, this);
         setup.exec();
@@ -701,7 +729,7 @@ void Atm_FrmStart::editButtonSteps()
         const QString title = c_.app.autoTest.buttonTitle;
         cmdButton_[std::size_t(index - 1)]->setText(title.isEmpty() ? kNoButtonTitle : title);
     }
-    show();
+    activateWindow();
 }
 
 void Atm_FrmStart::editActions()
@@ -710,12 +738,11 @@ void Atm_FrmStart::editActions()
         c_.prompter.show({caption(4007, c_.app), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
         return;
     }
-    hide();
     {
         Atm_FrmNmlBaseSet editor(c_, this);
         editor.exec();
     }
-    show();
+    activateWindow();
 }
 
 bool Atm_FrmStart::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "vireow/autotest/screens/atm_screens.h"
 #include "vireow/driver_control.h"
@@ -167,6 +170,62 @@ TEST_F(AtmScreens, RunFromTheButtonHoldsTheCommandAndDropsWork)
     EXPECT_FALSE(openProcessFile(app)->hasTable("Work"));
 }
 
+// The run window shows which step of how many runs, the loops and the time since the start; the
+// last state stays when the run ends.
+TEST_F(AtmScreens, RunWindowShowsTheStepTheLoopsAndTheTime)
+{
+    makeFile({{2, "Play", "VCR", "0A", "1"}, {2, "Play", "Cam", "1B", "0"}});
+    vireow::screens::QtPrompter real;
+    auto s = startScreen(real);
+    QString atEnd;
+    whenModal<Atm_Execution>([&](Atm_Execution* window) {
+        auto* poll = new QTimer(window);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [window, poll, &atEnd] {
+            if (!window->runner()) return;
+            poll->stop();
+            QObject::connect(window->runner(), &TestRunner::finished,
+                             [window, &atEnd] { atEnd = window->progressLabel()->text(); });
+        });
+        poll->start();
+    });
+    test_support::ModalAnswers answers({QMessageBox::Ok});
+    QTest::mouseClick(s->button(2), Qt::LeftButton);
+    EXPECT_THAT(answers.texts(), ElementsAre("     Execution End"));
+    EXPECT_THAT(atEnd.toStdString(), ::testing::MatchesRegex("Step 2 / 2   Loop 0   Elapsed 0:00:0[12]"));
+}
+
+// A button whose row does not fit Work says so, with the row, and sends nothing to the camcorder.
+TEST_F(AtmScreens, ButtonWhoseRowsDoNotFitRunsNothing)
+{
+    makeFile({});
+    {
+        auto d = openProcessFile(app);
+        ASSERT_TRUE(d->dropTable("MainNTB"));
+        auto fields = buttonFields();
+        for (auto& f : fields)
+            if (f.name == "Time") f.size = 10;
+        ASSERT_TRUE(d->createTable({"MainNTB", fields}));
+        ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, "
+                               "Time, Data, NextStep, Run) VALUES (1, 1, 3, 'Wide', 'VCR', 0, 'PLAY', 'N', '1', '0A', "
+                               "0, 'Yes'), (2, 2, 3, 'Wide', 'VCR', 0, 'STOP', 'N', '12345', '0B', 0, 'Yes')"));
+    }
+    vireow::screens::QtPrompter real;
+    auto s = startScreen(real);
+    ASSERT_EQ(s->button(3)->text(), "Wide");
+    const std::size_t before = simulatedUnit()->camcorder().commands().size();
+    test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+    QTest::mouseClick(s->button(3), Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith("The button's data could not be loaded."))
+        << answers.texts()[0].toStdString();
+    EXPECT_TRUE(answers.texts()[0].contains("No 2 \"STOP\"")) << answers.texts()[0].toStdString();
+    EXPECT_TRUE(answers.texts()[0].contains("12345"));
+    EXPECT_THAT(commandLog(before), ElementsAre());
+    EXPECT_FALSE(openProcessFile(app)->hasTable("Work"));
+    EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
+}
+
 TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
 {
     makeFile({{1, "Long", "VCR", "0A", "30"}, {1, "Long", "Cam", "1B", "30"}});
@@ -269,6 +328,84 @@ TEST_F(AtmScreens, SetupBuildsTheButtonFromTheActionList)
     EXPECT_TRUE(buttonSteps(*d, 6)->empty());
 }
 
+// Leaving the button set-up (right click, EDIT) or the action editor ("Velk Code") with EXIT brings
+// the start screen back, still running its own modal loop, with the title made in the set-up; "To
+// Menu" then leaves it. A window that does not come back fails the test instead of blocking it.
+TEST_F(AtmScreens, LeavingAnEditorBringsTheStartScreenBack)
+{
+    makeFile({{4, "Four", "VCR", "0A", "0"}});
+    vireow::screens::QtPrompter real;
+    struct Way {
+        const char* name;
+        std::function<void(Atm_FrmStart*)> enter;
+        std::function<void()> leave;
+        QString title;
+    };
+    const Way ways[] = {
+        {"EDIT",
+         [](Atm_FrmStart* s) {
+             QTest::mouseClick(s->button(4), Qt::RightButton);
+             QMenu* menu = s->popup();
+             ASSERT_TRUE(menu->isVisible());
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(0)).center());
+         },
+         [] {
+             whenModal<Atm_FrmBtSet>([](Atm_FrmBtSet* setup) {
+                 setup->titleBox()->selectAll();
+                 QTest::keyClicks(setup->titleBox(), "Renamed");
+                 QTest::mouseClick(setup->exitButton(), Qt::LeftButton);
+             });
+         },
+         "Renamed"},
+        {"Velk Code", [](Atm_FrmStart* s) { QTest::mouseClick(s->editButton(), Qt::LeftButton); },
+         [] {
+             whenModal<Atm_FrmNmlBaseSet>([](Atm_FrmNmlBaseSet* editor) {
+                 QTest::mouseClick(editor->findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
+             });
+         },
+         "Renamed"},
+    };
+    auto s = startScreen(real);
+    s->hide();
+    const state::AppState::AutoTest opened = app.autoTest;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        app.autoTest = opened;  // "To Menu" closed the file the round before
+        bool back = false;
+        bool left = false;
+        QString title;
+        whenModal<Atm_FrmStart>([&](Atm_FrmStart* start) {
+            way.leave();
+            way.enter(start);
+            // The editor has closed: the start screen is up and takes clicks again.
+            back = start->isVisible() && QApplication::activeModalWidget() == start;
+            title = start->button(4)->text();
+            QTimer::singleShot(0, start, [start, &left] {
+                left = true;
+                QTest::mouseClick(start->exitButton(), Qt::LeftButton);
+            });
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a window did not come back";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+        });
+        watchdog.start(10s);
+        s->exec();
+        EXPECT_TRUE(watchdog.isActive());
+        EXPECT_TRUE(back);
+        EXPECT_TRUE(left);  // the start screen ended by "To Menu", not when the editor went
+        EXPECT_EQ(title, way.title);
+        EXPECT_FALSE(s->isVisible());
+    }
+    app.autoTest = opened;
+    auto d = openProcessFile(app);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(buttonSteps(*d, 4)->front().buttonTitle, "Renamed");
+}
+
 TEST_F(AtmScreens, EditWithoutActionsAndTheActionEditorThroughTheRealBoxes)
 {
     prompt::ScriptedPrompter p;
@@ -321,6 +458,54 @@ TEST_F(AtmScreens, EditWithoutActionsAndTheActionEditorThroughTheRealBoxes)
     EXPECT_TRUE(editor.editor().rows().empty());
     EXPECT_TRUE(editor.kindOption(0)->isChecked());
     EXPECT_TRUE(editor.modeOption(0)->isChecked());
+}
+
+// The action editor's "?" opens its page of the program folder, and says so through the real box
+// when no browser takes it or the page is not there.
+TEST_F(AtmScreens, ActionEditorHelpOpensItsPageOrSaysWhy)
+{
+    prompt::ScriptedPrompter p;
+    p.script(std::optional<QString>("Help"));
+    ASSERT_TRUE(MakeNewFile(app, p));
+    vireow::screens::QtPrompter real;
+    struct Case {
+        const char* name;
+        bool browser;
+        bool page;
+        QString says;
+    };
+    const Case cases[] = {
+        {"opened", true, true, {}},
+        {"no browser", false, true, "No web browser could open the help page:\n"},
+        {"no page", true, false, "The help page is not in the program folder:\n"},
+    };
+    const QString page = dir.path() + "/EDReadme.html";
+    ASSERT_TRUE(QFile::exists(page));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.page) {
+            ASSERT_TRUE(QFile::remove(page));
+        }
+        QList<QUrl> opened;
+        AutoTestContext context{app, real, unit, clock};
+        context.openUrl = [&](const QUrl& url) {
+            opened << url;
+            return c.browser;
+        };
+        Atm_FrmNmlBaseSet editor(context);
+        editor.show();
+        test_support::ModalAnswers answers({QMessageBox::Ok});
+        QTest::mouseClick(editor.findChild<QPushButton*>("PicHelp"), Qt::LeftButton);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(answers.texts().isEmpty());
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened[0].toLocalFile(), page);
+        } else {
+            ASSERT_EQ(answers.texts().size(), 1);
+            EXPECT_TRUE(answers.texts()[0].startsWith(c.says)) << answers.texts()[0].toStdString();
+            EXPECT_TRUE(answers.texts()[0].contains("EDReadme.html"));
+        }
+    }
 }
 
 }  // namespace

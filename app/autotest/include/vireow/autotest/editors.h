@@ -48,13 +48,14 @@ public:
 
     // Puts Work in place of the button's rows in MainNTB, all in one transaction, and numbers BNo
     // by button, then step. A title longer than the field says "It is too long." and is cut. False
-    // when the file was left as it was.
+    // when the file was left as it was; the technician is shown the database's reason.
     bool save(QString& title);
     // Drops Work; the set-up is over.
     void close();
 
 private:
     db::Status setField(int row, const char* field, db::Value value);
+    db::Status replaceButtonRows(const QString& title);
 
     state::AppState& app_;
     prompt::Prompter& prompter_;

@@ -24,6 +24,10 @@ texts::Message executionError();
 texts::Message stopMessage();
 texts::Message executionEnd(const QString& buttonTitle);
 
+// A field of 1 to `digits` hexadecimal digits and nothing else (no sign, space or other character),
+// or -1: a page is one digit, an address, a data byte or a command code two.
+int hexField(const QString& text, int digits);
+
 class TestRunner : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +40,11 @@ public:
     void start();
     bool running() const { return phase_ != Phase::Idle && phase_ != Phase::Done; }
     bool done() const { return phase_ == Phase::Done; }
+    std::size_t stepCount() const { return steps_.size(); }
+    // Times a failed judgement sent the run back to an earlier (or the same) step.
+    int loops() const { return loops_; }
+    // Since start(), up to the end of the run.
+    std::chrono::seconds elapsed() const;
 
 public slots:
     // Stop, Esc or closing the window. During a command the held command is stopped at once; a
@@ -57,7 +66,9 @@ private:
     void startCommand(const StepRow& step);
     void endHold();
     void stopHeldCommand();
-    void memoryWrite(const StepRow& step);
+    // False when the restore-point guard stopped the write: the run ends.
+    bool memoryWrite(const StepRow& step);
+    void withdrawPermission();
     // The index of the step to go on with.
     std::size_t judge(const StepRow& step, std::size_t index);
     void startWait(int seconds);
@@ -78,6 +89,10 @@ private:
     int heldClass_ = 0;
     int heldCode_ = 0;
     int lastShown_ = -1;
+    bool wrote_ = false;
+    int loops_ = 0;
+    util::Clock::TimePoint startedAt_{};
+    util::Clock::TimePoint endedAt_{};
 };
 
 }  // namespace vireow::autotest

@@ -12,6 +12,7 @@
 #include "vireow/db/recordset_model.h"
 #include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
+#include "vireow/screens/help_page.h"
 #include "vireow/state/app_state.h"
 #include "vireow/util/clock.h"
 #include "vireow/util/hook_dispatcher.h"
@@ -35,6 +36,7 @@ struct AutoTestContext {
     prompt::Prompter& prompter;
     ops::UnitSession& unit;
     util::Clock& clock;
+    vireow::screens::UrlOpener openUrl = vireow::screens::openWithDesktop;  // the help page's
 };
 
 // "Executing": runs the selected button (app.autoTest.button) from the open file. Work must exist.
@@ -47,6 +49,8 @@ public:
     QPushButton* stopButton() const { return command1_; }
     QLabel* buttonLabel() const { return lblButton_; }
     std::array<QLabel*, 3> stepLabels() const { return lblExe_; }
+    // The step of the steps, the loops and the time since the start.
+    QLabel* progressLabel() const { return lblProgress_; }
     TestRunner* runner() const { return runner_.get(); }
     bool escWatched() const { return hooked_; }
 
@@ -57,6 +61,7 @@ private:
     void HookProc(int hookType, int nCode, qintptr& wParam, qintptr& lParam, bool& nextProc) override;
     void start();
     void unhook();
+    void showProgress();
 
     AutoTestContext c_;
     std::optional<db::Database> db_;
@@ -64,8 +69,12 @@ private:
     std::unique_ptr<TestRunner> runner_;
     QLabel* lblButton_;
     std::array<QLabel*, 3> lblExe_{};
+    QLabel* lblProgress_;
     QTableView* grid_;
     QPushButton* command1_;
+    QTimer* progressTimer_ = nullptr;
+    QString loadError_;  // why the button's rows could not be taken into Work
+    int step_ = 0;
     bool hooked_ = false;
 };
 
