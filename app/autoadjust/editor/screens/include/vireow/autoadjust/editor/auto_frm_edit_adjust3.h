@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "vireow/autoadjust/context.h"
 #include "vireow/autoadjust/editor/sequence_editor.h"
@@ -37,7 +38,8 @@ public:
     std::array<QLineEdit*, 11> InputText{};
     QComboBox* CmbAction = nullptr;
     std::array<QLabel*, 6> Label2{};
-    QLabel* HeadingLabel = nullptr;
+    // Over Wait, Ok, Ng, Times and Interval.
+    std::array<QLabel*, 5> SecondHeadings{};
     QTableView* DBGrid2 = nullptr;
     QPushButton* CmdNew = nullptr;
     QPushButton* CmdDelete = nullptr;
@@ -52,10 +54,12 @@ public:
 
     // Double-click on Mask: the step dialog of the action, if it has one.
     void openStepDialog();
-    // Where Printer prints (the default printer unless set) and which printers the right click offers.
+    // Where Printer prints, asking no question; unset, the default printer, or without a printer a
+    // PDF file the technician names. Which printers there are (the right click offers them).
     void setPrintTarget(const printing::PrintTarget& target) { printTarget_ = target; }
     void setPrinterSystem(printing::PrinterSystem* printers) { printers_ = printers; }
     void choosePrinter();
+    void print();
 
 public slots:
     void reject() override;
@@ -67,12 +71,15 @@ protected:
 private:
     void showFields();
     void showSteps();
+    void fitColumns();
     Field fieldOf(QObject* box, bool* found) const;
 
     AdjustContext c_;
     SequenceEditor tool_;
     db::RecordsetModel model_;
-    printing::PrintTarget printTarget_;
+    printing::PrinterSystem& printers();
+
+    std::optional<printing::PrintTarget> printTarget_;
     printing::PrinterSystem* printers_ = nullptr;
     std::unique_ptr<printing::QtPrinterSystem> systemPrinters_;
     bool updating_ = false;
