@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,7 @@
 #include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/printing/auto_frm_prt_select.h"
 #include "vireow/printing/print_target_choice.h"
-#include "vireow/util/help_url.h"
+#include "vireow/screens/help_page.h"
 
 namespace vireow::autoadjust::editor {
 
@@ -217,10 +216,10 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     connect(CmdPrint, &QPushButton::clicked, this, &Auto_FrmEditAdjust3::print);
     connect(CmdPrint, &QWidget::customContextMenuRequested, this, [this] { choosePrinter(); });
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // The editor's page beside the main menu's, in the program's home; a missing page or browser is told.
     connect(PicHelp, &QPushButton::clicked, this, [this] {
-        util::ClsHelpURL help([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-        help.URL = util::HelpFileUrl(c_.app.layout.appPath(), "EDReadme.html");
-        (void)help.OpenURL();
+        screens::openHelpPage(openUrl_, c_.app.layout.home(), QStringLiteral("EDReadme.html"), c_.app.language,
+                              c_.prompter);
     });
     // Once the window is up the action is refreshed: its layout, and the editor counts as edited.
     QTimer::singleShot(10, this, [this] { tool_.chooseAction(tool_.action()); });

@@ -378,6 +378,52 @@ TEST_F(EditorScreen, HeadingsStandOverTheirBoxesAndColumnsFitTheirTexts)
     }
 }
 
+// The help button opens the editor's page from the program's home, and says so when the page or
+// a browser is missing.
+TEST_F(EditorScreen, HelpOpensItsPageOrSaysWhatIsMissing)
+{
+    struct Case {
+        bool pagePresent;
+        bool browser;
+        const char* said;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {true, true, nullptr},
+        {true, false, "No web browser could open the help page"},
+        {false, true, "The help page is not in the program folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said ? c.said : "opened");
+        const QString page = app.layout.home() + "/EDReadme.html";
+        QFile::remove(page);
+        if (c.pagePresent) {
+            ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/EDReadme.html", page));
+        }
+        prompt::ScriptedPrompter p;
+        Auto_FrmEditAdjust3 w({app, p, clock});
+        QList<QUrl> opened;
+        w.setUrlOpener([&](const QUrl& url) {
+            opened << url;
+            return c.browser;
+        });
+        w.show();
+        w.PicHelp->click();
+        if (c.pagePresent) {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened[0].toLocalFile(), page);
+        }
+        if (c.said) {
+            ASSERT_EQ(p.messages().size(), 1u);
+            EXPECT_TRUE(p.messages()[0].text.startsWith(c.said)) << p.messages()[0].text.toStdString();
+            EXPECT_TRUE(p.messages()[0].text.contains("EDReadme.html"));
+        } else {
+            EXPECT_TRUE(p.messages().empty());
+        }
+        p.script(prompt::Answer::No);
+        w.close();
+    }
+}
+
 TEST_F(EditorScreen, AnEmptyButtonGetsItsFirstStepWhenTheMouseMoves)
 {
     app.autoAdjust.button = 9;

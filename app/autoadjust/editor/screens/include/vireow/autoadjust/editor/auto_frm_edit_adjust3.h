@@ -12,6 +12,7 @@
 #include "vireow/db/recordset_model.h"
 #include "vireow/printing/print_job.h"
 #include "vireow/printing/printer_system.h"
+#include "vireow/screens/help_page.h"
 
 class QAction;
 class QComboBox;
@@ -58,6 +59,8 @@ public:
     // PDF file the technician names. Which printers there are (the right click offers them).
     void setPrintTarget(const printing::PrintTarget& target) { printTarget_ = target; }
     void setPrinterSystem(printing::PrinterSystem* printers) { printers_ = printers; }
+    // What opens the help page (the desktop's browser unless set).
+    void setUrlOpener(screens::UrlOpener opener) { openUrl_ = std::move(opener); }
     void choosePrinter();
     void print();
 
@@ -80,6 +83,7 @@ private:
     printing::PrinterSystem& printers();
 
     std::optional<printing::PrintTarget> printTarget_;
+    screens::UrlOpener openUrl_ = screens::openWithDesktop;
     printing::PrinterSystem* printers_ = nullptr;
     std::unique_ptr<printing::QtPrinterSystem> systemPrinters_;
     bool updating_ = false;
