@@ -1,9 +1,12 @@
 #include "vireow/autoadjust/actions.h"
 
+#include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/autoadjust/calculator.h"
 #include "vireow/memory/write.h"
 #include "vireow/util/conversions.h"
 #include "vireow/vireow.h"
+
+#include <vector>
 
 namespace vireow::autoadjust {
 
@@ -11,21 +14,89 @@ namespace {
 
 std::int16_t i16(qint32 v) { return static_cast<std::int16_t>(v); }
 
-// The byte at the step's page and address; nothing on a link error and on a page or address the
-// camcorder did not confirm (1000, 1001), which are no byte at all.
-std::optional<int> readByte(const AdjStep& step)
-{
-    const int r = SVelk_Read(i16(Henkan16(step.page)), i16(Henkan16(step.addr)));
-    if (r < 0 || r > 255) return std::nullopt;
-    return r;
-}
-
 // Memory n (1-9) named by "Mn", either case; 0 for anything else.
 int memoryNumber(const QString& text)
 {
     if (text.size() != 2 || text[0].toUpper() != u'M') return 0;
     const QChar d = text[1];
     return d >= u'1' && d <= u'9' ? d.unicode() - u'0' : 0;
+}
+
+constexpr int kLastPage = 0xF;
+constexpr int kLastByte = 0xFF;
+
+// Hexadecimal digits only, at most `max`. A text that is not such a number names no page, address
+// or byte: reading it digit by digit would wrap ("12A" is 2A, the permission byte on page 0).
+std::optional<int> strictHex(const QString& text, int max)
+{
+    if (text.isEmpty()) return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        const QChar u = c.toUpper();
+        const int d = u >= u'0' && u <= u'9'   ? u.unicode() - u'0'
+                      : u >= u'A' && u <= u'F' ? u.unicode() - u'A' + 10
+                                               : -1;
+        if (d < 0) return std::nullopt;
+        value = value * 16 + d;
+        if (value > max) return std::nullopt;
+    }
+    return value;
+}
+
+struct Location {
+    int page;
+    int address;
+};
+
+std::optional<Location> location(const AdjStep& step)
+{
+    const auto page = strictHex(step.page, kLastPage);
+    const auto address = strictHex(step.addr, kLastByte);
+    if (!page || !address) return std::nullopt;
+    return Location{*page, *address};
+}
+
+}  // namespace
+
+std::optional<StepFieldError> stepFieldError(const AdjStep& step)
+{
+    struct Field {
+        const char* name;
+        const QString* text;
+        int max;
+    };
+    const Field page{"Page", &step.page, kLastPage};
+    const Field addr{"Addr", &step.addr, kLastByte};
+    const Field data{"Data", &step.data, kLastByte};
+    const Field mask{"Mask", &step.mask, kLastByte};
+    std::vector<Field> used;
+    const QString& a = step.action;
+    if (a == u"Write" || a == u"Store")
+        used = {page, addr, data};
+    else if (a == u"WriteBit")
+        used = {page, addr, data, mask};
+    else if (a == u"CheckBit" || (a == u"Check" && !memoryNumber(step.addr)))
+        used = {page, addr};
+    else if (a == u"2ByteChk")
+        used = {page};
+    else if (a == u"Calcu" && step.comment.contains(u'D', Qt::CaseInsensitive))
+        used = {page, addr};  // the read byte or the write target
+    for (const Field& f : used)
+        if (!strictHex(*f.text, f.max)) return StepFieldError{QString::fromLatin1(f.name), *f.text, f.max};
+    return std::nullopt;
+}
+
+namespace {
+
+// The byte at the step's page and address; nothing on a link error and on a page or address the
+// camcorder did not confirm (1000, 1001), which are no byte at all.
+std::optional<int> readByte(const AdjStep& step)
+{
+    const auto at = location(step);
+    if (!at) return std::nullopt;
+    const int r = SVelk_Read(i16(at->page), i16(at->address));
+    if (r < 0 || r > 255) return std::nullopt;
+    return r;
 }
 
 bool within(qint64 value, qint64 centre, qint64 width) { return centre - width <= value && value <= centre + width; }
@@ -169,8 +240,12 @@ prompt::CustomBox inputKeyBox(const QString& question)
     return {question, {}, QStringLiteral("Information"), {"OK", "NG", "STOP"}, 0, 1};
 }
 
-TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter)
+TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter, texts::Language language)
 {
+    if (const auto error = stepFieldError(step)) {
+        prompter.show(stepFieldMessage(step, *error, language));
+        return TryResult::Fail;
+    }
     const QString& a = step.action;
     if (a == u"Write") return writeByte(step);
     if (a == u"WriteBit") return writeBit(step);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::autoadjust {
@@ -56,7 +57,38 @@ AdjustRunner::AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Lan
     connect(&delay_, &util::Delay::finished, this, &AdjustRunner::waited);
 }
 
-AdjustRunner::~AdjustRunner() = default;
+AdjustRunner::~AdjustRunner()
+{
+    // A window torn down half-way must not leave the camcorder writable either.
+    if (!done()) withdrawPermission();
+}
+
+void AdjustRunner::setModelConfig(formats::ModelConfig config) { config_ = std::move(config); }
+
+void AdjustRunner::notePermissionWrite(const AdjStep& step)
+{
+    const QString& a = step.action;
+    const qsizetype eq = step.comment.indexOf(u'=');
+    const bool writesD = a == u"Calcu" && eq >= 0 && step.comment.left(eq).toUpper() == u"D";
+    if (!(a == u"Write" || a == u"WriteBit" || a == u"Store" || writesD) || stepFieldError(step)) return;
+    const std::pair at{Henkan16(step.page), Henkan16(step.addr)};
+    for (const formats::PermissionEntry& e : config_.permissions) {
+        if (!e.valid() || std::pair{*e.pageValue(), int(*e.addressValue())} != at) continue;
+        // Only a plain write of 00 is known to close it; any other value may open it.
+        if (a == u"Write" && Henkan16(step.data) == 0)
+            openEntries_.erase(at);
+        else
+            openEntries_.insert(at);
+    }
+}
+
+void AdjustRunner::withdrawPermission()
+{
+    if (openEntries_.empty()) return;
+    openEntries_.clear();
+    // After a lost link this fails too; there is nothing more to do about it then.
+    (void)memory::writePermission(config_, false);
+}
 
 void AdjustRunner::start()
 {
@@ -118,10 +150,22 @@ void AdjustRunner::tryOnce()
     phase_ = Phase::Trying;
     if (stopRequested_) return finish(RunOutcome::Stopped);
     const AdjStep step = steps_[index_];
-    const TryResult result = RunAction(step, memories_, prompter_);
+    // Noted before the try: a write that fails half-way may still have opened the entry.
+    notePermissionWrite(step);
+    TryResult result = TryResult::Fail;
+    try {
+        result = RunAction(step, memories_, prompter_, language_);
+    } catch (const std::exception& e) {
+        prompter_.show(runErrorMessage(step, QString::fromLocal8Bit(e.what()), language_));
+        return finish(RunOutcome::NgEnd);
+    }
     emit tried(index_, result);
-    // A write the guard stopped ends the run; the guard has said why, so nothing more is said.
-    if (result == TryResult::Stop && step.action != u"InputKey") return finish(RunOutcome::Stopped);
+    // A write the guard stopped (the technician chose not to write without a restore point) ends
+    // the run as the Stop button does, instead of asking again at the next write.
+    if (result == TryResult::Stop && step.action != u"InputKey") {
+        stop();
+        return finish(RunOutcome::Stopped);
+    }
     if (step.action == u"InputKey") {
         // The question is asked once; a Stop pressed while it was open ends the run as STOP does.
         if (result == TryResult::Stop || stopRequested_) {
@@ -176,6 +220,7 @@ void AdjustRunner::finish(RunOutcome outcome)
     phase_ = Phase::Done;
     delay_.stop();
     outcome_ = outcome;
+    withdrawPermission();
     operation_.reset();
     if (outcome == RunOutcome::NormalEnd) prompter_.show(executionEndMessage(buttonTitle_));
     if (inStopBox_) {

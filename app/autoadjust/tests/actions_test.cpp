@@ -403,5 +403,58 @@ TEST_F(Actions, AWriteTheGuardStoppedStopsAndWritesNothing)
     memory::installGuard(nullptr);
 }
 
+// A field out of its range is refused before any frame: "12A" must not become 2A (the permission
+// byte), "1FF" not FF, page "10" not page 0. Only the fields the action uses are looked at.
+TEST_F(Actions, AFieldOutOfItsRangeFailsTheStepBeforeAnyFrame)
+{
+    struct Range {
+        AdjStep step;
+        const char* named;  // the field and its text in the message; nullptr: the step runs
+    };
+    const Range cases[] = {
+        {step("Write", "0", "12A", "00"), "Addr \"12A\""},
+        {step("Write", "1", "30", "1FF"), "Data \"1FF\""},
+        {step("Write", "10", "30", "7F"), "Page \"10\""},
+        {step("Write", "FFFF", "30", "7F"), "Page \"FFFF\""},
+        {step("Write", "1", "+A", "7F"), "Addr \"+A\""},
+        {step("Write", "1", " 30", "7F"), "Addr \" 30\""},
+        {step("Write", "", "30", "7F"), "Page \"\""},
+        {step("WriteBit", "1", "11", "01", "181"), "Mask \"181\""},
+        {step("Store", "1", "30", "100"), "Data \"100\""},
+        {step("Check", "1", "110", "20", "02"), "Addr \"110\""},
+        {step("CheckBit", "G", "11", "01", "0A"), "Page \"G\""},
+        {step("2ByteChk", "10", "--", "80", "05"), "Page \"10\""},
+        {step("Calcu", "10", "30", "", "D", "D=5"), "Page \"10\""},
+        {step("Calcu", "1", "130", "", "M1", "M1=D"), "Addr \"130\""},
+        // Leading zeros still fit; fields the action does not use are not looked at.
+        {step("Write", "01", "0030", "007F"), nullptr},
+        {step("Check", "FFFF", "M1", "1FF", "1FF"), nullptr},
+        {step("Calcu", "FFFF", "FFFF", "", "M1", "M1=2"), nullptr},
+    };
+    for (const Range& c : cases) {
+        SCOPED_TRACE((c.step.action + " " + c.step.page + ":" + c.step.addr + " " + c.step.data).toStdString());
+        open();
+        prompt::ScriptedPrompter p;
+        const std::uint64_t frames = simulatedUnit()->frameCount();
+        Memories m{};
+        const TryResult r = RunAction(c.step, m, p, texts::Language::English);
+        if (!c.named) {
+            EXPECT_EQ(r, TryResult::Pass);
+            EXPECT_TRUE(p.asked().empty());
+            continue;
+        }
+        EXPECT_EQ(r, TryResult::Fail);
+        EXPECT_EQ(simulatedUnit()->frameCount(), frames);
+        EXPECT_EQ(cam().byte(0, 0x2A), 0x5C);
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_TRUE(p.messages()[0].text.contains(QString::fromUtf8(c.named))) << p.messages()[0].text.toStdString();
+    }
+    // The same refusal in Japanese.
+    Memories m{};
+    EXPECT_EQ(RunAction(step("Write", "0", "12A", "00"), m, prompter, texts::Language::Japanese), TryResult::Fail);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_TRUE(said()[0].contains(QStringLiteral("16進数ではありません"))) << said()[0].toStdString();
+}
+
 }  // namespace
 }  // namespace vireow::autoadjust

@@ -7,7 +7,13 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include <QTemporaryDir>
+#include <stdexcept>
+
 #include "vireow/driver_control.h"
+#include "vireow/formats/atomic_file.h"
+#include "vireow/memory/write.h"
+#include "vireow/sim/unit.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/manual_clock.h"
@@ -372,10 +378,148 @@ TEST_F(Runner, TheRunsWritesAreOneOperationWhichTheGuardMayStop)
         EXPECT_EQ(memory::Operation::current(), "write");
         EXPECT_EQ(visited, (refuse ? std::vector<int>{1} : std::vector<int>{1, 2}));
         EXPECT_EQ(runner->outcome(), refuse ? RunOutcome::Stopped : RunOutcome::NormalEnd);
-        // The guard has told the technician; the run says nothing more.
-        EXPECT_EQ(said(), refuse ? std::vector<QString>{} : std::vector<QString>{"     Execution End"});
+        // A "No" ends the run as Stop does, with its message, and asks nothing more.
+        EXPECT_EQ(said(), std::vector<QString>{refuse ? "        Stop" : "     Execution End"});
         memory::installGuard(nullptr);
     }
+}
+
+// A camcorder whose writes take only while 1:2A holds 5C, and a model configuration naming that
+// entry; the button opens the entry itself in its first step.
+class RunnerPermission : public Runner {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        std::string error;
+        ASSERT_TRUE(formats::writeFileAtomically((dir.path() + "/cam.ini").toStdString(),
+                                                 "[camcorder]\npages = 0 1 2\nfill = 00\npermission = 1:2A:5C\n",
+                                                 &error))
+            << error;
+        ASSERT_EQ(Velk_Select_Link(("sim,profile=" + dir.path() + "/cam.ini").toUtf8().constData()), 0);
+        ASSERT_GE(Velk_Open(0x378), 0);
+        config.permissions = {{"1", "2A", "5C"}};
+    }
+    void TearDown() override
+    {
+        Runner::TearDown();
+        Velk_Select_Link("sim");
+    }
+    sim::Unit& unit() { return *simulatedUnit(); }
+    bool writable() { return unit().camcorder().writeAllowed(1, 0x60); }
+
+    QTemporaryDir dir;
+    formats::ModelConfig config;
+};
+
+struct RefusingGuard : memory::WriteGuard {
+    int asked = 0;
+    Status beforeWrite(std::string_view) override
+    {
+        ++asked;
+        return Error{memory::kStoppedByGuard, "no restore point"};
+    }
+    void linkFailed() override {}
+};
+
+// However the run ends, the entries it opened are withdrawn; a sequence that closes them itself
+// costs no further write.
+TEST_F(RunnerPermission, EveryEndWithdrawsTheEntriesTheRunOpened)
+{
+    enum class End { Normal, ClosedByItself, Ng, Stop, GuardNo, LinkError, Exception };
+    struct Case {
+        const char* name;
+        End end;
+        S second;  // the step after "permission on"
+        RunOutcome outcome;
+        QString lastMessage;
+    };
+    const S permissionOn{1, "Write", "2A", "5C", "permission on"};
+    const Case cases[] = {
+        {"normal end, entry left open",
+         End::Normal,
+         {2, "Write", "60", "3C", "write"},
+         RunOutcome::NormalEnd,
+         "     Execution End"},
+        {"normal end, entry closed by the button",
+         End::ClosedByItself,
+         {2, "Write", "2A", "00", "off"},
+         RunOutcome::NormalEnd,
+         "     Execution End"},
+        {"NG", End::Ng, {2, "Check", "60", "77", "is 77"}, RunOutcome::NgEnd, "NG - ''is 77''"},
+        {"Stop", End::Stop, {2, "InputKey", "", "", "go on?"}, RunOutcome::Stopped, "        Stop"},
+        {"No to the restore point",
+         End::GuardNo,
+         {2, "Write", "60", "3C", "write"},
+         RunOutcome::Stopped,
+         "        Stop"},
+        {"link error", End::LinkError, {2, "Write", "60", "3C", "write"}, RunOutcome::NgEnd, "NG - ''write''"},
+        {"exception",
+         End::Exception,
+         {2, "InputKey", "", "", "go on?"},
+         RunOutcome::NgEnd,
+         "Step 2 could not be carried out:\ndisk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit().camcorder().setByte(1, 0x2A, 0x00);
+        prompter.scripted = {};
+        prompter.whileCustomOpen = {};
+        RefusingGuard guard;
+        if (c.end == End::GuardNo) memory::installGuard(&guard);
+        if (c.end == End::Stop) prompter.scripted.script(2);  // STOP
+        if (c.end == End::Exception) prompter.whileCustomOpen = [] { throw std::runtime_error("disk full"); };
+
+        start({permissionOn, c.second});
+        runner->setModelConfig(config);
+        bool openedDuringRun = false;
+        QObject::connect(runner.get(), &AdjustRunner::stepShown, [&](int index) {
+            if (index != 1) return;
+            openedDuringRun = writable();
+            // Every frame of the second step fails; the link is back for what follows the run.
+            if (c.end == End::LinkError) unit().faults().add({sim::FaultKind::NotReady, 0});
+        });
+        std::uint64_t framesAtLastTry = 0;
+        QObject::connect(runner.get(), &AdjustRunner::tried, [&](int index, TryResult) {
+            if (index == 1) unit().faults().clear();
+            framesAtLastTry = unit().frameCount();
+        });
+        runToEnd();
+
+        EXPECT_EQ(runner->outcome(), c.outcome);
+        ASSERT_FALSE(said().empty());
+        EXPECT_EQ(said().back(), c.lastMessage);
+        // The guard refused the first write: nothing was opened, and nothing asked again.
+        EXPECT_EQ(openedDuringRun, c.end != End::GuardNo);
+        EXPECT_EQ(guard.asked, c.end == End::GuardNo ? 1 : 0);
+        EXPECT_FALSE(writable());
+        EXPECT_EQ(unit().camcorder().byte(1, 0x60), c.end == End::Normal ? 0x3C : 0);
+        // A button that closed its entry itself is not written to again.
+        if (c.end == End::ClosedByItself) {
+            EXPECT_EQ(unit().frameCount(), framesAtLastTry);
+        }
+        memory::installGuard(nullptr);
+        unit().camcorder().setByte(1, 0x60, 0);
+    }
+}
+
+// A step's address "12A" run through the runner: the step fails before any frame and the run
+// ends NG; the permission byte it would have hit is untouched.
+TEST_F(RunnerPermission, AnAddressOutOfRangeWritesNothingThroughTheRunner)
+{
+    unit().camcorder().setByte(1, 0x2A, 0x5C);
+    prompter.scripted = {};
+    start({{1, "Write", "12A", "00", "cut address", 0, 0, 2}});
+    runner->setModelConfig(config);
+    const std::uint64_t frames = unit().frameCount();
+    runToEnd();
+    EXPECT_EQ(unit().frameCount(), frames);
+    EXPECT_EQ(unit().camcorder().byte(1, 0x2A), 0x5C);
+    EXPECT_EQ(runner->outcome(), RunOutcome::NgEnd);
+    // Said on each of the three tries, then the NG message.
+    ASSERT_EQ(said().size(), 4u);
+    EXPECT_TRUE(said()[0].contains("Addr \"12A\"")) << said()[0].toStdString();
+    EXPECT_EQ(said().back(), "NG - ''cut address''");
 }
 
 }  // namespace

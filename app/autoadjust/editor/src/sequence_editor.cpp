@@ -337,9 +337,12 @@ bool SequenceEditor::print(const printing::PrintTarget& target)
                              });
         ok = printing::printReport(request, &error);
     }
-    if (!ok)
-        prompter_.show({QStringLiteral("Please do the print over again again after ending AutoAdjustment. "),
-                        QStringLiteral("Printer Error"), MessageIcon::Exclamation, MessageButtons::Ok});
+    if (!ok) {
+        // The reason goes under the old advice: a PDF that cannot be written is not cured by a restart.
+        QString text = QStringLiteral("Please do the print over again again after ending AutoAdjustment. ");
+        if (!error.isEmpty()) text += "\n\n" + error;
+        prompter_.show({text, QStringLiteral("Printer Error"), MessageIcon::Exclamation, MessageButtons::Ok});
+    }
     return ok;
 }
 

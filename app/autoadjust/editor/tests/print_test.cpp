@@ -94,9 +94,12 @@ TEST_F(PrintTest, AMissingTemplateIsThePrinterError)
     const QString pdf = out.path() + "/report.pdf";
     EXPECT_FALSE(editor.print(printing::PrintTarget::pdf(pdf)));
     ASSERT_EQ(prompter.messages().size(), 1u);
-    EXPECT_EQ(prompter.messages()[0],
-              (texts::Message{"Please do the print over again again after ending AutoAdjustment. ", "Printer Error",
-                              texts::MessageIcon::Exclamation, texts::MessageButtons::Ok}));
+    const texts::Message said = prompter.messages()[0];
+    EXPECT_EQ(said.title, "Printer Error");
+    EXPECT_EQ(said.icon, texts::MessageIcon::Exclamation);
+    // The advice, then why: the template could not be read.
+    EXPECT_TRUE(said.text.startsWith("Please do the print over again again after ending AutoAdjustment. \n\n"));
+    EXPECT_TRUE(said.text.contains(".rpt")) << said.text.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 
     // Without a model nothing happens.

@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "vireow/autoadjust/adj_database.h"
+#include "vireow/autoadjust/adjust_texts.h"
+#include "vireow/formats/model_config.h"
+#include "vireow/util/folders.h"
 
 namespace vireow::autoadjust {
 
@@ -54,6 +57,9 @@ Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDial
     heads->addWidget(lblExe_[0], 1, 0);
     heads->addWidget(lblExe_[1], 1, 1);
     heads->setColumnStretch(1, 1);
+    lblProgress_ = new QLabel(this);
+    lblProgress_->setObjectName("LblProgress");
+    heads->addWidget(lblProgress_, 2, 0, 1, 2);
 
     model_ = new QStandardItemModel(0, int(kStepFields.size()), this);
     model_->setHorizontalHeaderLabels(kStepFields);
@@ -115,8 +121,21 @@ void Auto_Execution1::start()
     if (runner_) return;
     runner_ =
         std::make_unique<AdjustRunner>(steps_, c_.app.autoAdjust.buttonTitle, c_.app.language, c_.prompter, c_.clock);
+    // The connection check has read this file just before; unreadable now, no entry is known.
+    const QString config = util::resolveCaseInsensitive(c_.app.selection.configFile);
+    if (const auto parsed = formats::readModelConfig(config.toStdString())) runner_->setModelConfig(parsed->config);
     connect(runner_.get(), &AdjustRunner::stepShown, this, &Auto_Execution1::showStep);
-    connect(runner_.get(), &AdjustRunner::finished, this, [this](RunOutcome outcome) {
+    connect(runner_.get(), &AdjustRunner::tried, this, [this](int index, TryResult) {
+        if (index == shownIndex_) ++tries_;
+        showProgress();
+    });
+    started_ = c_.clock.now();
+    // The elapsed time moves on during long waits too.
+    auto* tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, &Auto_Execution1::showProgress);
+    tick->start(500);
+    connect(runner_.get(), &AdjustRunner::finished, this, [this, tick](RunOutcome outcome) {
+        tick->stop();
         outcome_ = outcome;
         unhook();
         db_.reset();
@@ -128,10 +147,22 @@ void Auto_Execution1::start()
 void Auto_Execution1::showStep(int index)
 {
     const AdjStep& step = steps_[index];
+    ++visits_[index];
+    shownIndex_ = index;
+    tries_ = 0;
+    showProgress();
     lblExe_[0]->setText(QString::number(step.no));
     lblExe_[1]->setText(step.comment);
     grid_->selectRow(index);
     grid_->scrollTo(model_->index(index, 0), QAbstractItemView::EnsureVisible);
+}
+
+void Auto_Execution1::showProgress()
+{
+    if (shownIndex_ < 0) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(c_.clock.now() - started_);
+    lblProgress_->setText(progressText(steps_[shownIndex_].no, visits_.value(shownIndex_), tries_, int(elapsed.count()),
+                                       c_.app.language));
 }
 
 void Auto_Execution1::HookProc(int hookType, int, qintptr& wParam, qintptr& lParam, bool& nextProc)

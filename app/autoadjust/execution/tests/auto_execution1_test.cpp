@@ -22,6 +22,7 @@
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
+#include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autoadjust {
@@ -213,6 +214,58 @@ TEST_F(AutoExecution, TheWindowClosesAfterItsClosingMessage)
         EXPECT_EQ(runAdjustment({app, p, clock}, nullptr), c.outcome);
         EXPECT_EQ(p.messages(), std::vector<texts::Message>{c.message});
         EXPECT_EQ(hooks(), 0);
+    }
+}
+
+// The progress line follows the run: the step, how often a loop has brought the run back to it,
+// the tries made there, and the time since the start, in the window's language.
+TEST_F(AutoExecution, ProgressShowsTheStepItsLoopItsTriesAndTheTimeElapsed)
+{
+    AdjStep count = jump(1, "count");
+    count.action = "Calcu";
+    count.mask = "M1";
+    count.comment = "M1=M1+1";
+    AdjStep check = jump(2, "M1 is 3");
+    check.action = "Check";
+    check.addr = "M1";
+    check.data = "03";
+    check.wait = 1000;
+    check.times = 1;
+    check.interval = 500;
+    check.ng = 1;
+    button(1, "Loop", {count, check});
+    struct Case {
+        texts::Language language;
+        QString firstVisit, afterOneTry, secondVisit;
+    };
+    const Case cases[] = {
+        {texts::Language::English, "Step 2   Loop 1   Tries 0   Elapsed 0:00",
+         "Step 2   Loop 1   Tries 1   Elapsed 0:01", "Step 2   Loop 2   Tries 0   Elapsed 0:02"},
+        {texts::Language::Japanese, QStringLiteral("ステップ 2   ループ 1 回目   試行 0 回   経過 0:00"),
+         QStringLiteral("ステップ 2   ループ 1 回目   試行 1 回   経過 0:01"),
+         QStringLiteral("ステップ 2   ループ 2 回目   試行 0 回   経過 0:02")},
+    };
+    for (const Case& c : cases) {
+        app.language = c.language;
+        util::ManualClock manual;
+        prompt::ScriptedPrompter p;
+        Auto_Execution1 window({app, p, manual});
+        window.show();
+        auto advance = [&](std::chrono::milliseconds d) {
+            QTest::qWait(20);
+            manual.advance(d);
+            QTest::qWait(20);
+        };
+        advance(0ms);
+        EXPECT_EQ(window.progressLabel()->text(), c.firstVisit);
+        advance(1000ms);  // the wait, then the first try and its interval
+        EXPECT_EQ(window.progressLabel()->text(), c.afterOneTry);
+        advance(500ms);  // the second try fails: back to step 1, and step 2 once more
+        advance(500ms);
+        EXPECT_EQ(window.progressLabel()->text(), c.secondVisit);
+        window.stopButton()->click();
+        advance(1000ms);
+        EXPECT_EQ(window.outcome(), RunOutcome::Stopped);
     }
 }
 

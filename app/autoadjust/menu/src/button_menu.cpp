@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/ops/check_connect.h"
 #include "vireow/texts/string_table.h"
 
@@ -89,8 +90,14 @@ bool ButtonMenu::run(const std::function<void(AdjustContext)>& openRunner)
 {
     if (!hasFile()) return false;
     {
+        // The file may have gone or be held by another program since it was chosen.
         auto database = OpenAdjDb(app_, app_.autoAdjust.path);
-        if (!database || !MakeAtWork(*database)) return false;
+        const Status made = database ? MakeAtWork(*database) : Status(database.error());
+        if (!made) {
+            prompter_.show(
+                databaseOpenMessage(app_.autoAdjust.path, QString::fromStdString(made.error().text), app_.language));
+            return false;
+        }
     }
     bool opened = false;
     if (ops::CheckConnect(unit_, app_.selection, prompter_, app_.language)) {

@@ -361,6 +361,32 @@ TEST_F(ButtonMenuTest, RunMakesTheWorkTableChecksTheCamcorderAndDropsTheTableAft
     EXPECT_FALSE(workTableExists());
 }
 
+// A file that has gone or cannot be read since it was chosen: the run says which file and why,
+// in the language, and opens no runner.
+TEST_F(ButtonMenuTest, RunTellsWhichDatabaseCouldNotBeOpened)
+{
+    for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
+        SCOPED_TRACE(int(language));
+        app.language = language;
+        makeFile("Gone", {{1, "One", "one"}});
+        ASSERT_EQ(menu.release(1, Qt::LeftButton), Release::Run);
+        {
+            QFile file(app.autoAdjust.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a database, not at all");
+        }
+        prompter.script = {};
+        int runs = 0;
+        EXPECT_FALSE(menu.run([&](AdjustContext) { ++runs; }));
+        EXPECT_EQ(runs, 0);
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_TRUE(texts()[0].contains(QDir::toNativeSeparators(app.autoAdjust.path))) << texts()[0].toStdString();
+        EXPECT_TRUE(texts()[0].startsWith(language == texts::Language::English ? "The adjustment database"
+                                                                               : QStringLiteral("調整データベース")));
+        ASSERT_TRUE(QFile::remove(app.autoAdjust.path));
+    }
+}
+
 TEST_F(ButtonMenuTest, NewAsksForANameAndShowsTheMadeFile)
 {
     app.autoAdjust.page = 3;

@@ -1,8 +1,9 @@
 #include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,8 +20,10 @@
 #include <QVBoxLayout>
 
 #include "vireow/autoadjust/editor/auto_frm_edit_adj3_box.h"
+#include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/printing/auto_frm_prt_select.h"
-#include "vireow/util/help_url.h"
+#include "vireow/printing/print_target_choice.h"
+#include "vireow/screens/help_page.h"
 
 namespace vireow::autoadjust::editor {
 
@@ -109,8 +112,12 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
         Label2[std::size_t(i)] = new QLabel(headings[i], this);
         Label2[std::size_t(i)]->setObjectName(QString("Label2_%1").arg(i));
     }
-    HeadingLabel = new QLabel("Wait    |  OK Jp  /  NG Jp   |   Times   | Interval |", this);
-    HeadingLabel->setObjectName("label_1");
+    // One heading over each box of the second row, so that each names the box under it.
+    const char* secondHeadings[5] = {"Wait", "OK Jp", "NG Jp", "Times", "Interval"};
+    for (int i = 0; i < 5; ++i) {
+        SecondHeadings[std::size_t(i)] = new QLabel(secondHeadings[i], this);
+        SecondHeadings[std::size_t(i)]->setObjectName(QString("label_1_%1").arg(i));
+    }
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
@@ -120,7 +127,6 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->setDefaultSectionSize(20);
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid2->horizontalHeader()->setDefaultSectionSize(60);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
 
     CmdNew = pushButton("New", "CmdDBa_1", this);
@@ -162,7 +168,7 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     InputText[kNoBox]->setFixedWidth(digit * 5);
     CmbAction->setMinimumWidth(digit * 8);
     auto* second = new QGridLayout;
-    second->addWidget(HeadingLabel, 0, 0, 1, 5);
+    for (int i = 0; i < 5; ++i) second->addWidget(SecondHeadings[std::size_t(i)], 0, i);
     second->addWidget(new QLabel("No", this), 0, 5);
     const Field secondRow[5] = {Field::Wait, Field::Ok, Field::Ng, Field::Times, Field::Interval};
     for (int i = 0; i < 5; ++i) second->addWidget(field(secondRow[i]), 1, i);
@@ -207,13 +213,13 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
         MnuPaste->setEnabled(tool_.canPaste());
     });
     connect(MnuPaste, &QAction::triggered, this, [this] { tool_.pasteStep(); });
-    connect(CmdPrint, &QPushButton::clicked, this, [this] { (void)tool_.print(printTarget_); });
+    connect(CmdPrint, &QPushButton::clicked, this, &Auto_FrmEditAdjust3::print);
     connect(CmdPrint, &QWidget::customContextMenuRequested, this, [this] { choosePrinter(); });
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // The editor's page beside the main menu's, in the program's home; a missing page or browser is told.
     connect(PicHelp, &QPushButton::clicked, this, [this] {
-        util::ClsHelpURL help([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-        help.URL = util::HelpFileUrl(c_.app.layout.appPath(), "EDReadme.html");
-        (void)help.OpenURL();
+        screens::openHelpPage(openUrl_, c_.app.layout.home(), QStringLiteral("EDReadme.html"), c_.app.language,
+                              c_.prompter);
     });
     // Once the window is up the action is refreshed: its layout, and the editor counts as edited.
     QTimer::singleShot(10, this, [this] { tool_.chooseAction(tool_.action()); });
@@ -242,6 +248,7 @@ void Auto_FrmEditAdjust3::showSteps()
     if (!tool_.isOpen()) return;
     updating_ = true;
     (void)model_.refresh();
+    fitColumns();
     const int row = tool_.current();
     if (row >= 0 && row < model_.rowCount()) {
         DBGrid2->selectRow(row);
@@ -250,6 +257,18 @@ void Auto_FrmEditAdjust3::showSteps()
         DBGrid2->clearSelection();
     }
     updating_ = false;
+}
+
+void Auto_FrmEditAdjust3::fitColumns()
+{
+    // Every column as wide as its heading and its texts ("CheckBit", "ButtonTitle"); the title repeats
+    // on every row, so a long one is cut rather than pushing the comment out of view.
+    DBGrid2->resizeColumnsToContents();
+    const int title = model_.columnCount() > 1 ? 1 : -1;
+    if (title < 0) return;
+    const QString heading = model_.headerData(title, Qt::Horizontal).toString();
+    const int headingWidth = DBGrid2->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16;
+    DBGrid2->setColumnWidth(title, std::min(DBGrid2->columnWidth(title), std::max(headingWidth, 160)));
 }
 
 void Auto_FrmEditAdjust3::showFields()
@@ -334,14 +353,31 @@ void Auto_FrmEditAdjust3::openStepDialog()
     if (box.exec() == QDialog::Accepted && box.written()) tool_.applyDialog(*box.written());
 }
 
-void Auto_FrmEditAdjust3::choosePrinter()
+printing::PrinterSystem& Auto_FrmEditAdjust3::printers()
 {
     if (!printers_) {
         if (!systemPrinters_) systemPrinters_ = std::make_unique<printing::QtPrinterSystem>();
         printers_ = systemPrinters_.get();
     }
-    printing::Auto_FrmPrtSelect select(*printers_, c_.app.layout, c_.prompter, this);
+    return *printers_;
+}
+
+void Auto_FrmEditAdjust3::choosePrinter()
+{
+    printing::Auto_FrmPrtSelect select(printers(), c_.app.layout, c_.prompter, this);
     select.exec();
+}
+
+void Auto_FrmEditAdjust3::print()
+{
+    // A bench computer often has no printer: the PDF is offered then, as data handling does.
+    std::optional<printing::PrintTarget> target = printTarget_;
+    if (!target) target = printing::choosePrintTarget(printers(), c_.prompter, c_.app.language, c_.app.layout.home());
+    if (!target) {
+        c_.prompter.show(nothingPrintedMessage(c_.app.language));
+        return;
+    }
+    (void)tool_.print(*target);
 }
 
 void Auto_FrmEditAdjust3::reject()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "vireow/autoadjust/editor/auto_frm_edit_adjust3.h"
 #include "vireow/controls/hexfield.h"
 #include "vireow/printing/auto_frm_prt_select.h"
+#include "vireow/printing/printing_texts.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/testing/modal_answer.h"
@@ -124,7 +126,6 @@ TEST_F(EditorScreen, TypingNewDialogAndSavingThroughTheRealBoxes)
     EXPECT_EQ(w.TxtButName->maxLength(), 30);
     ASSERT_EQ(w.CmbAction->count(), 9);
     EXPECT_EQ(w.CmbAction->itemText(5), "2ByteChk");
-    EXPECT_EQ(w.HeadingLabel->text(), "Wait    |  OK Jp  /  NG Jp   |   Times   | Interval |");
     EXPECT_EQ(w.CmdPrint->toolTip(), "Right-click to set the printer. ");
     EXPECT_EQ(w.CmdExit->toolTip(), "Return to the menu. ");
     // Three steps and no line for a new one; the grid cannot be typed into.
@@ -281,12 +282,146 @@ TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
     {
         test_support::ModalAnswers answers({QMessageBox::Ok});
         w.CmdPrint->click();
-        EXPECT_EQ(answers.texts(), QStringList{"Please do the print over again again after ending AutoAdjustment. "});
+        ASSERT_EQ(answers.texts().size(), 1);
+        // The advice, then why: the template that could not be read.
+        EXPECT_TRUE(
+            answers.texts()[0].startsWith("Please do the print over again again after ending AutoAdjustment. "));
+        EXPECT_TRUE(answers.texts()[0].contains("1printLT.rpt")) << answers.texts()[0].toStdString();
         EXPECT_EQ(answers.titles(), QStringList{"Printer Error"});
     }
     EXPECT_FALSE(QFile::exists(out.path() + "/again.pdf"));
     test_support::ModalAnswers answers({QMessageBox::No});
     w.close();
+}
+
+// Without any printer, Printer offers the PDF (as data handling does) and writes it; declined, it
+// says that nothing was printed and why, in the language.
+TEST_F(EditorScreen, WithoutAPrinterThePdfIsOfferedAndADeclineIsTold)
+{
+    ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    QTemporaryDir out;
+    printing::FakePrinterSystem none({}, {});
+    for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
+        SCOPED_TRACE(int(language));
+        app.language = language;
+        prompt::ScriptedPrompter p;
+        Auto_FrmEditAdjust3 w({app, p, clock});
+        w.setPrinterSystem(&none);
+        w.show();
+        p.script(prompt::Answer::Yes);
+        p.script(std::optional<QString>(out.path() + "/steps"));
+        w.CmdPrint->click();
+        EXPECT_TRUE(QFile::exists(out.path() + "/steps.pdf"));
+        ASSERT_TRUE(QFile::remove(out.path() + "/steps.pdf"));
+
+        p.script(prompt::Answer::No);
+        w.CmdPrint->click();
+        const auto said = p.messages();
+        // The question at each print, then why nothing was printed.
+        ASSERT_EQ(said.size(), 3u);
+        EXPECT_EQ(said[0], printing::pdfInsteadQuestion(language));
+        EXPECT_EQ(said[1], printing::pdfInsteadQuestion(language));
+        EXPECT_TRUE(said[2].text.contains(language == texts::Language::English ? QStringLiteral("no printer")
+                                                                               : QStringLiteral("プリンタがなく")))
+            << said[2].text.toStdString();
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
+        p.script(prompt::Answer::No);
+        w.close();
+    }
+}
+
+// Each heading of the second row sits over its own box, and the grid's columns show their whole
+// heading and texts ("CheckBit", "ButtonTitle"), in both languages.
+TEST_F(EditorScreen, HeadingsStandOverTheirBoxesAndColumnsFitTheirTexts)
+{
+    {
+        auto database = OpenAdjDb(app, app.autoAdjust.path);
+        ASSERT_TRUE(database);
+        prompt::ScriptedPrompter p;
+        ASSERT_TRUE(saveSteps(app, *database, 1, "WhiteBal",
+                              {makeStep(1, "CheckBit", "01", "81", "Bits"), makeStep(2, "2ByteChk", "80", "05", "Two")},
+                              p));
+    }
+    for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
+        SCOPED_TRACE(int(language));
+        app.language = language;
+        prompt::ScriptedPrompter p;
+        Auto_FrmEditAdjust3 w({app, p, clock});
+        w.show();
+        QTest::qWait(30);
+        const Field boxes[5] = {Field::Wait, Field::Ok, Field::Ng, Field::Times, Field::Interval};
+        for (int i = 0; i < 5; ++i) {
+            const QRect heading = w.SecondHeadings[std::size_t(i)]->geometry();
+            const QRect box = w.field(boxes[i])->geometry();
+            SCOPED_TRACE(w.SecondHeadings[std::size_t(i)]->text().toStdString());
+            EXPECT_EQ(heading.left(), box.left());
+            EXPECT_LT(heading.bottom(), box.top());
+            // Whole, and ending before the next box begins.
+            QLabel* label = w.SecondHeadings[std::size_t(i)];
+            EXPECT_GE(heading.width(), label->fontMetrics().horizontalAdvance(label->text()));
+            if (i < 4) {
+                EXPECT_LT(heading.right(), w.field(boxes[i + 1])->geometry().left());
+            }
+        }
+        QTableView* grid = w.DBGrid2;
+        const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+        const QFontMetrics cells = grid->fontMetrics();
+        for (int c = 0; c + 1 < grid->model()->columnCount(); ++c) {
+            const QString head = grid->model()->headerData(c, Qt::Horizontal).toString();
+            SCOPED_TRACE(head.toStdString());
+            EXPECT_GE(grid->columnWidth(c), header.horizontalAdvance(head));
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                EXPECT_GE(grid->columnWidth(c), cells.horizontalAdvance(grid->model()->index(r, c).data().toString()));
+        }
+        p.script(prompt::Answer::No);
+        w.close();
+    }
+}
+
+// The help button opens the editor's page from the program's home, and says so when the page or
+// a browser is missing.
+TEST_F(EditorScreen, HelpOpensItsPageOrSaysWhatIsMissing)
+{
+    struct Case {
+        bool pagePresent;
+        bool browser;
+        const char* said;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {true, true, nullptr},
+        {true, false, "No web browser could open the help page"},
+        {false, true, "The help page is not in the program folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said ? c.said : "opened");
+        const QString page = app.layout.home() + "/EDReadme.html";
+        QFile::remove(page);
+        if (c.pagePresent) {
+            ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/EDReadme.html", page));
+        }
+        prompt::ScriptedPrompter p;
+        Auto_FrmEditAdjust3 w({app, p, clock});
+        QList<QUrl> opened;
+        w.setUrlOpener([&](const QUrl& url) {
+            opened << url;
+            return c.browser;
+        });
+        w.show();
+        w.PicHelp->click();
+        if (c.pagePresent) {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened[0].toLocalFile(), page);
+        }
+        if (c.said) {
+            ASSERT_EQ(p.messages().size(), 1u);
+            EXPECT_TRUE(p.messages()[0].text.startsWith(c.said)) << p.messages()[0].text.toStdString();
+            EXPECT_TRUE(p.messages()[0].text.contains("EDReadme.html"));
+        } else {
+            EXPECT_TRUE(p.messages().empty());
+        }
+        p.script(prompt::Answer::No);
+        w.close();
+    }
 }
 
 TEST_F(EditorScreen, AnEmptyButtonGetsItsFirstStepWhenTheMouseMoves)

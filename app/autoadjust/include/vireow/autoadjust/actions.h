@@ -9,6 +9,7 @@
 
 #include "vireow/autoadjust/step.h"
 #include "vireow/prompt/prompter.h"
+#include "vireow/texts/language.h"
 
 namespace vireow::autoadjust {
 
@@ -30,8 +31,19 @@ std::optional<QString> MemSubst(const QString& text, const AdjStep& step, const 
 // The question of an InputKey step: OK passes, NG fails, STOP stops.
 prompt::CustomBox inputKeyBox(const QString& question);
 
+// A field of a step that its action uses but that is not a number of its range: Page 0-F, Addr,
+// Data and Mask (where a write or a bit mask uses them) 00-FF, hexadecimal digits only.
+struct StepFieldError {
+    QString field;  // "Page", "Addr", "Data" or "Mask"
+    QString text;
+    int max;
+};
+std::optional<StepFieldError> stepFieldError(const AdjStep& step);
+
 // One try of the step's action. Stop comes from the InputKey question, and from a write the write
-// guard stopped (the guard has told the technician why). The link must be open.
-TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter);
+// guard stopped (the guard has told the technician why). A step with a field error fails the try
+// before anything is sent to the camcorder, and says so in `language`. The link must be open.
+TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter,
+                    texts::Language language = texts::Language::English);
 
 }  // namespace vireow::autoadjust

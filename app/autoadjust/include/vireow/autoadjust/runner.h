@@ -6,9 +6,12 @@
 #include <QList>
 #include <QObject>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "vireow/autoadjust/actions.h"
 #include "vireow/autoadjust/step.h"
+#include "vireow/formats/model_config.h"
 #include "vireow/memory/write.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/texts/language.h"
@@ -33,6 +36,11 @@ public:
     AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language, prompt::Prompter& prompter,
                  util::Clock& clock, QObject* parent = nullptr);
     ~AdjustRunner() override;
+
+    // The model's write permission entries: those the run's steps open are withdrawn at whatever
+    // end the run comes to (normal, NG, Stop, a refused write, a link error, an error of the
+    // program). Without it no entry is known and nothing is withdrawn.
+    void setModelConfig(formats::ModelConfig config);
 
     // Begins at the next turn of the event loop. Without steps it tells so and ends (NoSteps).
     void start();
@@ -67,6 +75,8 @@ private:
     void decide(bool passed);
     void goTo(int no);
     void finish(RunOutcome outcome);
+    void notePermissionWrite(const AdjStep& step);
+    void withdrawPermission();
 
     QList<AdjStep> steps_;
     QString buttonTitle_;
@@ -74,6 +84,8 @@ private:
     prompt::Prompter& prompter_;
     util::Delay delay_;
     std::optional<memory::Operation> operation_;
+    formats::ModelConfig config_;
+    std::set<std::pair<int, int>> openEntries_;  // page, address
     Memories memories_{};
     Phase phase_ = Phase::Idle;
     RunOutcome outcome_ = RunOutcome::NormalEnd;

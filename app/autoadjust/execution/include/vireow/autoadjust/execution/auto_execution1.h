@@ -3,6 +3,7 @@
 // in a modal window that shows its steps by No, the step being run and a Stop button; Esc anywhere
 // in the program presses Stop while the window is open.
 #include <QDialog>
+#include <QMap>
 #include <array>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     QPushButton* stopButton() const { return command1_; }
     QLabel* buttonLabel() const { return lblButton_; }
     std::array<QLabel*, 2> stepLabels() const { return lblExe_; }
+    // The step, how often the run has come to it, its tries there and the time since the start.
+    QLabel* progressLabel() const { return lblProgress_; }
     QTableView* grid() const { return grid_; }
     AdjustRunner* runner() const { return runner_.get(); }
     bool escWatched() const { return hooked_; }
@@ -47,6 +50,7 @@ private:
     void HookProc(int hookType, int nCode, qintptr& wParam, qintptr& lParam, bool& nextProc) override;
     void start();
     void showStep(int index);
+    void showProgress();
     void unhook();
 
     AdjustContext c_;
@@ -56,6 +60,11 @@ private:
     QStandardItemModel* model_;
     QLabel* lblButton_;
     std::array<QLabel*, 2> lblExe_{};
+    QLabel* lblProgress_;
+    QMap<int, int> visits_;  // by position in steps_
+    int shownIndex_ = -1;
+    int tries_ = 0;
+    util::Clock::TimePoint started_{};
     QTableView* grid_;
     QPushButton* command1_;
     RunOutcome outcome_ = RunOutcome::NoSteps;

@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "vireow/autoadjust/context.h"
 #include "vireow/autoadjust/editor/sequence_editor.h"
 #include "vireow/db/recordset_model.h"
 #include "vireow/printing/print_job.h"
 #include "vireow/printing/printer_system.h"
+#include "vireow/screens/help_page.h"
 
 class QAction;
 class QComboBox;
@@ -37,7 +39,8 @@ public:
     std::array<QLineEdit*, 11> InputText{};
     QComboBox* CmbAction = nullptr;
     std::array<QLabel*, 6> Label2{};
-    QLabel* HeadingLabel = nullptr;
+    // Over Wait, Ok, Ng, Times and Interval.
+    std::array<QLabel*, 5> SecondHeadings{};
     QTableView* DBGrid2 = nullptr;
     QPushButton* CmdNew = nullptr;
     QPushButton* CmdDelete = nullptr;
@@ -52,10 +55,14 @@ public:
 
     // Double-click on Mask: the step dialog of the action, if it has one.
     void openStepDialog();
-    // Where Printer prints (the default printer unless set) and which printers the right click offers.
+    // Where Printer prints, asking no question; unset, the default printer, or without a printer a
+    // PDF file the technician names. Which printers there are (the right click offers them).
     void setPrintTarget(const printing::PrintTarget& target) { printTarget_ = target; }
     void setPrinterSystem(printing::PrinterSystem* printers) { printers_ = printers; }
+    // What opens the help page (the desktop's browser unless set).
+    void setUrlOpener(screens::UrlOpener opener) { openUrl_ = std::move(opener); }
     void choosePrinter();
+    void print();
 
 public slots:
     void reject() override;
@@ -67,12 +74,16 @@ protected:
 private:
     void showFields();
     void showSteps();
+    void fitColumns();
     Field fieldOf(QObject* box, bool* found) const;
 
     AdjustContext c_;
     SequenceEditor tool_;
     db::RecordsetModel model_;
-    printing::PrintTarget printTarget_;
+    printing::PrinterSystem& printers();
+
+    std::optional<printing::PrintTarget> printTarget_;
+    screens::UrlOpener openUrl_ = screens::openWithDesktop;
     printing::PrinterSystem* printers_ = nullptr;
     std::unique_ptr<printing::QtPrinterSystem> systemPrinters_;
     bool updating_ = false;
