@@ -1,6 +1,5 @@
 #include "vireow/switchcheck/screens/kce_screens.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "vireow/texts/string_table.h"
@@ -20,6 +20,25 @@ namespace vireow::switchcheck {
 namespace {
 
 QString caption(int id, texts::Language language) { return texts::text(id, 0, language); }
+
+// Whatever reaches the page, address and data boxes (typed, pasted, dropped) is hexadecimal digits,
+// in upper case; the data box also takes the hyphen of "LL-HH".
+class HexBoxValidator : public QValidator {
+public:
+    HexBoxValidator(bool hyphen, QObject* parent) : QValidator(parent), hyphen_(hyphen) {}
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        for (const QChar c : input) {
+            const bool digit = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+            if (!digit && !(hyphen_ && c == u'-')) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool hyphen_;
+};
 
 }  // namespace
 
@@ -44,6 +63,7 @@ Kce_FrmMkDB::Kce_FrmMkDB(state::AppState& app, SwitchDataMaker& maker, prompt::P
     }
     text_[0]->setReadOnly(true);
     text_[1]->setReadOnly(true);
+    for (int i : {2, 3, 4}) text_[i]->setValidator(new HexBoxValidator(i == 4, text_[i]));
     add_ = new QPushButton(caption(3040, lang), this);
     add_->setObjectName("Command2_0");
     change_ = new QPushButton("Change", this);
@@ -188,19 +208,17 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Kce_FrmMkDB::leave()
-{
-    if (left_) return;
-    left_ = true;
-    maker_.finish();
-    accept();
-}
+void Kce_FrmMkDB::leave() { accept(); }
 
-void Kce_FrmMkDB::closeEvent(QCloseEvent* event)
+void Kce_FrmMkDB::done(int result)
 {
-    // The close box stores the rows grouped as "To Menu" does: the switch check needs them so.
-    leave();
-    event->accept();
+    // Every way out ("To Menu", the close box, Esc) stores the rows grouped by address: the switch
+    // check refuses an address split by other rows.
+    if (!left_) {
+        left_ = true;
+        maker_.finish();
+    }
+    QDialog::done(result);
 }
 
 Kce_FrmStart::Kce_FrmStart(state::AppState& app, prompt::Prompter& prompter, QWidget* parent)
