@@ -2,6 +2,7 @@
 // camcorder of the demo home.
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +151,52 @@ TEST_F(Screens, EditorFieldsTakeKeysAndSave)
     EXPECT_EQ(saved->items[FirstEmg], (ItemLine{"B", "05", "-3"}));
     EXPECT_TRUE(saved->items[SecondEmg].isAbsent());
     EXPECT_EQ(saved->deckType, "D");
+}
+
+// LOAD then MAKE / SAVE through the editor's own fields gives the file back byte for byte, a deck
+// type "No1" and a Shift_JIS control byte included; a comma typed as the deck type is refused.
+TEST_F(Screens, EditorSavesWhatItLoadedAndRefusesADeckTypeTheFileCannotHold)
+{
+    const QString path = dir.path() + "/Model/SelfTest/KEEP.emg";
+    const QByteArray lines = "No1\r\nA,60,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n"
+                             "No2\r\nA,40,4\r\n\x1a,\x1c,\x7f\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n";
+    for (const QByteArray& original : {lines + "No3\r\nNo1\r\n", lines + "No3\r\n\x83\x66\x1c\r\n"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original);
+        f.close();
+        screens::QtPrompter prompter;
+        Emg_FrmEditor editor(app, prompter);
+        prompter.setParent(&editor);
+        editor.show();
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                d->selectFile(path);
+                d->accept();
+            }
+        });
+        chooser.start(20);
+        QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_1"), Qt::LeftButton);
+        chooser.stop();
+        EXPECT_EQ(child<QLineEdit>(&editor, "TxtModelName")->text(), "KEEP");
+        test_support::ModalAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_0"), Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), (QStringList{"Do you overwrite? ", "KEEP was made."}));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toHex(), original.toHex());
+    }
+
+    screens::QtPrompter prompter;
+    Emg_FrmEditor editor(app, prompter);
+    editor.show();
+    auto* deck = child<QLineEdit>(&editor, "Txt_MDtype");
+    for (const char* refused : {",", " "}) {
+        deck->clear();
+        deck->setFocus();
+        QTest::keyClicks(deck, refused);
+        EXPECT_EQ(deck->text(), "") << refused;
+    }
 }
 
 TEST_F(Screens, FaultRecorderPutsTheCodeIntoTheSimulatedCamcorder)
