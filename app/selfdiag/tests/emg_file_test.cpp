@@ -50,7 +50,9 @@ TEST(EmgFile, ReadsTheBlocksAndWritesThemBackTheSame)
     EXPECT_EQ(file.items[HeadHours], (ItemLine{"A", "4E", "-3"}));
     EXPECT_TRUE(file.items[PowerOnDate].isAbsent());
     EXPECT_EQ(file.deckType, "D");
-    EXPECT_EQ(formatEmgFile(file).value_or(QByteArray()), bytes);
+    const auto written = formatEmgFile(file);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, bytes);
 }
 
 // Loading then saving with no edit gives the same bytes, control characters and a deck type that

@@ -377,7 +377,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         prompt::Answer show(const texts::Message& m) override
         {
             said.push_back(m.text);
-            writableThen.push_back(sim->camcorder().writeAllowed(1, 0x2A));
+            writableThen.push_back(sim->camcorder().writeAllowed(0xA, 0x40));
             if (throwOnWarning && m.icon == texts::MessageIcon::Exclamation) throw std::runtime_error("message box");
             return prompt::Answer::Ok;
         }
@@ -392,7 +392,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         Status beforeWrite(std::string_view) override
         {
             const auto first = sim->frameCount() + permissionFrames + 1;
-            for (auto n = first; n < first + 8; ++n)
+            for (auto n = first; n < first + 2; ++n)
                 sim->faults().add(*sim::parseFault("code-nak@" + std::to_string(n), nullptr));
             return {};
         }
@@ -437,7 +437,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         }
         memory::installGuard(nullptr);
 
-        EXPECT_FALSE(sim.camcorder().writeAllowed(1, 0x2A)) << kind;
+        EXPECT_FALSE(sim.camcorder().writeAllowed(0xA, 0x40)) << kind;
         EXPECT_FALSE(unit.isOpen()) << kind;
         EXPECT_FALSE(tool.busy()) << kind;
         EXPECT_EQ(threw, end == End::Exception) << kind;
@@ -463,6 +463,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
             break;
         case End::LinkError:
             ASSERT_FALSE(after.empty());
+            EXPECT_EQ(after.front(), "Communication error (ack)");
             EXPECT_TRUE(writable.front()) << "the permission was open when the link failed";
             break;
         }

@@ -276,6 +276,8 @@ TEST_F(SwitchCheckToolTest, ARefusedTableNamesItsRowAndTouchesNeitherCamcorderNo
 {
     auto oddRange = demoRows();
     oddRange[1].data = "1 -FF";
+    auto tooMany = manyRows(300);
+    for (SwitchRow& r : tooMany) r.data = "01-01";
     struct Case {
         texts::Language language;
         std::vector<SwitchRow> rows;
@@ -286,7 +288,7 @@ TEST_F(SwitchCheckToolTest, ARefusedTableNamesItsRowAndTouchesNeitherCamcorderNo
          texts::text(7302) + "\n\nRow 2: the data \"1 -FF\" is not LL-HH in hexadecimal digits."},
         {texts::Language::Japanese, oddRange,
          texts::text(3302) + QString::fromUtf8("\n\n2 行目: Data \"1 -FF\" が16進数の LL-HH ではありません。")},
-        {texts::Language::English, manyRows(300),
+        {texts::Language::English, tooMany,
          "The switch data has more than 128 keys; the switch check shows at most 128."},
     };
     for (const Case& c : cases) {
@@ -315,7 +317,8 @@ TEST_F(SwitchCheckToolTest, ARefusedTableNamesItsRowAndTouchesNeitherCamcorderNo
 TEST(SwitchRowsTest, ReadingStopsAtTheLimit)
 {
     SwitchHome h;
-    const auto rows = manyRows(300);
+    auto rows = manyRows(300);
+    for (SwitchRow& r : rows) r.data = "01-01";
     h.writeSwitchFile(rows);
     db::Workspace ws;
     const auto limited = readSwitchRows(ws, h.switchFile(), "tbl-VW-A10", false, kMaxKeys + 1);

@@ -2,7 +2,6 @@
 // camcorder of the demo home.
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,20 +164,19 @@ TEST_F(Screens, EditorSavesWhatItLoadedAndRefusesADeckTypeTheFileCannotHold)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(original);
         f.close();
-        screens::QtPrompter prompter;
+        // The open dialog answers with the file; the messages are the real boxes.
+        struct ChoosingPrompter : prompt::Prompter {
+            screens::QtPrompter real;
+            QString path;
+            prompt::Answer show(const texts::Message& m) override { return real.show(m); }
+            int showCustom(const prompt::CustomBox& b) override { return real.showCustom(b); }
+            std::optional<QString> input(const prompt::InputBox& b) override { return real.input(b); }
+            std::optional<QString> chooseFile(const prompt::FileDialog&) override { return path; }
+        } prompter;
+        prompter.path = path;
         Emg_FrmEditor editor(app, prompter);
-        prompter.setParent(&editor);
         editor.show();
-        QTimer chooser;
-        QObject::connect(&chooser, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                d->selectFile(path);
-                d->accept();
-            }
-        });
-        chooser.start(20);
         QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_1"), Qt::LeftButton);
-        chooser.stop();
         EXPECT_EQ(child<QLineEdit>(&editor, "TxtModelName")->text(), "KEEP");
         test_support::ModalAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
         QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_0"), Qt::LeftButton);

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <QFocusEvent>
+#include <QFontMetrics>
 
 #include "vireow/texts/string_table.h"
 #include "vireow/util/keys.h"
@@ -20,6 +22,9 @@ namespace vireow::switchcheck {
 namespace {
 
 QString caption(int id, texts::Language language) { return texts::text(id, 0, language); }
+
+// Width of a title bar's icon and buttons.
+constexpr int kTitleBarButtons = 128;
 
 // Whatever reaches the page, address and data boxes (typed, pasted, dropped) is hexadecimal digits,
 // in upper case; the data box also takes the hyphen of "LL-HH".
@@ -176,7 +181,9 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
     const int n = box == text_[2] ? 3 : box == text_[3] ? 4 : box == text_[4] ? 5 : box == text_[5] ? 6 : 0;
     if (n && event->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-    } else if (n && event->type() == QEvent::FocusOut) {
+    } else if (n && event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A context menu opening is no leaving of the box.
         if (n == 4) box->setText(addressOnLeave(box->text()));
         if (n == 5) box->setText(dataOnLeave(box->text()));
     } else if (n && event->type() == QEvent::KeyPress) {
@@ -190,6 +197,8 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
         }
         if (n == 6) return false;
         if (key->key() == Qt::Key_Delete) return n == 4 || n == 5;
+        // Paste, copy and the like are the box's commands; the validator judges what they insert.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         const QString typed = key->text();
         if (typed.size() != 1 || typed.at(0).unicode() < 0x20 || key->key() == Qt::Key_Backspace) return false;
         const int filtered = util::HexKeyFilter(typed.at(0).unicode());
@@ -238,6 +247,11 @@ Kce_FrmStart::Kce_FrmStart(state::AppState& app, prompt::Prompter& prompter, QWi
     layout->addWidget(new_);
     layout->addWidget(loading_);
     layout->addWidget(toMenu_);
+    // Three short buttons make a window narrower than its title, and the window manager cuts the
+    // title: leave room for it (drawn bold in most themes) and the title bar's buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtons);
     connect(new_, &QPushButton::clicked, this, [this] { maker_.makeNew(); });
     connect(loading_, &QPushButton::clicked, this, &Kce_FrmStart::onLoading);
     connect(toMenu_, &QPushButton::clicked, this, &QDialog::accept);

@@ -161,7 +161,8 @@ TEST_F(KceScreensTest, EscOnTheEditorStoresTheRowsGroupedAsToMenuDoes)
         Kce_FrmMkDB* e = start.editor();
         ASSERT_NE(e, nullptr);
         ASSERT_TRUE(e->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QWidget* focused = e->focusWidget();
+        QTest::keyClick(focused ? focused : e, Qt::Key_Escape);
         escaped = !e->isVisible();
     });
     QTest::mouseClick(start.loadingButton(), Qt::LeftButton);
