@@ -112,6 +112,16 @@ bool EmgEditor::save(const EditorContent& content)
         prompter_.show(message(texts::MsgGeneral(15, language), texts::MessageIcon::Exclamation));
         return false;
     }
+    // Refused before anything is asked or written: the file would not read back as shown.
+    if (const auto bytes = formatEmgFile(content.file); !bytes) {
+        prompter_.show(message((japanese(language) ? QStringLiteral("この内容はﾌｧｲﾙに保存できません (")
+                                                   : QStringLiteral("The file cannot hold this content (")) +
+                                   QString::fromStdString(bytes.error().text) +
+                                   (japanese(language) ? QStringLiteral(")。何も書き込んでいません。")
+                                                       : QStringLiteral("). Nothing was written.")),
+                               texts::MessageIcon::Exclamation));
+        return false;
+    }
     const QString folder = util::resolveCaseInsensitive(app_.layout.selfTestFolder());
     QDir().mkpath(folder);
     // A file of the same name in another case is the same model's: it is overwritten, not doubled.

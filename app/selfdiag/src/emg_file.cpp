@@ -88,6 +88,7 @@ EmgFile parseEmgFile(const QByteArray& bytes)
         if (line.endsWith(u'\r')) line.chop(1);
 
     EmgFile file;
+    file.encoding = util::detectTextEncoding(bytes);
     file.hasNo1 = readBlock(lines, QStringLiteral("No1"), file.history);
     file.hasNo2 = readBlock(lines, QStringLiteral("No2"), file.items);
     const int no3 = findMarker(lines, QStringLiteral("No3"));
@@ -97,21 +98,34 @@ EmgFile parseEmgFile(const QByteArray& bytes)
         const QStringList own = itemsOf(lines[no3]);
         if (own.size() > 1)
             file.deckType = own[1];
-        else if (no3 + 1 < lines.size() && !isMarker(lines[no3 + 1]))
+        else if (no3 + 1 < lines.size())
             file.deckType = itemsOf(lines[no3 + 1]).value(0);
     }
     return file;
 }
 
-QByteArray formatEmgFile(const EmgFile& file)
+Result<QByteArray> formatEmgFile(const EmgFile& file)
 {
     QString out = QStringLiteral("No1\r\n");
     for (const ItemLine& line : file.history) out += line.text() + QStringLiteral("\r\n");
     out += QStringLiteral("No2\r\n");
     for (const ItemLine& line : file.items) out += line.text() + QStringLiteral("\r\n");
     out += QStringLiteral("No3\r\n") + file.deckType + QStringLiteral("\r\n");
-    // Plain ASCII in practice; a deck type Shift_JIS cannot hold goes out as UTF-8.
-    return util::encodeText(out, util::TextEncoding::ShiftJis).value_or(out.toUtf8());
+    const auto bytes = util::encodeText(out, file.encoding);
+    if (!bytes)
+        return Error{0, "the text has a character " + util::encodingName(file.encoding).toStdString() + " cannot hold"};
+
+    // What is written must read back as the content: a field the format cannot carry is refused.
+    const auto written = [](const ItemLine& line) { return line.text() == u"-,-,-" ? ItemLine::absent() : line; };
+    const EmgFile back = parseEmgFile(*bytes);
+    for (std::size_t i = 0; i < file.history.size(); ++i)
+        if (back.history[i] != written(file.history[i]))
+            return Error{0, "history line " + std::to_string(i + 1) + " cannot be written as it is"};
+    for (std::size_t i = 0; i < file.items.size(); ++i)
+        if (back.items[i] != written(file.items[i]))
+            return Error{0, "item line " + std::to_string(i + 1) + " cannot be written as it is"};
+    if (back.deckType != file.deckType) return Error{0, "the deck type cannot be written as it is"};
+    return *bytes;
 }
 
 Result<EmgFile> readEmgFile(const QString& path)
@@ -126,8 +140,9 @@ Result<EmgFile> readEmgFile(const QString& path)
 Status writeEmgFile(const QString& path, const EmgFile& file)
 {
     std::string error;
-    const QByteArray bytes = formatEmgFile(file);
-    if (!formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes.toStdString(), &error))
+    const auto bytes = formatEmgFile(file);
+    if (!bytes) return bytes.error();
+    if (!formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes->toStdString(), &error))
         return Error{0, error};
     return {};
 }

@@ -6,6 +6,7 @@
 #include "vireow/formats/model_config.h"
 #include "vireow/memory/write.h"
 #include "vireow/selfdiag/self_diag.h"
+#include "vireow/util/folders.h"
 
 namespace vireow::selfdiag {
 
@@ -24,9 +25,17 @@ const QString kNoData = QStringLiteral("No Data");
 
 formats::ModelConfig modelConfig(const QString& path)
 {
-    // A configuration that cannot be read has no entries: the writes are then refused and said.
-    const auto read = formats::readModelConfig(QFile::encodeName(path).toStdString());
+    // Found as every model file is, ignoring case. A configuration that cannot be read has no
+    // entries: the writes are then refused and said.
+    const auto read = formats::readModelConfig(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString());
     return read ? read->config : formats::ModelConfig{};
+}
+
+texts::Message clearStopped(texts::Language language)
+{
+    return warning(language == texts::Language::Japanese
+                       ? QString::fromUtf8("消去を中止しました。ｶﾒﾗには何も書き込んでいません。")
+                       : QStringLiteral("The clear was stopped. Nothing was written to the camcorder."));
 }
 
 }  // namespace
@@ -146,27 +155,40 @@ void SelfDiagTool::clear(Clear what)
         items = {what == Clear::Ejects ? Ejects : HeadHours};
 
     const formats::ModelConfig config = modelConfig(app_.selection.configFile);
+    bool stopped = false;
     {
+        // However the clear ends (done, a failed write, the restore-point question answered No, an
+        // exception), the memory is locked again and the driver closed.
+        struct End {
+            const formats::ModelConfig& config;
+            ops::UnitSession& unit;
+            ~End()
+            {
+                (void)memory::writePermission(config, false);
+                unit.close();
+            }
+        } end{config, unit_};
         memory::Operation op("selfdiag-clear");
-        const Status allowed = memory::writePermission(config, true);
-        if (allowed.errorNumber() != memory::kStoppedByGuard) {
-            for (const int i : items) {
-                // Only a checked location is written: a damaged line must not turn into page 0.
-                const auto location = file->items[static_cast<std::size_t>(i)].location();
-                if (!location) {
-                    setValue(i, kNoData);
-                    continue;
-                }
-                const Status cleared = ClearItem(*location);
-                if (!cleared.ok()) {
-                    if (const auto message = clearErrorMessage(cleared.errorNumber())) prompter_.show(*message);
-                    break;  // said once: the items after it would fail the same way
-                }
+        stopped = memory::writePermission(config, true).errorNumber() == memory::kStoppedByGuard;
+        for (const int i : stopped ? std::vector<int>{} : items) {
+            // Only a checked location is written: a damaged line must not turn into page 0.
+            const auto location = file->items[static_cast<std::size_t>(i)].location();
+            if (!location) {
+                setValue(i, kNoData);
+                continue;
+            }
+            const Status cleared = ClearItem(*location);
+            if (!cleared.ok()) {
+                stopped = cleared.errorNumber() == memory::kStoppedByGuard;
+                if (const auto message = clearErrorMessage(cleared.errorNumber())) prompter_.show(*message);
+                break;  // said once: the items after it would fail the same way
             }
         }
-        (void)memory::writePermission(config, false);
     }
-    unit_.close();
+    if (stopped) {
+        prompter_.show(clearStopped(app_.language));
+        return;
+    }
     read();
 }
 

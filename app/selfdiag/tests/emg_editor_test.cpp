@@ -157,6 +157,44 @@ TEST_F(Editor, SaveWritesEmptyCountsAsAbsentAndRefusesBadNames)
     EXPECT_EQ(parseEmgFile(fileBytes("VW-C30.emg")).deckType, "D");
 }
 
+// Through LOAD and MAKE / SAVE: files with control bytes or a deck type "No1" come back byte for
+// byte; a deck type the file cannot hold is refused before anything is asked, and the file on disk
+// stays as it was.
+TEST_F(Editor, SaveKeepsWhatWasLoadedAndRefusesWhatTheFileCannotHold)
+{
+    const QByteArray lines = "No1\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n"
+                             "No2\r\nA,40,4\r\n\x1a,\x1c,\x7f\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n";
+    for (const QByteArray& original : {lines + "No3\r\nNo1\r\n", lines + "No3\r\n\x1c\r\n"}) {
+        put("keep.emg", original);
+        prompt::ScriptedPrompter p;
+        p.script(std::optional<QString>(selfTest() + "/keep.emg"));
+        p.script(prompt::Answer::Yes);
+        EmgEditor editor(app, p);
+        const auto content = editor.load({});
+        ASSERT_TRUE(content);
+        ASSERT_TRUE(editor.save(*content));
+        EXPECT_EQ(fileBytes("keep.emg").toHex(), original.toHex());
+    }
+
+    const QByteArray before = fileBytes("keep.emg");
+    for (const texts::Language language : {texts::Language::English, texts::Language::Japanese}) {
+        app.language = language;
+        prompt::ScriptedPrompter p;
+        p.script(std::optional<QString>(selfTest() + "/keep.emg"));
+        EmgEditor editor(app, p);
+        auto content = editor.load({});
+        ASSERT_TRUE(content);
+        content->file.deckType = ",";
+        EXPECT_FALSE(editor.save(*content));
+        ASSERT_EQ(p.messages().size(), 1u) << "refused without the overwrite question";
+        EXPECT_EQ(p.messages()[0].icon, texts::MessageIcon::Exclamation);
+        EXPECT_TRUE(p.messages()[0].text.startsWith(language == texts::Language::English
+                                                        ? QStringLiteral("The file cannot hold this content")
+                                                        : QStringLiteral("この内容はﾌｧｲﾙに保存できません")));
+        EXPECT_EQ(fileBytes("keep.emg"), before);
+    }
+}
+
 TEST_F(Editor, LoadSaysWhatTheFileLacks)
 {
     put("old.emg", "No1\r\n1,00,1\r\nNo3\r\nF\r\n");

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace vireow::selfdiag {
@@ -48,7 +50,70 @@ TEST(EmgFile, ReadsTheBlocksAndWritesThemBackTheSame)
     EXPECT_EQ(file.items[HeadHours], (ItemLine{"A", "4E", "-3"}));
     EXPECT_TRUE(file.items[PowerOnDate].isAbsent());
     EXPECT_EQ(file.deckType, "D");
-    EXPECT_EQ(formatEmgFile(file), bytes);
+    const auto written = formatEmgFile(file);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, bytes);
+}
+
+// Loading then saving with no edit gives the same bytes, control characters and a deck type that
+// reads like a marker included, in either encoding.
+TEST(EmgFile, WhatWasReadIsWrittenBackByteForByte)
+{
+    const QByteArray head = "No1\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\nNo2\r\n";
+    const QByteArray items = "A,40,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n";
+    const QByteArray cases[] = {
+        head + items + "No3\r\nNo1\r\n",
+        head + items + "No3\r\nNo3\r\n",
+        head + items + "No3\r\n\x1a\r\n",
+        head + items + "No3\r\n\x1c\r\n",
+        head + items + "No3\r\n\x7f\r\n",
+        head + "A,4\x1a,4\r\n\x1c,\x7f,\x1a\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\nNo3\r\nD\r\n",
+        head + items + "No3\r\n\x83\x66\r\n",              // Shift_JIS
+        head + items + "No3\r\n\x83\x66\x1a\x1c\x7f\r\n",  // Shift_JIS with control bytes
+        head + items + "No3\r\n\xe3\x83\x87\r\n",          // UTF-8
+        head + items + "No3\r\n\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        const auto written = formatEmgFile(parseEmgFile(bytes));
+        ASSERT_TRUE(written) << bytes.toHex().toStdString() << ": " << written.error().text;
+        EXPECT_EQ(written->toHex(), bytes.toHex());
+    }
+}
+
+// Content the format cannot carry is refused, not changed on saving.
+TEST(EmgFile, ContentTheFileCannotHoldIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EmgFile&)> edit;
+    };
+    const Case cases[] = {
+        {"comma in the deck type", [](EmgFile& f) { f.deckType = ","; }},
+        {"blank before the deck type", [](EmgFile& f) { f.deckType = " D"; }},
+        {"line break in the deck type", [](EmgFile& f) { f.deckType = "D\r\nE"; }},
+        {"comma in a page",
+         [](EmgFile& f) {
+             f.items[FirstEmg] = {"A,B", "40", "4"};
+         }},
+        {"line break in a history count",
+         [](EmgFile& f) {
+             f.history[0] = {"A", "60", "4\nNo2"};
+         }},
+        {"Shift_JIS without the character",
+         [](EmgFile& f) {
+             f.encoding = util::TextEncoding::ShiftJis;
+             f.deckType = QString::fromUtf8("\xf0\x9f\x98\x80");
+         }},
+    };
+    for (const Case& c : cases) {
+        EmgFile file = parseEmgFile("No2\r\nA,40,4\r\nNo3\r\nD\r\n");
+        ASSERT_TRUE(formatEmgFile(file)) << c.what;
+        c.edit(file);
+        EXPECT_FALSE(formatEmgFile(file)) << c.what;
+        QTemporaryDir dir;
+        EXPECT_FALSE(writeEmgFile(dir.filePath("x.emg"), file).ok()) << c.what;
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.emg"))) << c.what;
+    }
 }
 
 // Damage stays on its own line: a short block, a line with too few items, a file without "No2" or

@@ -4,15 +4,18 @@
 #include "vireow/selfdiag/self_diag_tool.h"
 
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "vireow/driver_control.h"
+#include "vireow/formats/model_config.h"
 #include "vireow/memory/write.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
@@ -276,6 +279,23 @@ TEST_F(SelfDiag, ClearsChangeOnlyTheirItemsBytes)
     }
 }
 
+// The configuration's name differs in case from the model entry: the clear still finds its write
+// permission entries.
+TEST_F(SelfDiag, AClearFindsAConfigurationWhoseNameDiffersInCase)
+{
+    const QString cfg = app.selection.configFile;
+    ASSERT_TRUE(QFile::rename(cfg, QFileInfo(cfg).path() + "/vw-a10-j.cfg"));
+    sim::Unit& sim = connect();
+    prompt::ScriptedPrompter p;
+    p.script(prompt::Answer::Ok);
+    SelfDiagTool tool(app, unit, p);
+    const auto before = memoryOf(sim);
+    tool.clear(SelfDiagTool::Clear::Ejects);
+    EXPECT_EQ(changed(before, memoryOf(sim)), (std::set<QString>{"A:4C", "A:4D"}));
+    EXPECT_EQ(p.messages().size(), 1u) << "the question only";
+    EXPECT_EQ(tool.values()[Ejects], "0000");
+}
+
 // An item the model lacks, or a damaged line, is shown as "No Data" and never written; the
 // permission is still given and taken back.
 TEST_F(SelfDiag, AbsentOrDamagedItemIsNeverWritten)
@@ -308,7 +328,7 @@ TEST_F(SelfDiag, ClearFailuresAreSaidOnceAndThePermissionIsTakenBack)
     const Case cases[] = {
         {"refused", {}, true, false, {"Not changed data error"}},
         {"camcorder off", "off", false, false, {"Data write error", communication}},
-        {"guard", {}, false, true, {}},
+        {"guard", {}, false, true, {"The clear was stopped. Nothing was written to the camcorder."}},
     };
     QFile cfg(app.selection.configFile);
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
@@ -339,6 +359,114 @@ TEST_F(SelfDiag, ClearFailuresAreSaidOnceAndThePermissionIsTakenBack)
         EXPECT_FALSE(busy.last().at(0).toBool()) << c.name;
         EXPECT_FALSE(tool.busy());
         EXPECT_FALSE(unit.isOpen());
+    }
+}
+
+// Every way out of a clear locks the camcorder's memory again: done, a write the camcorder refuses
+// (NG), the restore-point question answered No, a link error half-way and an exception from a
+// message. The prompter notes whether the memory was writable when a message came, so the cases
+// that opened the permission are seen to have opened it.
+TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
+{
+    enum class End { Normal, Ng, No, LinkError, Exception };
+    struct NotingPrompter : prompt::Prompter {
+        sim::Unit* sim = nullptr;
+        bool throwOnWarning = false;
+        std::vector<QString> said;
+        std::vector<bool> writableThen;
+        prompt::Answer show(const texts::Message& m) override
+        {
+            said.push_back(m.text);
+            writableThen.push_back(sim->camcorder().writeAllowed(0xA, 0x40));
+            if (throwOnWarning && m.icon == texts::MessageIcon::Exclamation) throw std::runtime_error("message box");
+            return prompt::Answer::Ok;
+        }
+        int showCustom(const prompt::CustomBox&) override { return 0; }
+        std::optional<QString> input(const prompt::InputBox&) override { return std::nullopt; }
+        std::optional<QString> chooseFile(const prompt::FileDialog&) override { return std::nullopt; }
+    };
+    // Lets the write go ahead and breaks the link for the frames after the permission entries.
+    struct LinkBreakingGuard : memory::WriteGuard {
+        sim::Unit* sim = nullptr;
+        std::uint64_t permissionFrames = 0;
+        Status beforeWrite(std::string_view) override
+        {
+            const auto first = sim->frameCount() + permissionFrames + 1;
+            for (auto n = first; n < first + 2; ++n)
+                sim->faults().add(*sim::parseFault("code-nak@" + std::to_string(n), nullptr));
+            return {};
+        }
+        void linkFailed() override {}
+    };
+    const QByteArray pageMissing =
+        "No2\r\n5,40,4\r\nA,44,4\r\nA,48,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\nNo3\r\nD\r\n";
+    const auto config = formats::readModelConfig(app.selection.configFile.toStdString());
+    ASSERT_TRUE(config);
+    QFile description(dir.path() + "/Model/SelfTest/VW-A10.emg");
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    const QByteArray demo = description.readAll();
+    description.close();
+
+    for (const End end : {End::Normal, End::Ng, End::No, End::LinkError, End::Exception}) {
+        const int kind = static_cast<int>(end);
+        writeDescription(end == End::Ng || end == End::Exception ? pageMissing : demo);
+        sim::Unit& sim = connect();
+        NotingPrompter p;
+        p.sim = &sim;
+        p.throwOnWarning = end == End::Exception;
+        RefusingGuard refusing;
+        LinkBreakingGuard breaking;
+        breaking.sim = &sim;
+        if (end == End::No) memory::installGuard(&refusing);
+        if (end == End::LinkError) {
+            ASSERT_EQ(Velk_Open(0x378), 0);
+            const auto before = sim.frameCount();
+            ASSERT_TRUE(memory::writePermission(config->config, true));
+            breaking.permissionFrames = sim.frameCount() - before;
+            ASSERT_TRUE(memory::writePermission(config->config, false));
+            Velk_Close();
+            memory::installGuard(&breaking);
+        }
+        SelfDiagTool tool(app, unit, p);
+        const auto before = memoryOf(sim);
+        bool threw = false;
+        try {
+            tool.clear(SelfDiagTool::Clear::Emg);
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        memory::installGuard(nullptr);
+
+        EXPECT_FALSE(sim.camcorder().writeAllowed(0xA, 0x40)) << kind;
+        EXPECT_FALSE(unit.isOpen()) << kind;
+        EXPECT_FALSE(tool.busy()) << kind;
+        EXPECT_EQ(threw, end == End::Exception) << kind;
+        ASSERT_GE(p.said.size(), 1u) << kind;  // the question
+        const std::vector<QString> after(p.said.begin() + 1, p.said.end());
+        const std::vector<bool> writable(p.writableThen.begin() + 1, p.writableThen.end());
+        switch (end) {
+        case End::Normal:
+            EXPECT_TRUE(after.empty()) << after.front().toStdString();
+            EXPECT_NE(memoryOf(sim), before);
+            break;
+        case End::Ng:
+        case End::Exception:
+            ASSERT_FALSE(after.empty()) << kind;
+            EXPECT_EQ(after.front(), "Not changed page error") << kind;
+            EXPECT_TRUE(writable.front()) << kind << ": the permission was open when the write failed";
+            EXPECT_EQ(memoryOf(sim), before) << kind;
+            break;
+        case End::No:
+            EXPECT_EQ(refusing.asked, 1);
+            EXPECT_EQ(after, std::vector<QString>{"The clear was stopped. Nothing was written to the camcorder."});
+            EXPECT_EQ(memoryOf(sim), before);
+            break;
+        case End::LinkError:
+            ASSERT_FALSE(after.empty());
+            EXPECT_EQ(after.front(), "Communication error (ack)");
+            EXPECT_TRUE(writable.front()) << "the permission was open when the link failed";
+            break;
+        }
     }
 }
 

@@ -39,7 +39,7 @@ QString switchDataFile(const settings::Layout& layout, const QString& model)
 }
 
 Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,
-                                              bool compact)
+                                              bool compact, int limit)
 {
     if (!QFileInfo::exists(path)) return Error{db::code::FileNotFound, "no file " + path.toStdString()};
     if (compact) {
@@ -52,9 +52,72 @@ Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QS
     auto rs = opened->openTable(table.toStdString());
     if (!rs) return rs.error();
     std::vector<SwitchRow> rows;
-    for (Status s = rs->moveFirst(); s && !rs->eof(); s = rs->moveNext())
+    for (Status s = rs->moveFirst(); s && !rs->eof() && (limit < 0 || int(rows.size()) < limit); s = rs->moveNext())
         rows.push_back(SwitchRow{field(*rs, "Page"), field(*rs, "Address"), field(*rs, "data"), field(*rs, "Name")});
     return rows;
+}
+
+namespace {
+
+// A stored field as the technician can read it: control characters shown as <NN>.
+QString quoted(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("<%1>").arg(int(c.unicode()), 2, 16, QChar(u'0')).toUpper();
+        else
+            out += c;
+    }
+    return u'"' + out + u'"';
+}
+
+}  // namespace
+
+QString refusalMessage(const TableRefusal& refusal, texts::Language language)
+{
+    using Reason = TableRefusal::Reason;
+    const bool ja = language == Language::Japanese;
+    const SwitchRow& f = refusal.fields;
+    QString why;
+    switch (refusal.reason) {
+    case Reason::PageNotHex:
+        why = ja ? QString::fromUtf8("Page %1 が16進数1桁ではありません。").arg(quoted(f.page))
+                 : QStringLiteral("the page %1 is not one hexadecimal digit.").arg(quoted(f.page));
+        break;
+    case Reason::OtherPage:
+        why = ja ? QString::fromUtf8("Page %1 が1行目の Page と違います。").arg(quoted(f.page))
+                 : QStringLiteral("the page %1 differs from the first row's page.").arg(quoted(f.page));
+        break;
+    case Reason::AddressNotHex:
+        why = ja ? QString::fromUtf8("Address %1 が16進数2桁ではありません。").arg(quoted(f.address))
+                 : QStringLiteral("the address %1 is not two hexadecimal digits.").arg(quoted(f.address));
+        break;
+    case Reason::TooManyAddresses:
+        why =
+            ja ? QString::fromUtf8("Address %1 は17個目の Address です (最大16個)。").arg(quoted(f.address))
+               : QStringLiteral("the address %1 is a 17th address; at most 16 can be checked.").arg(quoted(f.address));
+        break;
+    case Reason::TooManyOnAddress:
+        why = ja ? QString::fromUtf8("Address %1 の9個目のｷｰです (1つの Address に最大8個)。").arg(quoted(f.address))
+                 : QStringLiteral("a 9th key on the address %1; one address holds at most 8.").arg(quoted(f.address));
+        break;
+    case Reason::RangeNotHex:
+        why = ja ? QString::fromUtf8("Data %1 が16進数の LL-HH ではありません。").arg(quoted(f.data))
+                 : QStringLiteral("the data %1 is not LL-HH in hexadecimal digits.").arg(quoted(f.data));
+        break;
+    case Reason::RangeInverted:
+        why = ja ? QString::fromUtf8("Data %1 の下限が上限より大きいです。").arg(quoted(f.data))
+                 : QStringLiteral("the data %1 has its lower bound above its upper bound.").arg(quoted(f.data));
+        break;
+    case Reason::TooManyRows:
+        return ja ? QString::fromUtf8("ｽｲｯﾁﾃﾞｰﾀのｷｰが多すぎます (最大 %1 個)。").arg(kMaxKeys)
+                  : QStringLiteral("The switch data has more than %1 keys; the switch check shows at most %1.")
+                        .arg(kMaxKeys);
+    }
+    const QString where =
+        ja ? QString::fromUtf8("%1 行目: ").arg(refusal.row + 1) : QStringLiteral("Row %1: ").arg(refusal.row + 1);
+    return texts::text(refusal.messageId, 0, language) + QStringLiteral("\n\n") + where + why;
 }
 
 SwitchCheckTool::SwitchCheckTool(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter,
@@ -70,6 +133,13 @@ QString SwitchCheckTool::swModeUnavailableReason() const
     if (flag_) return {};
     return app_.language == Language::Japanese ? QString::fromUtf8("動作禁止ﾌﾗｸﾞが設定されていません。")
                                                : QStringLiteral("No operation prohibition flag is configured.");
+}
+
+QString SwitchCheckTool::notAnsweringText() const
+{
+    return app_.language == Language::Japanese
+               ? QString::fromUtf8("ｶﾒﾗが応答しません。電源が切れているか、ｹｰﾌﾞﾙが外れています。")
+               : QStringLiteral("The camcorder does not answer: it is off or its cable is out.");
 }
 
 QString SwitchCheckTool::swModeCaption() const { return texts::text(prohibited_ ? 3223 : 3222, 0, app_.language); }
@@ -92,8 +162,9 @@ Outcome SwitchCheckTool::start()
 Outcome SwitchCheckTool::load()
 {
     const bool japanese = app_.language == Language::Japanese;
+    // One row past the screens is enough to refuse a table; the rest is never read.
     auto rows = readSwitchRows(app_.databases, switchDataFile(app_.layout, app_.selection.model),
-                               "tbl-" + app_.selection.model);
+                               "tbl-" + app_.selection.model, true, kMaxKeys + 1);
     if (!rows || rows->empty()) {
         show({japanese ? QString::fromUtf8("ﾌｧｲﾙ(*.kch)が見つかりません。") : QStringLiteral("The Model no Supported."),
               {},
@@ -129,20 +200,7 @@ Outcome SwitchCheckTool::load()
 
     const ParsedTable parsed = parseSwitchTable(*rows);
     if (parsed.refusal) {
-        if (parsed.refusal->messageId != 0) {
-            show({texts::text(parsed.refusal->messageId, 0, app_.language),
-                  {},
-                  MessageIcon::Exclamation,
-                  MessageButtons::Ok});
-        } else {
-            const QString count = QString::number(rows->size());
-            show({japanese
-                      ? QString::fromUtf8("ｽｲｯﾁﾃﾞｰﾀのｷｰが多すぎます (%1 個、最大 128 個)。").arg(count)
-                      : QStringLiteral("The switch data has %1 keys; the switch check shows at most 128.").arg(count),
-                  {},
-                  MessageIcon::Exclamation,
-                  MessageButtons::Ok});
-        }
+        show({refusalMessage(*parsed.refusal, app_.language), {}, MessageIcon::Exclamation, MessageButtons::Ok});
         return Outcome::TestMenu;
     }
     table_ = *parsed.table;
@@ -150,6 +208,7 @@ Outcome SwitchCheckTool::load()
     if (!ops::CheckConnect(unit_, app_.selection, prompter_, app_.language)) return Outcome::TestMenu;
 
     live_ = false;
+    lastTickOk_ = true;
     prohibited_ = false;
     swModeUsed_ = false;
     lit_.assign(table_.keys.size(), false);
@@ -179,8 +238,10 @@ bool SwitchCheckTool::tick()
             }
         }
     }
+    const bool changed = ok != lastTickOk_;
     lastTickOk_ = ok;
     applyPoll(values);
+    if (changed) emit answeringChanged();
     return ok;
 }
 
@@ -212,8 +273,9 @@ bool SwitchCheckTool::writeFlag(bool set, bool failureAsLinkError)
             result = memory::writeVerified(flag_->page, flag_->address, wanted);
         }
     }
-    // The camcorder must not stay writable, whatever happened to the flag.
-    if (result.errorNumber() != memory::kStoppedByGuard) (void)memory::writePermission(config_, false);
+    // The camcorder must not stay writable, whatever happened to the flag (the restore-point
+    // question answered No included: the memory may have been left writable before).
+    (void)memory::writePermission(config_, false);
     if (result) return true;
     if (result.errorNumber() == memory::kStoppedByGuard) return false;  // the guard has told the technician
     if (failureAsLinkError || result.errorNumber() < 0 || result.errorNumber() >= 1000)

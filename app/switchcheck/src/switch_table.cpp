@@ -6,12 +6,20 @@ namespace vireow::switchcheck {
 
 namespace {
 
+// Exactly `digits` hexadecimal digits; QString::toInt would also take blanks and signs.
 std::optional<int> hexValue(const QString& text, int digits)
 {
     if (text.size() != digits) return std::nullopt;
-    bool ok = false;
-    const int v = text.toInt(&ok, 16);
-    if (!ok || text.startsWith('+') || text.startsWith('-')) return std::nullopt;
+    int v = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        int d = -1;
+        if (u >= u'0' && u <= u'9') d = u - u'0';
+        if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
+        if (u >= u'a' && u <= u'f') d = u - u'a' + 10;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + d;
+    }
     return v;
 }
 
@@ -47,43 +55,33 @@ std::optional<std::pair<int, int>> parseRange(const QString& data)
 
 ParsedTable parseSwitchTable(const std::vector<SwitchRow>& rows)
 {
+    using Reason = TableRefusal::Reason;
     ParsedTable out;
-    if (static_cast<int>(rows.size()) > kMaxKeys) {
-        out.refusal = TableRefusal{0, kMaxKeys};
+    const auto refuse = [&](int messageId, int i, Reason reason) {
+        out.refusal = TableRefusal{messageId, i, reason, rows[size_t(i)]};
         return out;
-    }
+    };
+    if (static_cast<int>(rows.size()) > kMaxKeys) return refuse(0, kMaxKeys, Reason::TooManyRows);
     SwitchTable table;
     int onAddress = 0;  // keys on the current address
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const SwitchRow& row = rows[size_t(i)];
-        const auto page = hexValue(row.page.trimmed(), 1);
-        const auto address = hexValue(row.address.trimmed(), 2);
-        if (!page || (i > 0 && *page != table.page)) {
-            out.refusal = TableRefusal{3300, i};
-            return out;
-        }
-        if (!address) {
-            out.refusal = TableRefusal{3301, i};
-            return out;
-        }
+        const auto page = hexValue(row.page, 1);
+        const auto address = hexValue(row.address, 2);
+        if (!page) return refuse(3300, i, Reason::PageNotHex);
+        if (i > 0 && *page != table.page) return refuse(3300, i, Reason::OtherPage);
+        if (!address) return refuse(3301, i, Reason::AddressNotHex);
         if (i == 0) table.page = *page;
         if (table.addresses.empty() || table.addresses.back() != *address) {
-            if (static_cast<int>(table.addresses.size()) == kMaxAddresses) {
-                out.refusal = TableRefusal{3301, i};
-                return out;
-            }
+            if (static_cast<int>(table.addresses.size()) == kMaxAddresses)
+                return refuse(3301, i, Reason::TooManyAddresses);
             table.addresses.push_back(*address);
             onAddress = 0;
         }
-        if (++onAddress > kMaxKeysPerAddress) {
-            out.refusal = TableRefusal{3302, i};
-            return out;
-        }
-        const auto range = parseRange(row.data.trimmed().toUpper());
-        if (!range || range->first > range->second) {
-            out.refusal = TableRefusal{3302, i};
-            return out;
-        }
+        if (++onAddress > kMaxKeysPerAddress) return refuse(3302, i, Reason::TooManyOnAddress);
+        const auto range = parseRange(row.data);
+        if (!range) return refuse(3302, i, Reason::RangeNotHex);
+        if (range->first > range->second) return refuse(3302, i, Reason::RangeInverted);
         table.keys.push_back(
             Key{trimmedRight(row.name), static_cast<int>(table.addresses.size()) - 1, range->first, range->second});
     }

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "switch_home.h"
+#include "vireow/memory/write.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/switchcheck/switch_check_tool.h"
 #include "vireow/texts/catalogues.h"
@@ -134,6 +135,35 @@ TEST_F(SwitchCheckToolTest, AFlagWriteThatDoesNotTakeChangesNothingAndSaysSo)
     EXPECT_EQ(cam().byte(2, 0x20), 0xEB);
 }
 
+// The restore-point question answered No stops SW MODE before the flag is written, and still
+// leaves the memory locked, also when something before the check had left it writable.
+TEST_F(SwitchCheckToolTest, SwModeStoppedByTheRestorePointQuestionLeavesTheMemoryLocked)
+{
+    struct NoGuard : memory::WriteGuard {
+        int asked = 0;
+        Status beforeWrite(std::string_view) override
+        {
+            ++asked;
+            return Error{memory::kStoppedByGuard, "answered No"};
+        }
+        void linkFailed() override {}
+    } guard;
+    home.setFlag("2", "20", "2");
+    ASSERT_EQ(start(), Outcome::Running);
+    cam().setByte(1, 0x2A, 0x5C);
+    cam().setByte(1, 0x2B, 0xA3);
+    ASSERT_TRUE(cam().writeAllowed(2, 0x20));
+    const auto before = cam().byte(2, 0x20);
+    memory::installGuard(&guard);
+    tool->swMode();
+    memory::installGuard(nullptr);
+    EXPECT_EQ(guard.asked, 1);
+    EXPECT_EQ(cam().byte(2, 0x20), before);
+    EXPECT_FALSE(tool->prohibited());
+    EXPECT_FALSE(cam().writeAllowed(2, 0x20));
+    EXPECT_TRUE(permissionWithdrawn());
+}
+
 TEST_F(SwitchCheckToolTest, WithoutAFlagSwModeIsOffAndLeavingWritesNothing)
 {
     home.setFlag("", "", "");
@@ -216,9 +246,10 @@ TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
         {"destination folder missing",
          [](SwitchHome& h, sim::Unit&) { h.app.selection.configFile = h.dir.path() + "/Model/none/x.cfg"; }, demoRows(),
          Outcome::QuitProgram, "The model file is not correct. The program is ended."},
-        {"two pages", [](SwitchHome&, sim::Unit&) {}, twoPages, Outcome::TestMenu, texts::text(7300)},
+        {"two pages", [](SwitchHome&, sim::Unit&) {}, twoPages, Outcome::TestMenu,
+         texts::text(7300) + "\n\nRow 3: the page \"3\" differs from the first row's page."},
         {"129 keys", [](SwitchHome&, sim::Unit&) {}, manyRows(129), Outcome::TestMenu,
-         "The switch data has 129 keys; the switch check shows at most 128."},
+         "The switch data has more than 128 keys; the switch check shows at most 128."},
         {"camcorder off", [](SwitchHome&, sim::Unit& u) { u.config().camcorderOn = false; }, demoRows(),
          Outcome::TestMenu, texts::text(5125)},
     };
@@ -236,6 +267,67 @@ TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
         EXPECT_EQ(p.messages()[0].text, c.text) << c.what;
         EXPECT_FALSE(t.running()) << c.what;
     }
+}
+
+// A refused table says which row and why, in the language, and the check sends nothing to the
+// camcorder and leaves the stored rows as they were. A table far past the limit is refused after
+// reading one row more than the screens hold.
+TEST_F(SwitchCheckToolTest, ARefusedTableNamesItsRowAndTouchesNeitherCamcorderNorRows)
+{
+    auto oddRange = demoRows();
+    oddRange[1].data = "1 -FF";
+    auto tooMany = manyRows(300);
+    for (SwitchRow& r : tooMany) r.data = "01-01";
+    struct Case {
+        texts::Language language;
+        std::vector<SwitchRow> rows;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {texts::Language::English, oddRange,
+         texts::text(7302) + "\n\nRow 2: the data \"1 -FF\" is not LL-HH in hexadecimal digits."},
+        {texts::Language::Japanese, oddRange,
+         texts::text(3302) + QString::fromUtf8("\n\n2 行目: Data \"1 -FF\" が16進数の LL-HH ではありません。")},
+        {texts::Language::English, tooMany,
+         "The switch data has more than 128 keys; the switch check shows at most 128."},
+    };
+    for (const Case& c : cases) {
+        SwitchHome h;
+        h.app.language = c.language;
+        prompt::ScriptedPrompter p;
+        ops::UnitSession s;
+        h.writeSwitchFile(c.rows);
+        sim::Unit* u = h.connect();
+        ASSERT_NE(u, nullptr);
+        const auto frames = u->frameCount();
+        SwitchCheckTool t(h.app, s, p);
+        EXPECT_EQ(t.start(), Outcome::TestMenu);
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_EQ(p.messages()[0].text, c.text);
+        EXPECT_EQ(p.messages()[0].icon, texts::MessageIcon::Exclamation);
+        EXPECT_EQ(u->frameCount(), frames) << "nothing is sent to the camcorder";
+        db::Workspace ws;
+        const auto stored = readSwitchRows(ws, h.switchFile(), "tbl-VW-A10", false);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ((*stored)[i].data, c.rows[i].data) << i;
+    }
+}
+
+TEST(SwitchRowsTest, ReadingStopsAtTheLimit)
+{
+    SwitchHome h;
+    auto rows = manyRows(300);
+    for (SwitchRow& r : rows) r.data = "01-01";
+    h.writeSwitchFile(rows);
+    db::Workspace ws;
+    const auto limited = readSwitchRows(ws, h.switchFile(), "tbl-VW-A10", false, kMaxKeys + 1);
+    ASSERT_TRUE(limited);
+    ASSERT_EQ(limited->size(), size_t(kMaxKeys + 1));
+    EXPECT_EQ(limited->back().name, rows[kMaxKeys].name);
+    const auto all = readSwitchRows(ws, h.switchFile(), "tbl-VW-A10", false);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), rows.size());
 }
 
 TEST_F(SwitchCheckToolTest, ATickStopsAtTheFirstFailedReadAndPollingSlowsUntilOneAnswers)

@@ -69,6 +69,51 @@ TEST(SwitchTableTest, RefusesWhatTheScreensCannotShowWithItsMessage)
     }
 }
 
+// Only hexadecimal digits are numbers: a blank, a sign or a control character in a field refuses
+// the row with its rule's message, and the refusal names the row and why.
+TEST(SwitchTableTest, FieldsThatAreNotHexDigitsRefuseTheirRow)
+{
+    using Reason = TableRefusal::Reason;
+    const QString nul = QString("1") + QChar(0) + "-FF";
+    struct Case {
+        SwitchRow second;  // after a good first row
+        std::optional<int> message;
+        Reason reason;
+    };
+    const std::vector<Case> cases{
+        {{"2", "11", "1 -FF", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", " 1-FF", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", "10- F", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", nul, "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", "+1-FF", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", "01-FF ", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", "01_FF", "K"}, 3302, Reason::RangeNotHex},
+        {{"2", "11", "20-1F", "K"}, 3302, Reason::RangeInverted},
+        {{"2", " 1", "01-FF", "K"}, 3301, Reason::AddressNotHex},
+        {{"2", "1G", "01-FF", "K"}, 3301, Reason::AddressNotHex},
+        {{" ", "11", "01-FF", "K"}, 3300, Reason::PageNotHex},
+        {{"3", "11", "01-FF", "K"}, 3300, Reason::OtherPage},
+        {{"2", "11", "0a-fF", "K"}, std::nullopt, Reason::RangeNotHex},  // lower case digits are digits
+    };
+    for (const Case& c : cases) {
+        const ParsedTable parsed = parseSwitchTable({{"2", "10", "01-01", "A"}, c.second});
+        const std::string what =
+            c.second.page.toStdString() + "|" + c.second.address.toStdString() + "|" + c.second.data.toStdString();
+        if (!c.message) {
+            ASSERT_TRUE(parsed.table) << what;
+            EXPECT_EQ(parsed.table->keys[1].low, 0x0A);
+            EXPECT_EQ(parsed.table->keys[1].high, 0xFF);
+            continue;
+        }
+        ASSERT_TRUE(parsed.refusal) << what;
+        EXPECT_FALSE(parsed.table) << what;
+        EXPECT_EQ(parsed.refusal->messageId, *c.message) << what;
+        EXPECT_EQ(parsed.refusal->row, 1) << what;
+        EXPECT_EQ(parsed.refusal->reason, c.reason) << what;
+        EXPECT_EQ(parsed.refusal->fields.data, c.second.data) << what;
+    }
+}
+
 TEST(SwitchTableTest, EveryRowIsAKeyAlsoWithTheSameLowerBoundAndOnASplitAddress)
 {
     const ParsedTable parsed = parseSwitchTable(

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace vireow::selfdiag {
@@ -22,7 +25,11 @@ Emg_FrmEditor::Emg_FrmEditor(state::AppState& app, prompt::Prompter& prompter, Q
     txtMDtype_->setObjectName("Txt_MDtype");
     txtMDtype_->setMaxLength(1);
     txtMDtype_->setFixedWidth(40);
-    connect(txtMDtype_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // The file separates items with commas and line ends and trims blanks: such a deck type could
+    // not be read back, so it is refused as it is typed or pasted.
+    txtMDtype_->setValidator(new QRegularExpressionValidator(QRegularExpression("[^,\\s\\x00-\\x1f]*"), txtMDtype_));
+    // Typed letters become upper case; a loaded deck type is kept as the file has it.
+    connect(txtMDtype_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper()) txtMDtype_->setText(text.toUpper());
     });
 
@@ -85,6 +92,7 @@ EditorContent Emg_FrmEditor::content() const
     for (int r = 0; r < kItemCount; ++r)
         c.file.items[r] = {txtText_[3 * r]->text(), txtText_[3 * r + 1]->text(), txtText_[3 * r + 2]->text()};
     c.file.deckType = txtMDtype_->text();
+    c.file.encoding = encoding_;
     return c;
 }
 
@@ -92,13 +100,20 @@ void Emg_FrmEditor::setContent(const EditorContent& content)
 {
     txtModelName_->setText(content.modelName);
     history_ = content.file.history;
+    // A loaded text longer than a field takes is shown whole, not cut: saving writes it back as read.
+    const auto put = [](QLineEdit* field, const QString& text, int maxLength) {
+        field->setMaxLength(std::max(maxLength, int(text.size())));
+        field->setText(text);
+    };
     for (int r = 0; r < kItemCount; ++r) {
         const ItemLine& line = content.file.items[r];
-        txtText_[3 * r]->setText(line.page);
-        txtText_[3 * r + 1]->setText(line.address);
-        txtText_[3 * r + 2]->setText(line.count);
+        for (int k = 0; k < 3; ++k) {
+            const int i = 3 * r + k;
+            put(txtText_[i], k == 0 ? line.page : k == 1 ? line.address : line.count, fieldMaxLength(fieldKind(i)));
+        }
     }
-    txtMDtype_->setText(content.file.deckType);
+    put(txtMDtype_, content.file.deckType, 1);
+    encoding_ = content.file.encoding;
 }
 
 void Emg_FrmEditor::save() { editor_.save(content()); }

@@ -152,6 +152,51 @@ TEST_F(Screens, EditorFieldsTakeKeysAndSave)
     EXPECT_EQ(saved->deckType, "D");
 }
 
+// LOAD then MAKE / SAVE through the editor's own fields gives the file back byte for byte, a deck
+// type "No1" and a Shift_JIS control byte included; a comma typed as the deck type is refused.
+TEST_F(Screens, EditorSavesWhatItLoadedAndRefusesADeckTypeTheFileCannotHold)
+{
+    const QString path = dir.path() + "/Model/SelfTest/KEEP.emg";
+    const QByteArray lines = "No1\r\nA,60,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n"
+                             "No2\r\nA,40,4\r\n\x1a,\x1c,\x7f\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n";
+    for (const QByteArray& original : {lines + "No3\r\nNo1\r\n", lines + "No3\r\n\x83\x66\x1c\r\n"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original);
+        f.close();
+        // The open dialog answers with the file; the messages are the real boxes.
+        struct ChoosingPrompter : prompt::Prompter {
+            screens::QtPrompter real;
+            QString path;
+            prompt::Answer show(const texts::Message& m) override { return real.show(m); }
+            int showCustom(const prompt::CustomBox& b) override { return real.showCustom(b); }
+            std::optional<QString> input(const prompt::InputBox& b) override { return real.input(b); }
+            std::optional<QString> chooseFile(const prompt::FileDialog&) override { return path; }
+        } prompter;
+        prompter.path = path;
+        Emg_FrmEditor editor(app, prompter);
+        editor.show();
+        QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_1"), Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(&editor, "TxtModelName")->text(), "KEEP");
+        test_support::ModalAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_0"), Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), (QStringList{"Do you overwrite? ", "KEEP was made."}));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toHex(), original.toHex());
+    }
+
+    screens::QtPrompter prompter;
+    Emg_FrmEditor editor(app, prompter);
+    editor.show();
+    auto* deck = child<QLineEdit>(&editor, "Txt_MDtype");
+    for (const char* refused : {",", " "}) {
+        deck->clear();
+        deck->setFocus();
+        QTest::keyClicks(deck, refused);
+        EXPECT_EQ(deck->text(), "") << refused;
+    }
+}
+
 TEST_F(Screens, FaultRecorderPutsTheCodeIntoTheSimulatedCamcorder)
 {
     FaultRecorderWidget recorder(app);

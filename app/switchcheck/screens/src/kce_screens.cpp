@@ -1,6 +1,5 @@
 #include "vireow/switchcheck/screens/kce_screens.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +9,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
+#include <QFocusEvent>
+#include <QFontMetrics>
 
 #include "vireow/texts/string_table.h"
 #include "vireow/util/keys.h"
@@ -20,6 +22,28 @@ namespace vireow::switchcheck {
 namespace {
 
 QString caption(int id, texts::Language language) { return texts::text(id, 0, language); }
+
+// Width of a title bar's icon and buttons.
+constexpr int kTitleBarButtons = 128;
+
+// Whatever reaches the page, address and data boxes (typed, pasted, dropped) is hexadecimal digits,
+// in upper case; the data box also takes the hyphen of "LL-HH".
+class HexBoxValidator : public QValidator {
+public:
+    HexBoxValidator(bool hyphen, QObject* parent) : QValidator(parent), hyphen_(hyphen) {}
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        for (const QChar c : input) {
+            const bool digit = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+            if (!digit && !(hyphen_ && c == u'-')) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool hyphen_;
+};
 
 }  // namespace
 
@@ -44,6 +68,7 @@ Kce_FrmMkDB::Kce_FrmMkDB(state::AppState& app, SwitchDataMaker& maker, prompt::P
     }
     text_[0]->setReadOnly(true);
     text_[1]->setReadOnly(true);
+    for (int i : {2, 3, 4}) text_[i]->setValidator(new HexBoxValidator(i == 4, text_[i]));
     add_ = new QPushButton(caption(3040, lang), this);
     add_->setObjectName("Command2_0");
     change_ = new QPushButton("Change", this);
@@ -156,7 +181,9 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
     const int n = box == text_[2] ? 3 : box == text_[3] ? 4 : box == text_[4] ? 5 : box == text_[5] ? 6 : 0;
     if (n && event->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-    } else if (n && event->type() == QEvent::FocusOut) {
+    } else if (n && event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A context menu opening is no leaving of the box.
         if (n == 4) box->setText(addressOnLeave(box->text()));
         if (n == 5) box->setText(dataOnLeave(box->text()));
     } else if (n && event->type() == QEvent::KeyPress) {
@@ -170,6 +197,8 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
         }
         if (n == 6) return false;
         if (key->key() == Qt::Key_Delete) return n == 4 || n == 5;
+        // Paste, copy and the like are the box's commands; the validator judges what they insert.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         const QString typed = key->text();
         if (typed.size() != 1 || typed.at(0).unicode() < 0x20 || key->key() == Qt::Key_Backspace) return false;
         const int filtered = util::HexKeyFilter(typed.at(0).unicode());
@@ -188,19 +217,17 @@ bool Kce_FrmMkDB::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Kce_FrmMkDB::leave()
-{
-    if (left_) return;
-    left_ = true;
-    maker_.finish();
-    accept();
-}
+void Kce_FrmMkDB::leave() { accept(); }
 
-void Kce_FrmMkDB::closeEvent(QCloseEvent* event)
+void Kce_FrmMkDB::done(int result)
 {
-    // The close box stores the rows grouped as "To Menu" does: the switch check needs them so.
-    leave();
-    event->accept();
+    // Every way out ("To Menu", the close box, Esc) stores the rows grouped by address: the switch
+    // check refuses an address split by other rows.
+    if (!left_) {
+        left_ = true;
+        maker_.finish();
+    }
+    QDialog::done(result);
 }
 
 Kce_FrmStart::Kce_FrmStart(state::AppState& app, prompt::Prompter& prompter, QWidget* parent)
@@ -220,6 +247,11 @@ Kce_FrmStart::Kce_FrmStart(state::AppState& app, prompt::Prompter& prompter, QWi
     layout->addWidget(new_);
     layout->addWidget(loading_);
     layout->addWidget(toMenu_);
+    // Three short buttons make a window narrower than its title, and the window manager cuts the
+    // title: leave room for it (drawn bold in most themes) and the title bar's buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtons);
     connect(new_, &QPushButton::clicked, this, [this] { maker_.makeNew(); });
     connect(loading_, &QPushButton::clicked, this, &Kce_FrmStart::onLoading);
     connect(toMenu_, &QPushButton::clicked, this, &QDialog::accept);

@@ -43,6 +43,11 @@ Key_FrmKChk::Key_FrmKChk(int number, QWidget* parent) : QDialog(parent), number_
     label2_->setWordWrap(true);
     label3_ = new QLabel(this);
     label3_->setObjectName("Label3");
+    offNotice_ = new QLabel(this);
+    offNotice_->setObjectName("LabelOff");
+    offNotice_->setStyleSheet("color: rgb(192, 0, 0); font-weight: bold;");
+    offNotice_->setWordWrap(true);
+    offNotice_->hide();
 
     auto* grid = new QGridLayout;
     const int boxes = number == 3 ? kMaxKeys - 2 * kBoxesPerScreen : kBoxesPerScreen;
@@ -89,6 +94,7 @@ Key_FrmKChk::Key_FrmKChk(int number, QWidget* parent) : QDialog(parent), number_
     buttons->addWidget(command1_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(offNotice_);
     layout->addLayout(grid);
     layout->addWidget(label2_);
     layout->addLayout(buttons);
@@ -120,6 +126,7 @@ SwitchCheck::SwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::P
     connect(&tool_, &SwitchCheckTool::keysChanged, this, &SwitchCheck::showKeys);
     connect(&tool_, &SwitchCheckTool::prohibitionChanged, this, &SwitchCheck::showProhibition);
     connect(&tool_, &SwitchCheckTool::liveModeChanged, this, &SwitchCheck::showLiveMode);
+    connect(&tool_, &SwitchCheckTool::answeringChanged, this, &SwitchCheck::showAnswering);
     connect(&tool_, &SwitchCheckTool::finished, this, &SwitchCheck::onFinished);
     for (auto& s : screens_) connectScreen(*s);
     const QString icon = util::resolveCaseInsensitive(app_.layout.home() + "/Arw01lt.ico");
@@ -197,6 +204,7 @@ void SwitchCheck::build()
         second.image2()->setArrowType(Qt::RightArrow);
     }
     showKeys();
+    showAnswering();
 }
 
 Outcome SwitchCheck::start()
@@ -256,6 +264,14 @@ void SwitchCheck::showLiveMode()
     for (auto& s : screens_) {
         s->command3()->setVisible(!tool_.liveMode());
         s->command4()->setStyleSheet(tool_.liveMode() ? kLightRed : kLightBlue);
+    }
+}
+
+void SwitchCheck::showAnswering()
+{
+    for (auto& s : screens_) {
+        s->offNotice()->setText(tool_.notAnsweringText());
+        s->offNotice()->setVisible(!tool_.answering());
     }
 }
 

@@ -1,6 +1,7 @@
 // The switch data maker's screens: typing into the form, the form against the rows, leaving by the
 // close box, and the start screen's Loading through to the editor, one message through the real box.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include "paste_ways.h"
 #include "switch_home.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
@@ -104,6 +106,69 @@ TEST_F(KceScreensTest, TypingChangesNoRowAddAppendsAndTheCloseBoxStoresTheRowsGr
     editor->close();
     EXPECT_FALSE(maker.isOpen());
     EXPECT_THAT(storedNames(home), ::testing::ElementsAre("10:B", "20:A", "20:C"));
+}
+
+// Pasted text obeys the boxes' rules: anything but hexadecimal digits (and the data's hyphen) is
+// refused whole, letters come out in upper case; what Add stores is only what the boxes hold.
+TEST_F(KceScreensTest, PastedTextThatIsNotHexNeverReachesTheBoxesOrTheTable)
+{
+    using controls::pasting::kPasteWays;
+    using controls::pasting::nameOf;
+    using controls::pasting::pasteInto;
+    open({});
+    struct Case {
+        int box;
+        const char* clip;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {4, "zz", ""}, {4, "1G", ""}, {4, "2a", "2A"},       {4, " 1", ""},    {3, "g", ""},
+        {3, "b", "B"}, {5, "zz", ""}, {5, "1f-2a", "1F-2A"}, {5, "1G-20", ""}, {5, "10 20", ""},
+    };
+    for (const auto way : kPasteWays)
+        for (const Case& c : cases) {
+            QLineEdit* box = editor->text(c.box);
+            box->clear();
+            box->setFocus();
+            QGuiApplication::clipboard()->setText(c.clip);
+            pasteInto(box, way);
+            EXPECT_EQ(box->text(), c.shown) << nameOf(way) << " into Text" << c.box << ": " << c.clip;
+        }
+
+    // A full form whose address was pasted as "1G": Add finds the box empty and stores nothing.
+    type(3, "2");
+    type(5, "0101");
+    type(6, "K");
+    editor->text(4)->clear();
+    editor->text(4)->setFocus();
+    QGuiApplication::clipboard()->setText("1G");
+    pasteInto(editor->text(4), controls::pasting::PasteWay::CtrlV);
+    QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    EXPECT_EQ(maker.model().rowCount(), 0);
+    EXPECT_THAT(storedNames(home), ::testing::IsEmpty());
+}
+
+// Esc leaves the editor the way "To Menu" does: the rows are stored grouped by address.
+TEST_F(KceScreensTest, EscOnTheEditorStoresTheRowsGroupedAsToMenuDoes)
+{
+    const std::vector<SwitchRow> split{{"2", "10", "01-01", "A"}, {"2", "11", "02-02", "B"}, {"2", "10", "03-03", "C"}};
+    home.writeSwitchFile(split);
+    Kce_FrmStart start(home.app, prompter);
+    start.show();
+    prompter.script(std::optional<QString>(home.switchFile()));
+    bool escaped = false;
+    QTimer::singleShot(50, [&] {
+        Kce_FrmMkDB* e = start.editor();
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->isVisible());
+        QWidget* focused = e->focusWidget();
+        QTest::keyClick(focused ? focused : e, Qt::Key_Escape);
+        escaped = !e->isVisible();
+    });
+    QTest::mouseClick(start.loadingButton(), Qt::LeftButton);
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(start.maker().isOpen());
+    EXPECT_THAT(storedNames(home), ::testing::ElementsAre("10:A", "10:C", "11:B"));
 }
 
 TEST_F(KceScreensTest, TheStartScreensLoadingOpensTheEditorAndToMenuStoresAndCloses)

@@ -199,8 +199,16 @@ TEST_F(KeyFrmKChkTest, TheCloseBoxLeavesAsToMenuWithYes)
 TEST_F(KeyFrmKChkTest, WithTheCamcorderOffPollingSlowsAndToMenuStillAnswers)
 {
     start();
+    EXPECT_FALSE(screen(0)->offNotice()->isVisible());
     unit->config().camcorderOn = false;
     EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }));
+    // The window says why no box lights, and stops saying it once the camcorder answers again.
+    EXPECT_TRUE(screen(0)->offNotice()->isVisible());
+    EXPECT_EQ(screen(0)->offNotice()->text(), "The camcorder does not answer: it is off or its cable is out.");
+    unit->config().camcorderOn = true;
+    EXPECT_TRUE(waitUntil([&] { return !screen(0)->offNotice()->isVisible(); }));
+    unit->config().camcorderOn = false;
+    EXPECT_TRUE(waitUntil([&] { return screen(0)->offNotice()->isVisible(); }));
     prompter.inner.script(prompt::Answer::Yes);
     prompter.inner.script(prompt::Answer::Ok);
     screen(0)->command1()->click();

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "vireow/result.h"
+#include "vireow/util/text_encoding.h"
 
 namespace vireow::selfdiag {
 
@@ -50,20 +51,26 @@ struct EmgFile {
     QString deckType;
     // Which blocks the file had; a block it lacked leaves its lines empty.
     bool hasNo1 = false, hasNo2 = false, hasNo3 = false;
+    // Written back in the encoding it was read in: Shift_JIS and UTF-8 give some control
+    // characters different bytes.
+    util::TextEncoding encoding = util::TextEncoding::Utf8;
     bool operator==(const EmgFile&) const = default;
 };
 
 // A description file is a few hundred bytes; anything far larger is not read.
 inline constexpr qsizetype kEmgFileMaxBytes = 64 * 1024;
 
-// Never fails: missing lines and blocks read as empty texts.
+// Never fails: missing lines and blocks read as empty texts. The item after "No3" is the deck type,
+// whatever it reads like.
 EmgFile parseEmgFile(const QByteArray& bytes);
-// The whole file, every line ending in CR LF.
-QByteArray formatEmgFile(const EmgFile& file);
+// The whole file, every line ending in CR LF. Refused when the file would not read back as the
+// content (a comma or a line break in a field, blanks around one, a character the encoding lacks),
+// so nothing is lost on saving; a row with an empty field is written "-,-,-" as always.
+Result<QByteArray> formatEmgFile(const EmgFile& file);
 
 // The file at `path`, found ignoring case. Fails when there is no regular file to read.
 Result<EmgFile> readEmgFile(const QString& path);
-// Replaces the file as a whole.
+// Replaces the file as a whole; writes nothing when formatEmgFile refuses.
 Status writeEmgFile(const QString& path, const EmgFile& file);
 
 }  // namespace vireow::selfdiag

@@ -20,9 +20,13 @@ namespace vireow::switchcheck {
 enum class Outcome { Running, TestMenu, ModelSelection, QuitProgram };
 
 // The rows of table "tbl-" + model in the switch data file, compacted first unless `compact` is
-// false. An error when the file or the table cannot be read.
+// false; at most `limit` rows (all when negative). An error when the file or the table cannot be
+// read.
 Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,
-                                              bool compact = true);
+                                              bool compact = true, int limit = -1);
+
+// The message for a refused switch table: the rule's own text, then which row broke it and how.
+QString refusalMessage(const TableRefusal& refusal, texts::Language language);
 
 // The switch data file of a model: <model root>/Keychk/<model>.kch, found ignoring case.
 QString switchDataFile(const settings::Layout& layout, const QString& model);
@@ -55,6 +59,10 @@ public:
     bool swModeUsed() const { return swModeUsed_; }
     bool running() const { return running_; }
     int pollInterval() const { return lastTickOk_ ? kFastIntervalMs : kSlowIntervalMs; }
+    // False while the last poll failed: the boxes then show nothing the camcorder said.
+    bool answering() const { return lastTickOk_; }
+    // What the screens show while the camcorder does not answer.
+    QString notAnsweringText() const;
 
     // One poll: the page, then each address until one fails. True when every address answered.
     bool tick();
@@ -74,6 +82,7 @@ signals:
     void keysChanged();
     void prohibitionChanged();
     void liveModeChanged();
+    void answeringChanged();
     void finished(Outcome outcome);
 
 private:

@@ -45,10 +45,23 @@ struct SwitchTable {
 };
 
 // Why a table was refused: the message number of the string table (3300 page, 3301 address,
-// 3302 data), or 0 for a table longer than the screens hold.
+// 3302 data), or 0 for a table longer than the screens hold; and which row broke which rule, so
+// the technician can mend that row in the switch data editor.
 struct TableRefusal {
+    enum class Reason {
+        PageNotHex,        // the page is not one hexadecimal digit
+        OtherPage,         // the page differs from the first row's
+        AddressNotHex,     // the address is not two hexadecimal digits
+        TooManyAddresses,  // a 17th address
+        TooManyOnAddress,  // a 9th key on one address
+        RangeNotHex,       // the data is not "LL-HH" in hexadecimal digits
+        RangeInverted,     // LL above HH
+        TooManyRows,       // a 129th row
+    };
     int messageId = 0;
     int row = 0;  // 0-based row that broke the rule
+    Reason reason = Reason::RangeNotHex;
+    SwitchRow fields;  // that row as stored
 };
 
 struct ParsedTable {
@@ -59,7 +72,9 @@ struct ParsedTable {
 // Rows must all be on the first row's page; rows of one address follow each other (a row on an
 // address that is not the current one starts a new address). Every row is a key, also a second
 // one with the same lower bound. A range that is not "LL-HH" in hexadecimal, or whose lower bound
-// is above the upper, is refused as a data error. Empty input gives a table without keys.
+// is above the upper, is refused as a data error. Only hexadecimal digits are numbers: a blank, a
+// sign or a control character anywhere in a page, address or range refuses the row. Empty input
+// gives a table without keys.
 ParsedTable parseSwitchTable(const std::vector<SwitchRow>& rows);
 
 // The range of a data text "LL-HH"; nothing when it is not one.

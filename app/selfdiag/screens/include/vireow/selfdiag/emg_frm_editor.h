@@ -32,7 +32,8 @@ private:
     QLineEdit* txtModelName_ = nullptr;
     QLineEdit* txtMDtype_ = nullptr;
     std::array<QLineEdit*, kEditorFields> txtText_{};
-    std::array<ItemLine, kHistoryCount> history_;  // not shown, kept for saving
+    std::array<ItemLine, kHistoryCount> history_;             // not shown, kept for saving
+    util::TextEncoding encoding_ = util::TextEncoding::Utf8;  // of the file loaded last
 };
 
 }  // namespace vireow::selfdiag

@@ -29,7 +29,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void done(int result) override;
 
 private:
     void showCurrent();

@@ -30,6 +30,7 @@ public:
     QLabel* label1(int box) const { return label1_.at(size_t(box)); }
     QLabel* label2() const { return label2_; }
     QLabel* label3() const { return label3_; }
+    QLabel* offNotice() const { return offNotice_; }
     QPushButton* command1() const { return command1_; }
     QPushButton* command2() const { return command2_; }
     QPushButton* command3() const { return command3_; }
@@ -51,6 +52,7 @@ private:
     std::vector<QLabel*> label1_;
     QLabel* label2_;
     QLabel* label3_;
+    QLabel* offNotice_;
     QPushButton* command1_;
     QPushButton* command2_;
     QPushButton* command3_;
@@ -91,6 +93,7 @@ private:
     void showKeys();
     void showProhibition();
     void showLiveMode();
+    void showAnswering();
     void onFinished(Outcome outcome);
 
     state::AppState& app_;
