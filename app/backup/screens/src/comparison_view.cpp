@@ -107,8 +107,13 @@ void ComparisonView::rebuild()
         auto* view = new QTableView;
         auto* model = new ComparisonGridModel(comparison_, page, view);
         view->setModel(model);
-        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // A cell shows two bytes ("AD/5C"): the columns take their contents' width, never cut to "AD/…",
+        // and the page asks for the room of all sixteen.
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        int width = view->verticalHeader()->sizeHint().width() + 2 * view->frameWidth();
+        for (int c = 0; c < 16; ++c) width += view->sizeHintForColumn(c);
+        view->setMinimumWidth(width);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, page](const QModelIndex& current) {

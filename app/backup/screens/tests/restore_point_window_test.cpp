@@ -133,6 +133,49 @@ TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
     EXPECT_FALSE(window.CmdRestoreAll->isEnabled());
 }
 
+TEST_F(RestoreWindowTest, RestoreAllAsksFirstAndNoCellIsCutInEitherLanguage)
+{
+    const std::uint8_t a = cam->camcorder().byte(2, 0x20);
+    write(2, 0x20, a ^ 0xA5);
+    for (const texts::Language language : {texts::Language::English, texts::Language::Japanese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        app.language = language;
+        RestorePointTool tool(app, unit, prompter);
+        RestorePointWindow window(tool, prompter, dir.path());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.CmdCompare, Qt::LeftButton);
+        QTableView* grid = window.View->grid(2);
+        ASSERT_TRUE(grid);
+        window.View->TabPages->setCurrentWidget(grid);
+        QApplication::processEvents();
+        // "AD/5C" fits whole in every column, however wide the buttons' texts make the window.
+        for (int c = 0; c < 16; ++c) EXPECT_GE(grid->columnWidth(c), grid->sizeHintForColumn(c)) << "column " << c;
+        const QString text = grid->model()->data(cell(grid, 0x20)).toString();
+        EXPECT_EQ(text.size(), 5);
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(text));
+
+        // Every differing byte at once is asked first: "No" writes nothing.
+        test_support::ModalAnswers no({QMessageBox::No});
+        QTest::mouseClick(window.CmdRestoreAll, Qt::LeftButton);
+        ASSERT_EQ(no.texts().size(), 1);
+        EXPECT_TRUE(no.texts()[0].contains(language == texts::Language::Japanese
+                                               ? QStringLiteral("よろしいですか")
+                                               : QStringLiteral("Write all 1 differing")))
+            << no.texts()[0].toStdString();
+        EXPECT_EQ(cam->camcorder().byte(2, 0x20), a ^ 0xA5);
+        EXPECT_EQ(tool.points().size(), 1u) << "no point taken either";
+        if (language == texts::Language::English) continue;
+
+        test_support::ModalAnswers yes({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(window.CmdRestoreAll, Qt::LeftButton);
+        EXPECT_EQ(yes.texts().size(), 2);
+        EXPECT_EQ(cam->camcorder().byte(2, 0x20), a);
+        EXPECT_EQ(window.View->LblSummary->text(), "Same");
+        EXPECT_EQ(window.CmdRestoreAll->text(), QStringLiteral("すべて戻す"));
+    }
+}
+
 TEST_F(RestoreWindowTest, ComparisonWindowStepsWithTheKeysAndExports)
 {
     formats::AdjustmentImage a, b;
