@@ -345,6 +345,11 @@ Result<std::filesystem::path> RestorePointStore::makeFolder(const Selection& sel
 {
     auto dir = folder(selection);
     if (!dir) return dir.error();
+    // The Backup folder itself may be anywhere (a link to a disk of its own is fine); inside it
+    // nothing is followed.
+    std::error_code made;
+    fs::create_directories(root_, made);
+    if (made) return error("cannot create " + root_.string() + ": " + made.message());
     fs::path at = root_;
     for (const std::string* part : {&selection.model, &selection.system, &selection.destination}) {
         at /= *part;

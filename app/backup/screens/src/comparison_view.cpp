@@ -112,7 +112,8 @@ void ComparisonView::rebuild()
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         int width = view->verticalHeader()->sizeHint().width() + 2 * view->frameWidth();
-        for (int c = 0; c < 16; ++c) width += view->sizeHintForColumn(c);
+        view->resizeColumnsToContents();
+        width += view->horizontalHeader()->length();
         view->setMinimumWidth(width);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

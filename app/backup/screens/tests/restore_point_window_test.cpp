@@ -150,7 +150,9 @@ TEST_F(RestoreWindowTest, RestoreAllAsksFirstAndNoCellIsCutInEitherLanguage)
         window.View->TabPages->setCurrentWidget(grid);
         QApplication::processEvents();
         // "AD/5C" fits whole in every column, however wide the buttons' texts make the window.
-        for (int c = 0; c < 16; ++c) EXPECT_GE(grid->columnWidth(c), grid->sizeHintForColumn(c)) << "column " << c;
+        for (int c = 0; c < 16; ++c)
+            EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                << "column " << c;
         const QString text = grid->model()->data(cell(grid, 0x20)).toString();
         EXPECT_EQ(text.size(), 5);
         EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(text));
