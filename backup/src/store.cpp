@@ -187,9 +187,9 @@ std::optional<std::string> notRegularFile(const fs::path& path)
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(path, ec).type();
     if (type == fs::file_type::not_found || type == fs::file_type::regular) return std::nullopt;
-    if (type == fs::file_type::symlink) return path.string() + " is a symbolic link; left alone";
+    if (type == fs::file_type::symlink) return path.string() + " is a symbolic link";
     if (ec) return "cannot examine " + path.string() + ": " + ec.message();
-    return path.string() + " is not a regular file; left alone";
+    return path.string() + " is not a regular file";
 }
 
 // "2026-12-13T23:22:33+09:00" -> "20261213-232233"; empty when it is not such a time.
@@ -532,7 +532,7 @@ Result<std::vector<RestorePoint>> RestorePointStore::list(const Selection& selec
         at /= *part;
         const fs::file_type type = fs::symlink_status(at, ec).type();
         if (type == fs::file_type::directory) continue;
-        if (type != fs::file_type::not_found) skip(at.string() + " is not a folder (a link?); left alone");
+        if (type != fs::file_type::not_found) skip(at.string() + " is not a folder (a link?)");
         return points;
     }
 

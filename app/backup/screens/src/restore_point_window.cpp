@@ -19,7 +19,7 @@ RestorePointWindow::RestorePointWindow(RestorePointTool& tool, prompt::Prompter&
     setWindowTitle(text(Text::WindowTitle, language));
     LblSelection = new QLabel(this);
     LstPoints = new QListWidget(this);
-    LstPoints->setMinimumWidth(330);
+    LstPoints->setMinimumWidth(440);
     LblSkipped = new QLabel(this);
     LblSkipped->setWordWrap(true);
     LblSkipped->setTextInteractionFlags(Qt::TextSelectableByMouse);
