@@ -70,9 +70,12 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeAPointPerOperation)
     selfdiag::SelfDiagTool diag(state, unit, prompter);
     diag.clear(selfdiag::SelfDiagTool::Clear::Emg);
     ASSERT_EQ(cam.byte(0xA, 0x40), 0x00) << "the clear wrote";
+    // Leaving released the flag once more as an operation of its own; the clear found the memory it
+    // left and kept no copy of it.
     listed = points();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed.front().operation, "selfdiag-clear");
+    EXPECT_TRUE(listed.front().unchangedSince);
     std::string error;
     const auto saved = formats::readAdjustmentData(listed.front().file, &error);
     ASSERT_TRUE(saved) << error;
@@ -80,7 +83,10 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeAPointPerOperation)
     EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);    // and before the permission was written
 
     diag.clear(selfdiag::SelfDiagTool::Clear::Ejects);
-    EXPECT_EQ(points().size(), 4u);
+    listed = points();
+    ASSERT_EQ(listed.size(), 5u);
+    EXPECT_EQ(listed.front().operation, "selfdiag-clear");
+    EXPECT_FALSE(listed.front().unchangedSince) << "the EMG clear changed the memory";
 }
 
 }  // namespace
