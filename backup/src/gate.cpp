@@ -16,23 +16,16 @@ void RestorePointGate::setSelection(const Selection& selection, const std::vecto
     pages_ = pages;
 }
 
-bool RestorePointGate::takesOwnPoint(std::string_view operation)
-{
-    constexpr std::string_view suffix = "-restore";
-    return operation.size() >= suffix.size() && operation.substr(operation.size() - suffix.size()) == suffix;
-}
-
 RestorePointGate::Decision RestorePointGate::beforeWrite(std::string_view operation, bool writeAnyway)
 {
     Decision decision;
-    if (!settings_.enabled || (taken_ && !takesOwnPoint(operation))) {
+    if (!settings_.enabled) {
         decision.mayWrite = true;
         return decision;
     }
     if (!selection_) {
         decision.problem = "no camcorder selected to save before writing";
         decision.mayWrite = writeAnyway;
-        taken_ = writeAnyway;
         return decision;
     }
     Snapshot snap = writeAnyway && pending_ ? std::move(*pending_) : takeSnapshot(pages_);
@@ -42,7 +35,7 @@ RestorePointGate::Decision RestorePointGate::beforeWrite(std::string_view operat
         pending_ = std::move(snap);
         return decision;
     }
-    auto saved = store_.save(*selection_, operation, snap.image, snap.pages, settings_.keep);
+    auto saved = store_.saveIfChanged(*selection_, operation, snap.image, snap.pages, settings_.keep);
     if (saved) {
         decision.point = std::move(saved).value();
     } else {
@@ -53,7 +46,6 @@ RestorePointGate::Decision RestorePointGate::beforeWrite(std::string_view operat
         }
     }
     decision.mayWrite = true;
-    taken_ = true;
     return decision;
 }
 

@@ -58,6 +58,7 @@ struct NameParts {
     std::string stamp;
     std::string operation;
     int counter = 1;
+    int later = 0;  // an unchanged entry: after the point of this counter, in the index's order
 };
 
 std::optional<NameParts> parseFileName(std::string_view name)
@@ -85,8 +86,7 @@ std::optional<NameParts> parseFileName(std::string_view name)
 // Newest first: later stamp, then the higher same-second counter.
 bool newerThan(const NameParts& a, const NameParts& b)
 {
-    if (a.stamp != b.stamp) return a.stamp > b.stamp;
-    return a.counter > b.counter;
+    return std::tie(a.stamp, a.counter, a.later) > std::tie(b.stamp, b.counter, b.later);
 }
 
 struct LocalTime {
@@ -148,11 +148,15 @@ std::string indexLine(const RestorePoint& point)
            pagesText(point.pages) + '\t' + std::to_string(point.unread.size()) + '\t' + unreadText(point.unread) + '\n';
 }
 
-// One line of the index, or nothing when it is not sound.
-std::optional<RestorePoint> parseIndexLine(std::string_view line, const fs::path& folder)
+constexpr std::string_view kUnchangedMark = "unchanged";
+
+// One line of the index, or nothing when it is not sound. *unchanged tells a line that records a
+// memory found the same as the point it names.
+std::optional<RestorePoint> parseIndexLine(std::string_view line, const fs::path& folder, bool* unchanged)
 {
     const auto f = split(line, '\t');
-    if (f.size() != 9) return std::nullopt;
+    *unchanged = f.size() == 10 && f[9] == kUnchangedMark;
+    if (f.size() != 9 && !*unchanged) return std::nullopt;
     if (!parseFileName(f[1]) || f[1].find('/') != std::string_view::npos) return std::nullopt;
     RestorePoint point;
     point.time = std::string(f[0]);
@@ -176,12 +180,45 @@ std::optional<RestorePoint> parseIndexLine(std::string_view line, const fs::path
     return point;
 }
 
+// Why the store must leave `path` alone: a link, a device, a FIFO, a folder. nullopt for a regular
+// file or nothing at all.
+std::optional<std::string> notRegularFile(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::regular) return std::nullopt;
+    if (type == fs::file_type::symlink) return path.string() + " is a symbolic link";
+    if (ec) return "cannot examine " + path.string() + ": " + ec.message();
+    return path.string() + " is not a regular file";
+}
+
+// "2026-12-13T23:22:33+09:00" -> "20261213-232233"; empty when it is not such a time.
+std::string stampFromIso(std::string_view iso)
+{
+    if (iso.size() < 19 || iso[4] != '-' || iso[7] != '-' || iso[10] != 'T' || iso[13] != ':' || iso[16] != ':')
+        return {};
+    std::string stamp = std::string(iso.substr(0, 4)) + std::string(iso.substr(5, 2)) + std::string(iso.substr(8, 2)) +
+                        '-' + std::string(iso.substr(11, 2)) + std::string(iso.substr(14, 2)) +
+                        std::string(iso.substr(17, 2));
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        if (i != 8 && !isDigit(stamp[i])) return {};
+    return stamp;
+}
+
+bool sameBytes(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 // The index as lines (without their LF), the comment lines left out. A missing index is empty.
 Result<std::vector<std::string>> readIndexLines(const fs::path& folder)
 {
     const fs::path path = folder / kIndexName;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return std::vector<std::string>{};
+    if (auto issue = notRegularFile(path)) return error(*issue);
     std::string reason;
     const auto bytes = formats::readWholeFile(path, &reason, kIndexMaxBytes);
     if (!bytes) return error(reason);
@@ -196,6 +233,11 @@ Result<std::vector<std::string>> readIndexLines(const fs::path& folder)
 
 bool writeIndex(const fs::path& folder, const std::vector<std::string>& lines, std::string* reason)
 {
+    // Checked again just before writing: the save writes through a link, which must not lead out.
+    if (auto issue = notRegularFile(folder / kIndexName)) {
+        *reason = *issue;
+        return false;
+    }
     std::string bytes(kIndexHeader);
     for (const std::string& line : lines) bytes += line + '\n';
     return formats::writeFileAtomically(folder / kIndexName, bytes, reason);
@@ -297,20 +339,89 @@ Result<std::filesystem::path> RestorePointStore::folder(const Selection& selecti
     return root_ / selection.model / selection.system / selection.destination;
 }
 
-Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::string_view operation,
-                                             formats::AdjustmentImage image, std::vector<int> pages, int keep)
+// The selection's folder, made where missing. A part that exists as anything but a folder (a link
+// above all, which could lead out of the Backup folder) is refused.
+Result<std::filesystem::path> RestorePointStore::makeFolder(const Selection& selection) const
 {
     auto dir = folder(selection);
     if (!dir) return dir.error();
+    // The Backup folder itself may be anywhere (a link to a disk of its own is fine); inside it
+    // nothing is followed.
+    std::error_code made;
+    fs::create_directories(root_, made);
+    if (made) return error("cannot create " + root_.string() + ": " + made.message());
+    fs::path at = root_;
+    for (const std::string* part : {&selection.model, &selection.system, &selection.destination}) {
+        at /= *part;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(at, ec).type();
+        if (type == fs::file_type::directory) continue;
+        if (type == fs::file_type::not_found) {
+            if (!fs::create_directory(at, ec) && ec) return error("cannot create " + at.string() + ": " + ec.message());
+            continue;
+        }
+        if (type == fs::file_type::symlink) return error(at.string() + " is a symbolic link, not a folder");
+        return error("cannot create " + at.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
+    }
+    return dir;
+}
+
+Status RestorePointStore::addIndexLine(const fs::path& dir, const RestorePoint& point, bool unchanged) const
+{
+    // The index is read before it is rewritten so that the lines it holds stay as they were, even
+    // the ones this version cannot read.
+    auto lines = readIndexLines(dir);
+    if (!lines) return lines.error();
+    std::string line = indexLine(point);
+    line.pop_back();  // its LF
+    if (unchanged) line += '\t' + std::string(kUnchangedMark);
+    lines->push_back(std::move(line));
+    std::string reason;
+    if (!writeIndex(dir, *lines, &reason)) return error(reason);
+    return {};
+}
+
+Result<RestorePoint> RestorePointStore::saveIfChanged(const Selection& selection, std::string_view operation,
+                                                      formats::AdjustmentImage image, std::vector<int> pages, int keep)
+{
+    pages = normalisedPages(std::move(pages));
+    auto listed = list(selection);
+    if (!listed || listed->empty() || !listed->front().indexed || listed->front().pages != pages ||
+        operationIssue(operation))
+        return save(selection, operation, std::move(image), std::move(pages), keep);
+    const RestorePoint& newest = listed->front();
+    const auto held = formats::readAdjustmentData(newest.file);
+    if (!held || !held->ok()) return save(selection, operation, std::move(image), std::move(pages), keep);
+    for (int p : pages)
+        for (int a = 0; a < formats::kPageSize; ++a)
+            if (!sameBytes(held->image.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)],
+                           image.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)]))
+                return save(selection, operation, std::move(image), std::move(pages), keep);
+
+    RestorePoint same = newest;
+    same.time = localTime(clock_()).iso;
+    same.operation = std::string(operation);
+    same.unchangedSince = newest.unchangedSince ? *newest.unchangedSince : newest.time;
+    // Not recorded, the memory is still kept: as a copy of its own.
+    if (!addIndexLine(newest.file.parent_path(), same, true).ok())
+        return save(selection, operation, std::move(image), std::move(pages), keep);
+    return same;
+}
+
+Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::string_view operation,
+                                             formats::AdjustmentImage image, std::vector<int> pages, int keep)
+{
+    auto named = folder(selection);
+    if (!named) return named.error();
     if (const auto issue = operationIssue(operation))
         return error("the operation \"" + std::string(operation) + "\" cannot name a restore point: it " + *issue);
     pages = normalisedPages(std::move(pages));
     if (!pages.empty() && (pages.front() < 0 || pages.back() >= formats::kPageCount))
         return error("a restore point holds pages 0-F only");
 
+    auto dir = makeFolder(selection);
+    if (!dir) return dir.error();
     std::error_code ec;
-    fs::create_directories(*dir, ec);
-    if (ec) return error("cannot create " + dir->string() + ": " + ec.message());
 
     const LocalTime now = localTime(clock_());
     RestorePoint point;
@@ -328,6 +439,11 @@ Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::st
     }
     const std::string base = now.stamp + "-" + point.operation;
     for (int n = counter;; ++n) {
+        // A longer counter would give a name that is never listed.
+        if (n > kMaxSameSecondCounter)
+            return error("no restore point written: " + dir->string() +
+                         " already holds the most points one second can name (" +
+                         std::to_string(kMaxSameSecondCounter) + ")");
         const std::string stem = n == 1 ? base : base + "-" + std::to_string(n);
         const fs::path candidate = *dir / (stem + ".dat");
         const int r = reserve(candidate);
@@ -344,15 +460,8 @@ Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::st
         return error(reason);
     }
 
-    // The index is read before it is rewritten so that the lines it holds stay as they were, even
-    // the ones this version cannot read.
-    auto lines = readIndexLines(*dir);
-    if (!lines)
-        return error("restore point " + point.file.string() + " written, but not indexed: " + lines.error().text);
-    lines->push_back(indexLine(point));
-    lines->back().pop_back();  // its LF
-    if (!writeIndex(*dir, *lines, &reason))
-        return error("restore point " + point.file.string() + " written, but not indexed: " + reason);
+    if (Status indexed = addIndexLine(*dir, point, false); !indexed.ok())
+        return error("restore point " + point.file.string() + " written, but not indexed: " + indexed.error().text);
 
     if (keep > 0) prune(selection.model, keep, point.file);
     return point;
@@ -368,15 +477,18 @@ void RestorePointStore::prune(const std::string& model, int keep, const fs::path
     };
     std::vector<Found> found;
     std::error_code ec;
+    // Folders only, never through a link: a link could lead to files that are not points.
+    if (fs::symlink_status(root_ / model, ec).type() != fs::file_type::directory) return;
     for (const fs::directory_entry& system : fs::directory_iterator(root_ / model, ec)) {
-        if (!system.is_directory(ec)) continue;
+        if (system.symlink_status(ec).type() != fs::file_type::directory) continue;
         for (const fs::directory_entry& destination : fs::directory_iterator(system.path(), ec)) {
-            if (!destination.is_directory(ec)) continue;
+            if (destination.symlink_status(ec).type() != fs::file_type::directory) continue;
             const Selection s{model, system.path().filename().string(), destination.path().filename().string()};
             auto points = list(s);
             if (!points) continue;
             for (const RestorePoint& p : *points)
-                if (auto name = parseFileName(p.file.filename().string())) found.push_back({*name, p.file});
+                if (auto name = p.unchangedSince ? std::nullopt : parseFileName(p.file.filename().string()))
+                    found.push_back({*name, p.file});
         }
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -405,28 +517,63 @@ void RestorePointStore::prune(const std::string& model, int keep, const fs::path
     }
 }
 
-Result<std::vector<RestorePoint>> RestorePointStore::list(const Selection& selection) const
+Result<std::vector<RestorePoint>> RestorePointStore::list(const Selection& selection,
+                                                          std::vector<std::string>* skipped) const
 {
     auto dir = folder(selection);
     if (!dir) return dir.error();
     std::vector<RestorePoint> points;
+    const auto skip = [&](std::string why) {
+        if (skipped) skipped->push_back(std::move(why));
+    };
     std::error_code ec;
-    if (!fs::is_directory(*dir, ec)) return points;
+    fs::path at = root_;
+    for (const std::string* part : {&selection.model, &selection.system, &selection.destination}) {
+        at /= *part;
+        const fs::file_type type = fs::symlink_status(at, ec).type();
+        if (type == fs::file_type::directory) continue;
+        if (type != fs::file_type::not_found) skip(at.string() + " is not a folder (a link?)");
+        return points;
+    }
 
     std::map<std::string, RestorePoint> indexed;
+    // Found unchanged, each with where it sorts: after the last point its second had then.
+    std::vector<std::pair<NameParts, RestorePoint>> unchanged;
     if (auto lines = readIndexLines(*dir)) {
-        for (const std::string& line : *lines)
-            if (auto point = parseIndexLine(line, *dir)) indexed[point->file.filename().string()] = std::move(*point);
+        std::map<std::string, int> lastCounter;  // stamp -> counter of its newest point so far
+        for (const std::string& line : *lines) {
+            bool same = false;
+            auto point = parseIndexLine(line, *dir, &same);
+            if (!point) continue;
+            if (same) {
+                const std::string stamp = stampFromIso(point->time);
+                if (stamp.empty()) continue;
+                NameParts key{stamp, point->operation, lastCounter[stamp], static_cast<int>(unchanged.size()) + 1};
+                unchanged.emplace_back(std::move(key), std::move(*point));
+            } else {
+                const auto name = parseFileName(point->file.filename().string());
+                lastCounter[name->stamp] = std::max(lastCounter[name->stamp], name->counter);
+                indexed[point->file.filename().string()] = std::move(*point);
+            }
+        }
+    } else {
+        skip(lines.error().text);
     }
 
     std::vector<std::pair<NameParts, RestorePoint>> found;
+    std::map<std::string, std::string> pointTimes;  // file name -> the time of its point
     fs::directory_iterator it(*dir, ec);
     if (ec) return error("cannot list " + dir->string() + ": " + ec.message());
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         const auto parts = parseFileName(name);
-        if (!parts || !entry.is_regular_file(ec)) continue;
+        if (!parts) continue;
+        if (auto issue = notRegularFile(entry.path())) {
+            skip(*issue);
+            continue;
+        }
         if (auto known = indexed.find(name); known != indexed.end()) {
+            pointTimes[name] = known->second.time;
             found.emplace_back(*parts, known->second);
             continue;
         }
@@ -436,7 +583,15 @@ Result<std::vector<RestorePoint>> RestorePointStore::list(const Selection& selec
         point.selection = selection;
         point.operation = parts->operation;
         point.indexed = false;
+        pointTimes[name] = point.time;
         found.emplace_back(*parts, std::move(point));
+    }
+    // A memory found unchanged is listed at its own time, and only while the point it names is there.
+    for (auto& [key, entry] : unchanged) {
+        const auto of = pointTimes.find(entry.file.filename().string());
+        if (of == pointTimes.end()) continue;
+        entry.unchangedSince = of->second;
+        found.emplace_back(std::move(key), std::move(entry));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return newerThan(a.first, b.first); });
     points.reserve(found.size());

@@ -1,4 +1,4 @@
-// One restore point per connection, before the first write, through the simulated camcorder.
+// The restore point before each writing operation, through the simulated camcorder.
 #include "vireow/backup/gate.h"
 
 #include <vireow/driver_control.h>
@@ -58,48 +58,85 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(Gate, OnePointPerConnectionAndSelection)
+std::size_t datFiles(const fs::path& folder)
 {
-    open();
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) n += e.path().extension() == ".dat";
+    return n;
+}
+
+// On a bench camcorders of one model are swapped without anything the program notices: each
+// operation reads the memory, and only a memory that differs from the newest point costs a file.
+TEST_F(Gate, EveryOperationIsCoveredAndAnUnchangedMemoryKeepsNoSecondCopy)
+{
+    sim::Unit& unit = openUnit("");
     RestorePointGate gate(store());
     gate.setSelection(a10_, {0, 3});
     auto d = gate.beforeWrite("datahandling-write");
     EXPECT_TRUE(d.mayWrite);
     ASSERT_TRUE(d.point) << d.problem;
+    EXPECT_FALSE(d.point->unchangedSince);
     EXPECT_EQ(d.point->pages, (std::vector<int>{0, 3}));
-    EXPECT_EQ(d.problem, "");
-    for (const char* op : {"datahandling-write", "sw-mode", "selfdiag-clear"}) {
-        d = gate.beforeWrite(op);
-        EXPECT_TRUE(d.mayWrite);
-        EXPECT_FALSE(d.point) << op;
-    }
-    EXPECT_EQ(pointCount(a10_), 1u);
+    const RestorePoint first = *d.point;
 
-    gate.setSelection(a10_, {0, 3});  // the same selection again: the same connection
-    EXPECT_FALSE(gate.beforeWrite("load").point);
-    gate.connectionEnded();
-    EXPECT_TRUE(gate.beforeWrite("load").point);
-    EXPECT_EQ(pointCount(a10_), 2u);
+    const std::uint64_t reads = unit.totalReads() + unit.totalWrites();
+    d = gate.beforeWrite("sw-mode");
+    EXPECT_TRUE(d.mayWrite);
+    ASSERT_TRUE(d.point);
+    // Every operation reads the configured pages (this camcorder's two); the comparison itself is on disk.
+    EXPECT_GT(unit.totalReads() + unit.totalWrites(), reads);
+    EXPECT_EQ(d.point->unchangedSince, first.time);
+    EXPECT_EQ(d.point->file, first.file);
+    EXPECT_EQ(datFiles(first.file.parent_path()), 1u);
 
-    const Selection u{"VW-A10", "NTSC", "U"};
-    gate.setSelection(u, {0, 3});
-    EXPECT_TRUE(gate.beforeWrite("load").point);
-    gate.setSelection(u, {0});  // another configuration
+    // The same camcorder changed, then a second camcorder of the model plugged in: each gets its point.
+    unit.camcorder().setByte(3, 0x10, 0x77);
+    d = gate.beforeWrite("test-run");
+    ASSERT_TRUE(d.point);
+    EXPECT_FALSE(d.point->unchangedSince);
+    auto second = std::make_shared<sim::Camcorder>(unit.camcorder());
+    second->setByte(0, 0x20, 0x01);
+    unit.setCamcorder(second);
+    d = gate.beforeWrite("datahandling-write");
+    ASSERT_TRUE(d.point);
+    EXPECT_FALSE(d.point->unchangedSince);
+    const auto held = formats::readAdjustmentData(d.point->file);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->image.entries[0][0x20], "01");
+    EXPECT_EQ(held->image.entries[3][0x10], "77");
+    EXPECT_EQ(datFiles(first.file.parent_path()), 3u);
+
+    // Listed newest first, the unchanged one in its place between the points.
+    auto listed = store().list(a10_);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 4u);
+    EXPECT_EQ((*listed)[0].file, d.point->file);
+    EXPECT_EQ((*listed)[2].operation, "sw-mode");
+    EXPECT_EQ((*listed)[2].unchangedSince, first.time);
+    EXPECT_EQ((*listed)[3].file, first.file);
+    EXPECT_FALSE((*listed)[3].unchangedSince);
+
+    // Another configuration is another set of pages: a point of its own, never "unchanged".
+    gate.setSelection(a10_, {0});
     d = gate.beforeWrite("load");
     ASSERT_TRUE(d.point);
+    EXPECT_FALSE(d.point->unchangedSince);
     EXPECT_EQ(d.point->pages, (std::vector<int>{0}));
-    EXPECT_EQ(pointCount(u), 2u);
 
     // Off: writes go ahead without a point. Keep bounds the folder once a point is written.
+    const Selection u{"VW-A10", "NTSC", "U"};
+    gate.setSelection(u, {0, 3});
     gate.setSettings({false, 0});
-    gate.connectionEnded();
     d = gate.beforeWrite("load");
     EXPECT_TRUE(d.mayWrite);
     EXPECT_FALSE(d.point);
+    EXPECT_EQ(pointCount(u), 0u);
     gate.setSettings({true, 1});
+    ASSERT_TRUE(gate.beforeWrite("load").point);
+    unit.camcorder().setByte(0, 0x21, 0x02);
     d = gate.beforeWrite("load");
     ASSERT_TRUE(d.point);
-    auto listed = store().list(u);
+    listed = store().list(u);
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->size(), 1u);
     EXPECT_EQ(listed->front().file, d.point->file);
@@ -115,7 +152,6 @@ TEST_F(Gate, MemoryThatCannotBeReadStopsTheWriteUnlessWrittenAnyway)
     EXPECT_FALSE(d.mayWrite);
     EXPECT_FALSE(d.point);
     EXPECT_NE(d.problem.find("page(s) 0 could not be read"), std::string::npos) << d.problem;
-    EXPECT_FALSE(gate.pointTakenThisConnection());
     EXPECT_EQ(pointCount(a10_), 0u);
 
     d = gate.beforeWrite("datahandling-write", true);
@@ -123,7 +159,8 @@ TEST_F(Gate, MemoryThatCannotBeReadStopsTheWriteUnlessWrittenAnyway)
     ASSERT_TRUE(d.point);
     EXPECT_NE(d.problem, "");
     EXPECT_EQ(d.point->unread.size(), 256u);  // page 0 asked for and not read; page 3 not tried
-    EXPECT_TRUE(gate.beforeWrite("datahandling-write").mayWrite);
+    // The next operation is judged afresh, not let through on the answer to this one.
+    EXPECT_FALSE(gate.beforeWrite("datahandling-write").mayWrite);
     EXPECT_EQ(pointCount(a10_), 1u);
 
     // A point that cannot be stored stops the write too, until the technician writes anyway.
@@ -154,20 +191,6 @@ TEST_F(Gate, WritingAnywaySavesWhatTheStoppedCallReadWithoutReadingAgain)
     EXPECT_TRUE(d.mayWrite);
     ASSERT_TRUE(d.point);
     EXPECT_FALSE(d.point->unread.empty());
-}
-
-TEST_F(Gate, RestoreTakesAPointOfItsOwn)
-{
-    open();
-    RestorePointGate gate(store());
-    gate.setSelection(a10_, {0, 3});
-    EXPECT_TRUE(gate.beforeWrite("datahandling-write").point);
-    EXPECT_FALSE(gate.beforeWrite("adjust-run").point);
-    auto d = gate.beforeWrite("datahandling-restore");
-    ASSERT_TRUE(d.point);
-    EXPECT_EQ(d.point->operation, "datahandling-restore");
-    EXPECT_FALSE(gate.beforeWrite("adjust-run").point);
-    EXPECT_EQ(pointCount(a10_), 2u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 
 namespace vireow::backup {
 namespace {
@@ -276,6 +277,158 @@ TEST_F(Store, ListingSurvivesAMissingOrDamagedIndex)
     listed = store().list({"VW-B20", "PAL", "EUR"});
     ASSERT_TRUE(listed);
     EXPECT_TRUE(listed->empty());
+}
+
+TEST_F(Store, AnUnchangedMemoryIsRecordedWithoutASecondCopy)
+{
+    auto first = store().saveIfChanged(selection_, "datahandling-write", image_, {0, 3});
+    ASSERT_TRUE(first) << first.error().text;
+    EXPECT_FALSE(first->unchangedSince);
+    now_ += std::chrono::minutes(1);
+    AdjustmentImage lower = image_;
+    lower.entries[0][0] = "5a";  // the same byte, however it is written
+    auto same = store().saveIfChanged(selection_, "test-run", lower, {3, 0});
+    ASSERT_TRUE(same) << same.error().text;
+    EXPECT_EQ(same->file, first->file);
+    EXPECT_EQ(same->unchangedSince, first->time);
+    EXPECT_EQ(same->time, "2026-12-13T23:23:33+09:00");
+    now_ += std::chrono::minutes(1);
+    ASSERT_TRUE(store().saveIfChanged(selection_, "sw-mode", image_, {0, 3}));  // unchanged since the first still
+
+    // What is not the same takes a point: a byte, another set of pages.
+    struct Case {
+        const char* what;
+        int page, address;
+        const char* value;
+        std::vector<int> pages;
+    };
+    for (const Case& c : {Case{"a byte", 3, 0xFF, "01", {0, 3}}, Case{"an unread byte", 0, 0x10, "xx", {0, 3}},
+                          Case{"other pages", 0, 0, "5A", {0}}}) {
+        SCOPED_TRACE(c.what);
+        now_ += std::chrono::minutes(1);
+        AdjustmentImage changed = image_;
+        changed.entries[static_cast<std::size_t>(c.page)][static_cast<std::size_t>(c.address)] = c.value;
+        auto point = store().saveIfChanged(selection_, "load", changed, c.pages);
+        ASSERT_TRUE(point) << point.error().text;
+        EXPECT_FALSE(point->unchangedSince);
+        EXPECT_NE(point->file, first->file);
+    }
+
+    auto listed = store().list(selection_);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 6u);
+    EXPECT_EQ((*listed)[3].operation, "sw-mode");
+    EXPECT_EQ((*listed)[3].unchangedSince, first->time);
+    EXPECT_EQ((*listed)[4].operation, "test-run");
+    EXPECT_EQ((*listed)[4].file, first->file);
+    EXPECT_EQ((*listed)[5].file, first->file);
+    EXPECT_FALSE((*listed)[5].unchangedSince);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 5) << "4 points and the index";
+
+    // Keep counts files, and an unchanged entry goes with the point it names.
+    now_ += std::chrono::minutes(1);
+    AdjustmentImage other = image_;
+    other.entries[3][0] = "42";
+    ASSERT_TRUE(store().saveIfChanged(selection_, "load", other, {0, 3}, 2));
+    listed = store().list(selection_);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 2u);
+    for (const auto& p : *listed) EXPECT_FALSE(p.unchangedSince) << p.file;
+    EXPECT_EQ(index().find("test-run"), std::string::npos) << index();
+}
+
+// Nothing named like a point, an index or a selection folder is followed out of the Backup folder.
+TEST_F(Store, LinksAndOtherNonRegularFilesAreLeftAloneAndSaid)
+{
+    const fs::path outside = home_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "precious.txt") << "keep me\n";
+    ASSERT_TRUE(store().save(selection_, "load", image_, {0}));
+    now_ += std::chrono::seconds(1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        enum { Saved, NotIndexed, Refused } saves;
+        std::string skipped;  // what the listing says it left alone
+    };
+    const std::vector<Case> cases = {
+        {"index linked to a file outside",
+         [&] {
+             fs::remove(folder() / "index.tsv"), fs::create_symlink(outside / "precious.txt", folder() / "index.tsv");
+         },
+         Case::NotIndexed, "index.tsv is a symbolic link"},
+        {"index linked to a missing file",
+         [&] { fs::remove(folder() / "index.tsv"), fs::create_symlink(outside / "new.tsv", folder() / "index.tsv"); },
+         Case::NotIndexed, "index.tsv is a symbolic link"},
+        {"index is a folder", [&] { fs::remove(folder() / "index.tsv"), fs::create_directory(folder() / "index.tsv"); },
+         Case::NotIndexed, "index.tsv is not a regular file"},
+        {"link named like a point",
+         [&] { fs::create_symlink(outside / "precious.txt", folder() / "20261213-000000-load.dat"); }, Case::Saved,
+         "20261213-000000-load.dat is a symbolic link"},
+        {"destination folder is a link",
+         [&] { fs::remove_all(folder()), fs::create_directory_symlink(outside, folder()); }, Case::Refused,
+         "JPN is not a folder"},
+        {"model folder is a link",
+         [&] {
+             fs::remove_all(home_ / "Backup" / "VW-A10");
+             fs::create_directory_symlink(outside, home_ / "Backup" / "VW-A10");
+         },
+         Case::Refused, "VW-A10 is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home_ / "Backup");
+        ASSERT_TRUE(store().save(selection_, "load", image_, {0}));
+        c.plant();
+        std::vector<std::string> skipped;
+        auto listed = store().list(selection_, &skipped);
+        ASSERT_TRUE(listed);
+        for (const auto& p : *listed) EXPECT_EQ(fs::symlink_status(p.file).type(), fs::file_type::regular) << p.file;
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_NE(skipped.front().find(c.skipped), std::string::npos) << skipped.front();
+
+        now_ += std::chrono::seconds(1);
+        for (const char* how : {"save", "unless unchanged"}) {
+            AdjustmentImage changed = image_;
+            changed.entries[0][1] = how[0] == 's' ? "01" : "02";
+            auto r = std::string(how) == "save" ? store().save(selection_, "write", changed, {0}, 1)
+                                                : store().saveIfChanged(selection_, "write", changed, {0}, 1);
+            EXPECT_EQ(r.ok(), c.saves == Case::Saved) << how;
+            if (!r.ok() && c.saves == Case::NotIndexed) {
+                EXPECT_NE(r.error().text.find("not indexed"), std::string::npos) << r.error().text;
+            }
+            if (!r.ok() && c.saves == Case::Refused) {
+                EXPECT_NE(r.error().text.find("symbolic link"), std::string::npos) << r.error().text;
+            }
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+        std::string error;
+        EXPECT_EQ(formats::readWholeFile(outside / "precious.txt", &error), "keep me\n");
+        fs::remove_all(home_ / "Backup");
+    }
+}
+
+TEST_F(Store, TheSameSecondCounterStopsWhereNamesAreStillListed)
+{
+    fs::create_directories(folder());
+    std::ofstream(folder() / ("20261213-232233-write-" + std::to_string(kMaxSameSecondCounter - 1) + ".dat")) << "x";
+    auto last = store().save(selection_, "write", image_, {0});
+    ASSERT_TRUE(last) << last.error().text;
+    EXPECT_EQ(last->file.filename(), "20261213-232233-write-999999.dat");
+    const auto beyond = store().save(selection_, "sw-mode", image_, {0});
+    ASSERT_FALSE(beyond);
+    EXPECT_NE(beyond.error().text.find("999999"), std::string::npos) << beyond.error().text;
+
+    // Every point reported saved is listed; the next second starts again.
+    auto listed = store().list(selection_);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->front().file, last->file);
+    EXPECT_EQ(listed->size(), 2u);
+    now_ += std::chrono::seconds(1);
+    auto next = store().save(selection_, "sw-mode", image_, {0});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->file.filename(), "20261213-232234-sw-mode.dat");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include <vireow/vireow.h>
 
@@ -12,6 +13,8 @@ namespace {
 WriteGuard* guard_ = nullptr;
 std::string operation_ = "write";
 bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
+// The guard stopped the current Operation scope: its later writes fail the same way unasked.
+std::optional<Error> stopped_;
 
 // -2..-6 and -11: the frame with the unit itself failed.
 bool isLinkError(int code) { return (code <= -2 && code >= -6) || code == -11; }
@@ -46,10 +49,16 @@ Status failed(int code, int page, int address)
 Status askGuard()
 {
     if (!guard_ || passed_) return {};
-    Status allowed = guard_->beforeWrite(operation_);
-    if (!allowed.ok()) return Error{kStoppedByGuard, allowed.error().text};
+    if (stopped_) return *stopped_;
     // Outside any scope each write is judged on its own.
-    passed_ = operation_ != "write";
+    const bool scoped = operation_ != "write";
+    Status allowed = guard_->beforeWrite(operation_);
+    if (!allowed.ok()) {
+        Error stop{kStoppedByGuard, allowed.error().text};
+        if (scoped) stopped_ = stop;
+        return stop;
+    }
+    passed_ = scoped;
     return {};
 }
 
@@ -78,15 +87,18 @@ bool isWriteFailure(int code) { return code < 0 || (code >= 1000 && code <= 1002
 void installGuard(WriteGuard* guard) { guard_ = guard; }
 WriteGuard* installedGuard() { return guard_; }
 
-Operation::Operation(std::string name) : previous_(std::move(operation_)), previousPassed_(passed_)
+Operation::Operation(std::string name)
+    : previous_(std::move(operation_)), previousPassed_(passed_), previousStopped_(std::move(stopped_))
 {
     operation_ = std::move(name);
     passed_ = false;
+    stopped_.reset();
 }
 Operation::~Operation()
 {
     operation_ = std::move(previous_);
     passed_ = previousPassed_;
+    stopped_ = std::move(previousStopped_);
 }
 std::string Operation::current() { return operation_; }
 

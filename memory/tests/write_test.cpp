@@ -178,16 +178,32 @@ TEST_F(Write, GuardJudgesEachOperationOnceAndCanStopIt)
         EXPECT_EQ(writePage(2, page).errorNumber(), kStoppedByGuard);
         EXPECT_EQ(writePermission(config_, true).errorNumber(), kStoppedByGuard);
     }
-    // A refused operation is asked again at each try: nothing of it was written.
-    EXPECT_EQ(guard.asked.size(), 4u);
+    // The technician answered once for the operation: its later writes stop unasked, and nothing
+    // of it was written.
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"test-run"}));
     EXPECT_EQ(unit.frameCount(), frames);
     EXPECT_EQ(unit.camcorder().byte(2, 0x10), 0x33);
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x5C);
 
+    // A stop belongs to its operation: the next one (and one nested in a stopped one) asks afresh,
+    // and a stopped inner scope leaves its outer scope as it was.
+    guard.refuse = false;
+    {
+        Operation op("test-run");
+        EXPECT_TRUE(writeByte(2, 0x10, 0x45).ok());
+        {
+            guard.refuse = true;
+            Operation inner("sw-mode");
+            EXPECT_EQ(writeByte(2, 0x10, 0x46).errorNumber(), kStoppedByGuard);
+        }
+        EXPECT_TRUE(writeByte(2, 0x10, 0x47).ok());
+    }
+    EXPECT_EQ(guard.asked, (std::vector<std::string>{"test-run", "test-run", "sw-mode"}));
+
     // Locking the memory again never waits for the guard.
     EXPECT_TRUE(writePermission(config_, false).ok());
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
-    EXPECT_EQ(guard.asked.size(), 4u);
+    EXPECT_EQ(guard.asked.size(), 3u);
 }
 
 // A guard that reads the camcorder (as a restore point does) before a page write must not disturb

@@ -6,6 +6,7 @@
 #include <vireow/ops/check_connect.h>
 #include <vireow/util/folders.h>
 
+#include "vireow/restorepoints/restore_point_texts.h"
 #include "vireow/restorepoints/restore_points.h"
 
 namespace vireow::restorepoints {
@@ -15,6 +16,13 @@ namespace {
 texts::Message notice(const QString& text, texts::MessageIcon icon)
 {
     return {text, QStringLiteral("VireoW"), icon, texts::MessageButtons::Ok};
+}
+
+QString shownTime(const std::string& iso)
+{
+    QString time = QString::fromStdString(iso).left(19);
+    time.replace(u'T', u' ');
+    return time;
 }
 
 QString pagesText(const std::vector<int>& pages)
@@ -46,9 +54,7 @@ QString RestorePointTool::selectionText() const
 
 void RestorePointTool::refresh()
 {
-    points_.clear();
-    const backup::RestorePointStore store(backupRoot(app_).toStdString());
-    if (auto listed = store.list(backupSelection(app_.selection))) points_ = std::move(listed).value();
+    list();
     chosen_ = -1;
     pointImage_ = {};
     compared_ = false;
@@ -64,8 +70,7 @@ void RestorePointTool::relist()
 {
     const std::filesystem::path chosenFile =
         chosen_ >= 0 ? points_[static_cast<std::size_t>(chosen_)].file : std::filesystem::path();
-    const backup::RestorePointStore store(backupRoot(app_).toStdString());
-    if (auto listed = store.list(backupSelection(app_.selection))) points_ = std::move(listed).value();
+    list();
     const auto at = std::find_if(points_.begin(), points_.end(),
                                  [&](const backup::RestorePoint& p) { return p.file == chosenFile; });
     chosen_ = at == points_.end() ? -1 : static_cast<int>(at - points_.begin());
@@ -80,15 +85,29 @@ void RestorePointTool::relist()
     }
 }
 
+void RestorePointTool::list()
+{
+    points_.clear();
+    skipped_.clear();
+    std::vector<std::string> skipped;
+    const backup::RestorePointStore store(backupRoot(app_).toStdString());
+    if (auto listed = store.list(backupSelection(app_.selection), &skipped)) points_ = std::move(listed).value();
+    for (const std::string& s : skipped)
+        skipped_ << text(Text::LeftAlone, app_.language).arg(QString::fromStdString(s));
+}
+
 QStringList RestorePointTool::pointLines() const
 {
+    const texts::Language language = app_.language;
     QStringList lines;
     for (const backup::RestorePoint& p : points_) {
-        QString time = QString::fromStdString(p.time).left(19);
-        time.replace(u'T', u' ');
-        QString line = time + "  " + QString::fromStdString(p.operation);
-        if (p.indexed) line += "  pages " + pagesText(p.pages);
-        if (!p.unread.empty()) line += QStringLiteral("  (%1 byte(s) not read)").arg(p.unread.size());
+        QString line = shownTime(p.time) + "  " + QString::fromStdString(p.operation);
+        if (p.unchangedSince) {
+            line += "  " + text(Text::UnchangedSince, language).arg(shownTime(*p.unchangedSince));
+        } else {
+            if (p.indexed) line += "  " + text(Text::Pages, language).arg(pagesText(p.pages));
+            if (!p.unread.empty()) line += "  " + text(Text::NotRead, language).arg(p.unread.size());
+        }
         lines << line;
     }
     return lines;
@@ -148,7 +167,14 @@ bool RestorePointTool::compareWithCamcorder()
     return true;
 }
 
-std::optional<backup::RestoreReport> RestorePointTool::restoreAll() { return restore(restorable_); }
+std::optional<backup::RestoreReport> RestorePointTool::restoreAll()
+{
+    // Every differing byte at once changes the camcorder most: asked first.
+    if (compared_ && !restorable_.empty() &&
+        prompter_.show(restoreAllQuestion(static_cast<int>(restorable_.size()), app_.language)) != prompt::Answer::Yes)
+        return std::nullopt;
+    return restore(restorable_);
+}
 
 std::optional<backup::RestoreReport> RestorePointTool::restorePages(const std::vector<int>& pages)
 {

@@ -3,6 +3,8 @@
 #include <vireow/formats/model_config.h>
 #include <vireow/util/folders.h>
 
+#include "vireow/restorepoints/restore_point_texts.h"
+
 namespace vireow::restorepoints {
 
 std::vector<int> configuredPages(const state::AppState& app)
@@ -20,15 +22,6 @@ backup::Selection backupSelection(const settings::Selection& selection)
 }
 
 QString backupRoot(const state::AppState& app) { return app.layout.home() + QStringLiteral("/Backup"); }
-
-texts::Message notSavedQuestion(const std::string& problem)
-{
-    QString why = QString::fromStdString(problem);
-    if (!why.isEmpty()) why = why.front().toUpper() + why.mid(1) + u'.';
-    return {QStringLiteral("The camcorder's memory could not be saved before writing; nothing was written.\n\n") + why +
-                QStringLiteral("\n\nWrite anyway, without a restore point?"),
-            QStringLiteral("VireoW"), texts::MessageIcon::Exclamation, texts::MessageButtons::YesNo};
-}
 
 RestorePoints::RestorePoints(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QObject* parent)
     : QObject(parent),
@@ -55,7 +48,7 @@ Status RestorePoints::beforeWrite(std::string_view operation)
     gate_.setSelection(backupSelection(app_.selection), configuredPages(app_));
     backup::RestorePointGate::Decision d = gate_.beforeWrite(operation);
     if (!d.mayWrite) {
-        if (prompter_.show(notSavedQuestion(d.problem)) != prompt::Answer::Yes)
+        if (prompter_.show(notSavedQuestion(QString::fromStdString(d.problem), app_.language)) != prompt::Answer::Yes)
             return Error{memory::kStoppedByGuard, "The camcorder's memory could not be saved before writing; "
                                                   "nothing was written: " +
                                                       d.problem};

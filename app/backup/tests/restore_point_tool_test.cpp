@@ -137,14 +137,17 @@ protected:
         Velk_Close();
         Velk_Select_Link("sim");
     }
-    // A writer's change: a point of the memory as it was is taken first.
-    void write(int page, int address, int data)
+    // A writer's run: a point of the memory as it was is taken before its first write.
+    struct Byte {
+        int page, address, data;
+    };
+    void write(std::initializer_list<Byte> bytes)
     {
         memory::Operation op("adjust-run");
         formats::ModelConfig config;
         config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
         ASSERT_TRUE(memory::writePermission(config, true).ok());
-        ASSERT_TRUE(memory::writeVerified(page, address, data).ok());
+        for (const Byte& b : bytes) ASSERT_TRUE(memory::writeVerified(b.page, b.address, b.data).ok());
         ASSERT_TRUE(memory::writePermission(config, false).ok());
     }
 
@@ -160,10 +163,7 @@ TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPages
 {
     const std::uint8_t a = cam->camcorder().byte(0, 0x10), b = cam->camcorder().byte(2, 0x20),
                        c = cam->camcorder().byte(10, 0x30);
-    write(0, 0x10, a ^ 0xFF);
-    write(2, 0x20, b ^ 0xFF);
-    write(10, 0x30, c ^ 0xFF);
-    write(10, 0x31, 0x00);
+    write({{0, 0x10, a ^ 0xFF}, {2, 0x20, b ^ 0xFF}, {10, 0x30, c ^ 0xFF}, {10, 0x31, 0x00}});
 
     RestorePointTool tool(app, unit, prompter);
     tool.refresh();
@@ -201,6 +201,7 @@ TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPages
     ASSERT_TRUE(tool.restorePages({10}));
     EXPECT_EQ(cam->camcorder().byte(10, 0x30), c);
     EXPECT_EQ(cam->camcorder().byte(0, 0x10), a ^ 0xFF);
+    prompter.script(prompt::Answer::Yes);  // every byte at once is asked first
     ASSERT_TRUE(tool.restoreAll());
     EXPECT_EQ(cam->camcorder().byte(0, 0x10), a);
     EXPECT_TRUE(tool.comparison().comparison().same());
@@ -215,7 +216,7 @@ TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPages
 
 TEST_F(RestorePointToolTest, AStoppedRestoreSaysNothingMoreAndAnUnreadablePointIsSaid)
 {
-    write(2, 0x20, 0x11);
+    write({{2, 0x20, 0x11}});
     RestorePointTool tool(app, unit, prompter);
     tool.refresh();
     ASSERT_TRUE(tool.choosePoint(0));
@@ -223,12 +224,13 @@ TEST_F(RestorePointToolTest, AStoppedRestoreSaysNothingMoreAndAnUnreadablePointI
     // The camcorder now lacks page A: the restore's own point cannot be whole, and the technician
     // does not write anyway.
     cam->camcorder().setPagePresent(10, false);
+    prompter.script(prompt::Answer::Yes);
     prompter.script(prompt::Answer::No);
     const std::size_t said = prompter.messages().size();
     auto report = tool.restoreAll();
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->stopped);
-    ASSERT_EQ(prompter.messages().size(), said + 1);
+    ASSERT_EQ(prompter.messages().size(), said + 2);
     EXPECT_TRUE(prompter.messages().back().text.startsWith("The camcorder's memory could not be saved"));
     EXPECT_EQ(cam->camcorder().byte(2, 0x20), 0x11);
     EXPECT_EQ(tool.reportText(), "");
@@ -236,6 +238,41 @@ TEST_F(RestorePointToolTest, AStoppedRestoreSaysNothingMoreAndAnUnreadablePointI
     QFile::resize(QString::fromStdString(tool.points()[0].file.string()), 10);
     EXPECT_FALSE(tool.choosePoint(0));
     EXPECT_TRUE(prompter.messages().back().text.startsWith("The restore point cannot be read: "));
+}
+
+TEST_F(RestorePointToolTest, ListsAMemoryFoundUnchangedAndWhatWasLeftAloneInBothLanguages)
+{
+    write({{2, 0x20, 0x11}});
+    for (const char* writer : {"sw-mode", "test-run"}) {
+        memory::Operation op(writer);
+        ASSERT_TRUE(memory::beforeWriting().ok());
+    }
+    const QString folder = dir.path() + "/Backup/VW-A10/NTSC/J";
+    ASSERT_TRUE(QFile::link(dir.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));
+
+    RestorePointTool tool(app, unit, prompter);
+    tool.refresh();
+    ASSERT_EQ(tool.points().size(), 3u);
+    const QString since = QString::fromStdString(tool.points()[1].time).left(19).replace(u'T', u' ');
+    EXPECT_TRUE(tool.pointLines()[0].endsWith("  test-run  unchanged since " + since))
+        << tool.pointLines()[0].toStdString();
+    EXPECT_TRUE(tool.pointLines()[1].endsWith("  sw-mode  pages 0 1 2 A")) << tool.pointLines()[1].toStdString();
+    ASSERT_EQ(tool.skippedLines().size(), 1);
+    EXPECT_TRUE(tool.skippedLines()[0].startsWith("left alone: ")) << tool.skippedLines()[0].toStdString();
+    EXPECT_TRUE(tool.skippedLines()[0].contains("20260101-000000-load.dat is a symbolic link"));
+
+    // The unchanged entry opens the point it names.
+    ASSERT_TRUE(tool.choosePoint(0));
+    EXPECT_EQ(tool.pointImage().byteAt(2, 0x20), 0x11);
+
+    app.language = texts::Language::Japanese;
+    tool.refresh();
+    EXPECT_TRUE(tool.pointLines()[0].endsWith(QStringLiteral("  test-run  ") + since + QStringLiteral(" から変化なし")))
+        << tool.pointLines()[0].toStdString();
+    EXPECT_TRUE(tool.pointLines()[1].endsWith(QStringLiteral("  sw-mode  ページ 0 1 2 A")))
+        << tool.pointLines()[1].toStdString();
+    EXPECT_TRUE(tool.skippedLines()[0].startsWith(QStringLiteral("使わなかったもの: ")))
+        << tool.skippedLines()[0].toStdString();
 }
 
 }  // namespace

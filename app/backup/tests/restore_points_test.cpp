@@ -1,6 +1,6 @@
-// The program's restore points on a copy of the demo home and its simulated camcorder: one point per
-// connection for every writer, a new one after the connection ended, and a write stopped (memory
-// untouched, no point deleted) when the memory cannot be saved.
+// The program's restore points on a copy of the demo home and its simulated camcorder: a point before
+// each writing operation of every writer, none copied for a memory already kept, and a write stopped
+// (memory untouched, no point deleted, asked once) when the memory cannot be saved.
 #include "vireow/restorepoints/restore_points.h"
 
 #include <chrono>
@@ -75,7 +75,7 @@ protected:
     prompt::ScriptedPrompter prompter;
 };
 
-TEST_F(RestorePointsTest, EachWriterTakesOnePointPerConnection)
+TEST_F(RestorePointsTest, EachWritingOperationIsCoveredWithoutCopiesOfAnUnchangedMemory)
 {
     sim::Unit& cam = connect();
     RestorePoints guard(app, unit, prompter);
@@ -83,61 +83,52 @@ TEST_F(RestorePointsTest, EachWriterTakesOnePointPerConnection)
     std::size_t expected = 0;
     for (const char* writer : {"datahandling-write", "adjust-run", "test-run", "sw-mode", "selfdiag-clear"}) {
         SCOPED_TRACE(writer);
-        unit.close();  // a new connection for each writer
-        ASSERT_EQ(unit.open("378"), 0);
         const std::uint8_t before = cam.camcorder().byte(2, 0x30);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeAs(writer, 0x40 + i).ok());
+        ASSERT_TRUE(writeAs(writer, before ^ 0x11).ok());
         const auto listed = points();
         ASSERT_EQ(listed.size(), ++expected);
         EXPECT_EQ(listed.front().operation, writer);
+        EXPECT_FALSE(listed.front().unchangedSince);
         EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2, 10}));
-        // The point holds the memory as it was before the first write.
+        // The point holds the memory as it was before the operation's first write.
         std::string error;
         const auto saved = formats::readAdjustmentData(listed.front().file, &error);
         ASSERT_TRUE(saved) << error;
         EXPECT_EQ(saved->image.byteAt(2, 0x30), before);
         EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);  // taken before the permission was written
     }
-    // The connection check reopens the driver: still the same connection.
-    ASSERT_TRUE(ops::CheckConnect(unit, app.selection, prompter));
+
+    // The cable pulled, another camcorder of the model plugged in, nothing failed in between: its
+    // memory is its own point before the next write.
+    auto second = std::make_shared<sim::Camcorder>(cam.camcorder());
+    second->setByte(0, 0x40, 0x99);
+    cam.setCamcorder(second);
     ASSERT_TRUE(writeAs("datahandling-write", 0x50).ok());
-    EXPECT_EQ(points().size(), expected);
-    EXPECT_TRUE(prompter.asked().empty());
-}
+    auto listed = points();
+    ASSERT_EQ(listed.size(), ++expected);
+    const auto saved = formats::readAdjustmentData(listed.front().file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->image.byteAt(0, 0x40), 0x99);
 
-TEST_F(RestorePointsTest, ConnectionEndsOnSwitchOffFailedCheckAndNewSelection)
-{
-    sim::Unit& cam = connect();
-    RestorePoints guard(app, unit, prompter);
-    guard.install();
-    ASSERT_TRUE(writeAs("datahandling-write", 0x41).ok());
-    ASSERT_EQ(points().size(), 1u);
-
-    // Switched off: the write fails on the link, and the connection is over.
-    cam.config().camcorderOn = false;
-    {
-        memory::Operation op("datahandling-write");
-        EXPECT_LT(memory::writeByte(2, 0x30, 0x42).errorNumber(), 0);
+    // An operation that finds the memory as the newest point holds it keeps no copy, and says so.
+    for (const char* writer : {"adjust-run", "sw-mode"}) {
+        memory::Operation op(writer);
+        ASSERT_TRUE(memory::beforeWriting().ok());
     }
-    cam.config().camcorderOn = true;
-    ASSERT_TRUE(writeAs("datahandling-write", 0x43).ok());
-    EXPECT_EQ(points().size(), 2u);
-
-    // A failed connection check closes the session.
-    cam.config().camcorderOn = false;
-    prompt::ScriptedPrompter quiet;
-    EXPECT_FALSE(ops::CheckConnect(unit, app.selection, quiet));
-    cam.config().camcorderOn = true;
-    ASSERT_EQ(unit.open("378"), 0);
-    ASSERT_TRUE(writeAs("adjust-run", 0x44).ok());
-    EXPECT_EQ(points().size(), 3u);
+    ++expected;  // the memory after the write of 50
+    const auto files = QDir(dir.path() + "/Backup/VW-A10/NTSC/J").entryList({"*.dat"}).size();
+    EXPECT_EQ(files, expected);
+    listed = points();
+    ASSERT_EQ(listed.size(), expected + 1);
+    EXPECT_EQ(listed.front().operation, "sw-mode");
+    EXPECT_EQ(listed.front().unchangedSince, listed[1].time);
+    EXPECT_EQ(listed.front().file, listed[1].file);
+    EXPECT_EQ(listed[1].operation, "adjust-run");
 
     // Another destination is another camcorder: its own folder.
     app.selection.destination = "U";
     app.selection.placeIn(app.layout);
     ASSERT_TRUE(writeAs("adjust-run", 0x45).ok());
-    EXPECT_EQ(points("U").size(), 1u);
-    ASSERT_TRUE(writeAs("adjust-run", 0x46).ok());
     EXPECT_EQ(points("U").size(), 1u);
     EXPECT_TRUE(prompter.asked().empty());
 }
@@ -178,6 +169,19 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
     ASSERT_EQ(points().size(), 1u);       // and deleted nothing
     EXPECT_EQ(points().front().operation, "write");
 
+    // Within the stopped operation nothing is asked or read again, however often its writer tries.
+    {
+        memory::Operation op("test-run");
+        prompter.script(prompt::Answer::No);
+        ASSERT_EQ(memory::writeByte(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
+        const auto asked = cam.frameCount();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(memory::writeVerified(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
+        EXPECT_EQ(cam.frameCount(), asked);
+    }
+    EXPECT_EQ(prompter.messages().size(), 2u);
+    EXPECT_NE(cam.camcorder().byte(2, 0x30), 0x77);
+
     // Written anyway: what was read is kept as the point, and the write goes ahead.
     prompter.script(prompt::Answer::Yes);
     EXPECT_TRUE(writeAs("datahandling-write", 0x77).ok());
@@ -186,11 +190,22 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed.front().operation, "datahandling-write");
     EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages().size(), 3u);
+
+    // The question in the technician's language.
+    app.language = texts::Language::Japanese;
+    prompter.script(prompt::Answer::No);
+    EXPECT_EQ(writeAs("sw-mode", 0x78).errorNumber(), memory::kStoppedByGuard);
+    ASSERT_EQ(prompter.messages().size(), 4u);
+    EXPECT_TRUE(prompter.messages()[3].text.startsWith(
+        QStringLiteral("書き込む前にカムコーダーのメモリーを保存できませんでした。")))
+        << prompter.messages()[3].text.toStdString();
+    EXPECT_TRUE(prompter.messages()[3].text.endsWith(QStringLiteral("リストアポイントなしで書き込みますか？")));
+    EXPECT_EQ(prompter.messages()[3].buttons, texts::MessageButtons::YesNo);
 }
 
-// A point costs exactly a full read of the configured pages, once per connection.
-TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesOncePerConnection)
+// A point costs exactly a full read of the configured pages, once per writing operation.
+TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesPerOperation)
 {
     // The demo camcorder as the program meets it (its profile's busy reads, not the tests' one).
     const QString spec = "sim,profile=" + dir.path() + "/Sim/VW-A10.ini";
@@ -216,12 +231,16 @@ TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesOncePerConnection)
     EXPECT_EQ(accesses() - before, 4 * perPage);
     std::cout << "restore point of VW-A10: " << accesses() - before << " register accesses (" << perPage << " a page), "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms on the simulator\n";
+    // Within the operation no more; the next operation reads again, also when nothing changed.
+    const auto after = accesses();
+    ASSERT_TRUE(memory::beforeWriting().ok());
+    EXPECT_EQ(accesses(), after);
     {
         memory::Operation again("adjust-run");
-        const auto second = accesses();
         ASSERT_TRUE(memory::beforeWriting().ok());
-        EXPECT_EQ(accesses(), second);
+        EXPECT_EQ(accesses() - after, 4 * perPage);
     }
+    std::cout << "an operation that finds the memory unchanged: " << accesses() - after << " register accesses\n";
 }
 
 TEST_F(RestorePointsTest, SwitchedOffInTheSettingsWritesWithoutPoints)

@@ -1,5 +1,5 @@
-// The real writers of the test menu go through the restore points the program installs: one point
-// before the first write of a connection, and a new one once the session was closed.
+// The real writers of the test menu go through the restore points the program installs: a point
+// before each writing operation, holding the memory as it was before it.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeOnePointPerConnection)
+TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeAPointPerOperation)
 {
     restorepoints::RestorePoints guard(state, unit, prompter);
     guard.install();
@@ -53,7 +53,7 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeOnePointPerConnection)
     const std::uint8_t flag = cam.byte(2, 0x20);
     ASSERT_NE(code, 0x00);
 
-    // The switch check holds its connection: setting and releasing the flag take one point.
+    // Setting and releasing the flag are two operations: a point before each.
     switchcheck::SwitchCheckTool check(state, unit, prompter);
     ASSERT_EQ(check.start(), switchcheck::Outcome::Running);
     check.swMode();
@@ -61,17 +61,21 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeOnePointPerConnection)
     check.swMode();
     ASSERT_EQ(cam.byte(2, 0x20), flag) << "and released";
     auto listed = points();
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed.front().operation, "sw-mode");
+    EXPECT_FALSE(listed.front().unchangedSince) << "the flag set is a memory of its own";
     check.leave();  // the check closes its session
 
-    // A clear opens the driver and closes it afterwards: each clear is a connection of its own.
+    // Each clear is an operation of its own.
     selfdiag::SelfDiagTool diag(state, unit, prompter);
     diag.clear(selfdiag::SelfDiagTool::Clear::Emg);
     ASSERT_EQ(cam.byte(0xA, 0x40), 0x00) << "the clear wrote";
+    // Leaving released the flag once more as an operation of its own; the clear found the memory it
+    // left and kept no copy of it.
     listed = points();
-    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed.front().operation, "selfdiag-clear");
+    EXPECT_TRUE(listed.front().unchangedSince);
     std::string error;
     const auto saved = formats::readAdjustmentData(listed.front().file, &error);
     ASSERT_TRUE(saved) << error;
@@ -79,7 +83,10 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeOnePointPerConnection)
     EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);    // and before the permission was written
 
     diag.clear(selfdiag::SelfDiagTool::Clear::Ejects);
-    EXPECT_EQ(points().size(), 3u);
+    listed = points();
+    ASSERT_EQ(listed.size(), 5u);
+    EXPECT_EQ(listed.front().operation, "selfdiag-clear");
+    EXPECT_FALSE(listed.front().unchangedSince) << "the EMG clear changed the memory";
 }
 
 }  // namespace

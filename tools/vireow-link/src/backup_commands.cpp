@@ -1,4 +1,5 @@
 #include "backup_commands.h"
+#include "backup_home.h"
 
 #include "hex_text.h"
 
@@ -94,7 +95,7 @@ int runRestore(const RestoreJob& job, Streams io)
 
 std::optional<std::string> backupNameIssue(const BackupCommand& command, const std::optional<std::string>& model)
 {
-    const backup::RestorePointStore store(command.dir);
+    const backup::RestorePointStore store(backupRoot(command.dir));
     auto folder = store.folder({model.value_or("unknown"), command.system, command.destination});
     if (folder) return std::nullopt;
     return "backup: " + folder.error().text;
@@ -103,7 +104,7 @@ std::optional<std::string> backupNameIssue(const BackupCommand& command, const s
 std::optional<BackupJob> prepareBackup(const BackupCommand& command, const std::optional<std::string>& model,
                                        Streams io)
 {
-    BackupJob job{command.dir, {model.value_or("unknown"), command.system, command.destination}, {}};
+    BackupJob job{backupRoot(command.dir), {model.value_or("unknown"), command.system, command.destination}, {}};
     const backup::RestorePointStore store(job.root);
     if (auto folder = store.folder(job.selection); !folder) {
         io.err << "vireow-link: backup: " << folder.error().text << '\n';
@@ -134,7 +135,8 @@ int runBackup(const BackupJob& job, Streams io)
     backup::RestorePointStore store(job.root);
     const backup::TakeResult taken = backup::takeRestorePoint(job.pages, store, job.selection, kOperation);
     if (taken.error) {
-        io.err << "backup: " << *taken.error << "; no restore point written\n";
+        // A store error says itself whether the file was written (a point not indexed is).
+        io.err << "backup: " << *taken.error << (taken.snapshot.problem ? "; no restore point written" : "") << '\n';
         return kExitFailed;
     }
     io.out << taken.point->file.string() << '\n';

@@ -3,6 +3,7 @@
 #include <vireow/driver_control.h>
 
 #include "backup_commands.h"
+#include "backup_home.h"
 #include "commands.h"
 #include "link_guard.h"
 #include "link_session.h"
@@ -93,8 +94,8 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         const std::vector<int> pages = loadJob      ? loadJob->configPages
                                        : restoreJob ? restoreJob->configPages
                                                     : std::vector<int>{};
-        guard.emplace(options.backupDir, backup::Selection{options.model.value_or("unknown"), "unknown", "unknown"},
-                      pages, io);
+        guard.emplace(backupRoot(options.backupDir),
+                      backup::Selection{options.model.value_or("unknown"), "unknown", "unknown"}, pages, io);
     }
 
     int code = std::visit(Overload{

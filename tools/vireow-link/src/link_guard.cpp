@@ -22,7 +22,11 @@ Status LinkGuard::beforeWrite(std::string_view operation)
         return Error{memory::kStoppedByGuard, "the camcorder's memory could not be saved before writing; nothing was "
                                               "written: " +
                                                   d.problem + " (--no-backup writes without a restore point)"};
-    if (d.point) io_.err << "restore point: " << d.point->file.string() << '\n';
+    if (d.point && d.point->unchangedSince)
+        io_.err << "restore point: unchanged since " << *d.point->unchangedSince << ", kept in "
+                << d.point->file.string() << '\n';
+    else if (d.point)
+        io_.err << "restore point: " << d.point->file.string() << '\n';
     return {};
 }
 

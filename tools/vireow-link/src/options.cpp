@@ -24,7 +24,7 @@ const char* const kUsage =
     "  backup [DIR] [--system S] [--destination D] [--cfg CFG]\n"
     "                          save the camcorder's memory (pages 0-F, or the pages of CFG) as a\n"
     "                          restore point DIR/MODEL/S/D/YYYYMMDD-HHMMSS-link-backup.dat and add it\n"
-    "                          to DIR/MODEL/S/D/index.tsv; DIR defaults to ./Backup, MODEL is NAME of\n"
+    "                          to DIR/MODEL/S/D/index.tsv; DIR defaults to the program's Backup, MODEL is NAME of\n"
     "                          --model or else \"unknown\", S and D default to \"unknown\"; nothing is\n"
     "                          saved when a page cannot be read; prints the file written\n"
     "  diff A B                compare two memory images, each a data file or the word camcorder:\n"
@@ -46,8 +46,10 @@ const char* const kUsage =
     "      for backup also the model folder of the point, and on other links only that\n"
     "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n"
     "DIR: write, load and restore first save the camcorder's memory (pages 0-F, or those of --cfg) as\n"
-    "     a restore point in DIR/MODEL/unknown/unknown, once per run (default ./Backup); a memory that\n"
-    "     cannot be read whole stops them before anything is written; --no-backup writes without one\n";
+    "     a restore point in DIR/MODEL/unknown/unknown (default: the Backup folder of the program's\n"
+    "     home: $VIREOW_HOME, the program's folder with Model/, else $XDG_DATA_HOME/VireoW); a memory\n"
+    "     the newest point already holds is recorded as unchanged, not copied; a memory that cannot be\n"
+    "     read whole stops them before anything is written; --no-backup writes without one\n";
 
 namespace {
 

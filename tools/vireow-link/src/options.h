@@ -33,7 +33,7 @@ struct LoadCommand {
     std::optional<std::string> cfg;
 };
 struct BackupCommand {
-    std::string dir = "Backup";
+    std::string dir;  // empty: the program's home's Backup folder
     std::string system = "unknown";
     std::string destination = "unknown";
     std::optional<std::string> cfg;  // the pages to take; all 16 without it
@@ -67,8 +67,9 @@ struct Options {
     std::optional<std::string> model;       // --model NAME: the simulated camcorder of that model
     int port = 0x378;                       // --port 378|3BC|278
     // Where write, load and restore save the camcorder's memory before writing: --backup DIR (the
-    // point goes to DIR/MODEL/unknown/unknown), or nothing with --no-backup.
-    std::string backupDir = "Backup";
+    // point goes to DIR/MODEL/unknown/unknown; empty: the program's home's Backup folder), or
+    // nothing with --no-backup.
+    std::string backupDir;
     bool noBackup = false;
     Command command;
 };

@@ -732,5 +732,51 @@ TEST_F(LinkCli, MemoryThatCannotBeSavedStopsTheWriteAndRestoreUsage)
     EXPECT_EQ(run({"--link", "sim", "restore", path("missing.dat")}).exit, 1);
 }
 
+// Without --backup the points go where the program lists them, found as the program finds its
+// home; nothing is written through a link out of the Backup folder.
+TEST_F(LinkCli, PointsGoToTheProgramsHomeAndNeverThroughALink)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3\nfill = 00\n");
+    const std::string memory = writeImage("m.dat", patternImage({0, 3}));
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory + ",save=" + memory;
+    const fs::path home = dir_ / "home";
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    const fs::path was = fs::current_path();
+    fs::current_path(work);
+    ::setenv("VIREOW_HOME", home.c_str(), 1);
+    const fs::path folder = home / "Backup" / "unknown" / "unknown" / "unknown";
+
+    Outcome o = run({"--link", sim, "write", "3", "10", "44"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    o = run({"--link", sim, "write", "3", "10", "44"});  // the memory the first write left: a point
+    EXPECT_EQ(o.exit, 0) << o.err;
+    o = run({"--link", sim, "write", "3", "10", "44"});  // the same again: no copy
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_NE(o.err.find("unchanged since"), std::string::npos) << o.err;
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(folder)) files += e.path().extension() == ".dat";
+    EXPECT_EQ(files, 2u);
+    EXPECT_FALSE(fs::exists(work / "Backup"));
+
+    // index.tsv made a link to a file outside: the file stays as it was, and the tool says the point is not indexed.
+    const std::string outside = writeText("outside.txt", "keep me\n");
+    fs::remove(folder / "index.tsv");
+    fs::create_symlink(outside, folder / "index.tsv");
+    o = run({"--link", sim, "backup"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.err.find("written, but not indexed"), std::string::npos) << o.err;
+    o = run({"--link", sim, "write", "3", "10", "45"});
+    EXPECT_EQ(o.exit, 1) << "stopped: the point cannot be kept";
+    releaseLink();
+    EXPECT_EQ(savedImage(memory).entries[3][0x10], "44");
+    std::string error;
+    EXPECT_EQ(formats::readWholeFile(outside, &error), "keep me\n");
+    EXPECT_EQ(fs::symlink_status(folder / "index.tsv").type(), fs::file_type::symlink);
+
+    ::unsetenv("VIREOW_HOME");
+    fs::current_path(was);
+}
+
 }  // namespace
 }  // namespace vireow::link_cli

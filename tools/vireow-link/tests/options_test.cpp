@@ -62,7 +62,7 @@ TEST(Options, AcceptsEveryCommandWithHexadecimalArguments)
         {{"load", "in.dat"}, LoadCommand{"in.dat", std::nullopt}},
         {{"load", "in.dat", "--cfg", "m.cfg"}, LoadCommand{"in.dat", "m.cfg"}},
         {{"load", "--cfg", "m.cfg", "in.dat"}, LoadCommand{"in.dat", "m.cfg"}},
-        {{"backup"}, BackupCommand{"Backup", "unknown", "unknown", std::nullopt}},
+        {{"backup"}, BackupCommand{"", "unknown", "unknown", std::nullopt}},
         {{"backup", "/srv/points"}, BackupCommand{"/srv/points", "unknown", "unknown", std::nullopt}},
         {{"backup", "--system", "PAL", "pts", "--cfg", "m.cfg", "--destination", "EUR"},
          BackupCommand{"pts", "PAL", "EUR", "m.cfg"}},

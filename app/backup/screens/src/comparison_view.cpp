@@ -107,8 +107,14 @@ void ComparisonView::rebuild()
         auto* view = new QTableView;
         auto* model = new ComparisonGridModel(comparison_, page, view);
         view->setModel(model);
-        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // A cell shows two bytes ("AD/5C"): the columns take their contents' width, never cut to "AD/…",
+        // and the page asks for the room of all sixteen.
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        int width = view->verticalHeader()->sizeHint().width() + 2 * view->frameWidth();
+        view->resizeColumnsToContents();
+        width += view->horizontalHeader()->length();
+        view->setMinimumWidth(width);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, page](const QModelIndex& current) {

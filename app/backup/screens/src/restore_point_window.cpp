@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "vireow/restorepoints/image_sources.h"
+#include "vireow/restorepoints/restore_point_texts.h"
 
 namespace vireow::restorepoints {
 
@@ -14,23 +15,29 @@ RestorePointWindow::RestorePointWindow(RestorePointTool& tool, prompt::Prompter&
                                        QWidget* parent)
     : QDialog(parent), tool_(tool)
 {
-    setWindowTitle(QStringLiteral("Restore Points"));
+    const texts::Language language = tool.language();
+    setWindowTitle(text(Text::WindowTitle, language));
     LblSelection = new QLabel(this);
     LstPoints = new QListWidget(this);
-    LstPoints->setMinimumWidth(330);
-    CmdCompare = new QPushButton(QStringLiteral("Compare with Camcorder"), this);
+    LstPoints->setMinimumWidth(440);
+    LblSkipped = new QLabel(this);
+    LblSkipped->setWordWrap(true);
+    LblSkipped->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblSkipped->hide();
+    CmdCompare = new QPushButton(text(Text::CompareWithCamcorder, language), this);
     View = new ComparisonView(tool.comparison(), prompter, exportFolder, this);
-    CmdRestoreAll = new QPushButton(QStringLiteral("Restore All"), this);
-    CmdRestorePage = new QPushButton(QStringLiteral("Restore Page"), this);
-    CmdRestoreBytes = new QPushButton(QStringLiteral("Restore Bytes"), this);
+    CmdRestoreAll = new QPushButton(text(Text::RestoreAll, language), this);
+    CmdRestorePage = new QPushButton(text(Text::RestorePage, language), this);
+    CmdRestoreBytes = new QPushButton(text(Text::RestoreBytes, language), this);
     LblReport = new QLabel(this);
     LblReport->setWordWrap(true);
     LblReport->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    CmdClose = new QPushButton(QStringLiteral("Close"), this);
+    CmdClose = new QPushButton(text(Text::Close, language), this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(LblSelection);
     left->addWidget(LstPoints, 1);
+    left->addWidget(LblSkipped);
     left->addWidget(CmdCompare);
     auto* restore = new QHBoxLayout;
     restore->addWidget(CmdRestoreAll);
@@ -70,8 +77,10 @@ void RestorePointWindow::showPoints()
         const QSignalBlocker block(LstPoints);
         LstPoints->clear();
         LstPoints->addItems(tool_.pointLines());
-        if (tool_.points().empty()) LstPoints->addItem(QStringLiteral("(no restore points)"));
+        if (tool_.points().empty()) LstPoints->addItem(text(Text::NoPoints, tool_.language()));
     }
+    LblSkipped->setText(tool_.skippedLines().join(u'\n'));
+    LblSkipped->setVisible(!tool_.skippedLines().isEmpty());
     showState();
     if (tool_.chosen() >= 0) {
         // Listed again after a restore: the point being worked on stays chosen and compared.

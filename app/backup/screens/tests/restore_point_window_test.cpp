@@ -60,13 +60,17 @@ protected:
         Velk_Close();
         Velk_Select_Link("sim");
     }
-    void write(int page, int address, int data)
+    // One run of a writer: its point is taken before the first byte.
+    struct Byte {
+        int page, address, data;
+    };
+    void write(std::initializer_list<Byte> bytes)
     {
         memory::Operation op("test-run");
         formats::ModelConfig config;
         config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
         ASSERT_TRUE(memory::writePermission(config, true).ok());
-        ASSERT_TRUE(memory::writeVerified(page, address, data).ok());
+        for (const Byte& b : bytes) ASSERT_TRUE(memory::writeVerified(b.page, b.address, b.data).ok());
         ASSERT_TRUE(memory::writePermission(config, false).ok());
     }
     QModelIndex cell(QTableView* grid, int address) { return grid->model()->index(address / 16, address % 16); }
@@ -82,8 +86,7 @@ protected:
 TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
 {
     const std::uint8_t a = cam->camcorder().byte(2, 0x20), b = cam->camcorder().byte(2, 0x21);
-    write(2, 0x20, a ^ 0x0F);
-    write(2, 0x21, b ^ 0x0F);
+    write({{2, 0x20, a ^ 0x0F}, {2, 0x21, b ^ 0x0F}});
 
     RestorePointTool tool(app, unit, prompter);
     RestorePointWindow window(tool, prompter, dir.path());
@@ -133,6 +136,52 @@ TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
     EXPECT_FALSE(window.CmdRestoreAll->isEnabled());
 }
 
+TEST_F(RestoreWindowTest, RestoreAllAsksFirstAndNoCellIsCutInEitherLanguage)
+{
+    const std::uint8_t a = cam->camcorder().byte(2, 0x20);
+    write({{2, 0x20, a ^ 0xA5}});
+    for (const texts::Language language : {texts::Language::English, texts::Language::Japanese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        app.language = language;
+        RestorePointTool tool(app, unit, prompter);
+        RestorePointWindow window(tool, prompter, dir.path());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.CmdCompare, Qt::LeftButton);
+        QTableView* grid = window.View->grid(2);
+        ASSERT_TRUE(grid);
+        window.View->TabPages->setCurrentWidget(grid);
+        window.resize(600, 400);  // as small as the technician may make it
+        QApplication::processEvents();
+        // "AD/5C" fits whole in every column, however small the window and wide the buttons' texts.
+        for (int c = 0; c < 16; ++c)
+            EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                << "column " << c;
+        const QString text = grid->model()->data(cell(grid, 0x20)).toString();
+        EXPECT_EQ(text.size(), 5);
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(text));
+
+        // Every differing byte at once is asked first: "No" writes nothing.
+        test_support::ModalAnswers no({QMessageBox::No});
+        QTest::mouseClick(window.CmdRestoreAll, Qt::LeftButton);
+        ASSERT_EQ(no.texts().size(), 1);
+        EXPECT_TRUE(no.texts()[0].contains(language == texts::Language::Japanese
+                                               ? QStringLiteral("よろしいですか")
+                                               : QStringLiteral("Write all 1 differing")))
+            << no.texts()[0].toStdString();
+        EXPECT_EQ(cam->camcorder().byte(2, 0x20), a ^ 0xA5);
+        EXPECT_EQ(tool.points().size(), 1u) << "no point taken either";
+        if (language == texts::Language::English) continue;
+
+        test_support::ModalAnswers yes({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(window.CmdRestoreAll, Qt::LeftButton);
+        EXPECT_EQ(yes.texts().size(), 2);
+        EXPECT_EQ(cam->camcorder().byte(2, 0x20), a);
+        EXPECT_EQ(window.View->LblSummary->text(), "Same");
+        EXPECT_EQ(window.CmdRestoreAll->text(), QStringLiteral("すべて戻す"));
+    }
+}
+
 TEST_F(RestoreWindowTest, ComparisonWindowStepsWithTheKeysAndExports)
 {
     formats::AdjustmentImage a, b;
@@ -152,6 +201,11 @@ TEST_F(RestoreWindowTest, ComparisonWindowStepsWithTheKeysAndExports)
         auto* view = dialog->findChild<ComparisonView*>();
         ASSERT_TRUE(view);
         seen.push_back((view->TabPages->tabText(0) + " " + view->TabPages->tabText(1)).toStdString());
+        // "11/22" whole in every column, not cut to "11/…".
+        QTableView* page0 = view->grid(0);
+        for (int c = 0; c < 16; ++c)
+            EXPECT_GE(page0->columnWidth(c), static_cast<QAbstractItemView*>(page0)->sizeHintForColumn(c))
+                << "column " << c;
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         view->TabPages->currentWidget()->setFocus();

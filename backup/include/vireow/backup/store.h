@@ -10,9 +10,13 @@
 //   time (ISO 8601 with the UTC offset), file name, model, system, destination, operation,
 //   pages taken (hex digits in order, "0125AF"), count of unread bytes, the unread bytes as
 //   page:address separated by spaces ("3:1F 3:20"; empty when none).
+// A memory found the same as the newest point gets no second copy: a line of ten fields, the nine
+// above (its own time and operation, the file of the point it equals) and "unchanged", records it.
 // The index is rewritten whole (atomically) for every change. Listing trusts the .dat files: a point
 // whose file is gone is left out, and a file the index does not know (index missing, damaged, or
-// not updated) is still listed from its name.
+// not updated) is still listed from its name. Only regular files and folders are used: a symbolic
+// link (or a device, a FIFO) named like a point, an index or a selection folder is left alone and
+// reported, so a save never writes through it to somewhere outside the Backup folder.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -62,7 +66,14 @@ struct RestorePoint {
     // False when the point was listed from its file name only (the index does not know it): time
     // then has no UTC offset, and pages and unread are empty.
     bool indexed = true;
+    // Set when this entry took no copy of its own: the memory at `time` held what the point `file`
+    // (taken at unchangedSince) holds.
+    std::optional<std::string> unchangedSince;
 };
+
+// The highest same-second counter a point name takes ("-999999"); a further point in that second
+// is refused.
+inline constexpr int kMaxSameSecondCounter = 999999;
 
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -82,11 +93,22 @@ public:
     Result<RestorePoint> save(const Selection& selection, std::string_view operation, formats::AdjustmentImage image,
                               std::vector<int> pages, int keep = 0);
 
+    // save(), unless the newest point of the selection holds the same pages with the same bytes:
+    // then only the index records that the memory was unchanged, and the entry returned names that
+    // point's file (unchangedSince set).
+    Result<RestorePoint> saveIfChanged(const Selection& selection, std::string_view operation,
+                                       formats::AdjustmentImage image, std::vector<int> pages, int keep = 0);
+
     // The points of a selection, newest first; empty when there are none or the folder is missing.
-    Result<std::vector<RestorePoint>> list(const Selection& selection) const;
+    // What was left alone (a link or other non-regular file named like a point or the index) is
+    // said in *skipped, one line each.
+    Result<std::vector<RestorePoint>> list(const Selection& selection,
+                                           std::vector<std::string>* skipped = nullptr) const;
 
 private:
     void prune(const std::string& model, int keep, const std::filesystem::path& newPoint) const;
+    Result<std::filesystem::path> makeFolder(const Selection& selection) const;
+    Status addIndexLine(const std::filesystem::path& dir, const RestorePoint& point, bool unchanged) const;
 
     std::filesystem::path root_;
     WallClock clock_;

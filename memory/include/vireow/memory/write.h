@@ -5,6 +5,7 @@
 // stop the write; a write that ends on a link error tells the guard that the connection is over.
 // The link must be open. Not thread-safe: writes come from one thread.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@
 
 namespace vireow::memory {
 
-// The error number of a write the guard stopped: nothing was written.
+// The error number of a write the guard stopped: nothing was written, and the guard has told the
+// technician why. The caller ends its run as its Stop does (withdrawing the permission it opened)
+// rather than going on to its next write.
 inline constexpr int kStoppedByGuard = -40;
 
 // A driver result of a write that did not take place: a link error (negative) or a page, address
@@ -37,8 +40,11 @@ WriteGuard* installedGuard();
 
 // Names the operation the writes made while it lives belong to ("selfdiag-clear"); outside any,
 // writes belong to "write". Scopes nest; the innermost names. Within one scope the guard is asked
-// until it lets a write go ahead, and then not again: an operation is judged once, before its first
-// write, and a link error half-way does not bring its remaining writes a second question.
+// once, before the first write: when it lets the write go ahead it is not asked again (a link error
+// half-way does not bring the remaining writes a second question); when it stops it, every later
+// write of the scope fails with the same kStoppedByGuard error without asking, so a caller that
+// goes on writing never makes the technician answer twice. Each scope is a new question, so a
+// runner holds one scope for its whole run.
 class Operation {
 public:
     explicit Operation(std::string name);
@@ -51,6 +57,7 @@ public:
 private:
     std::string previous_;
     bool previousPassed_ = false;
+    std::optional<Error> previousStopped_;
 };
 
 // Asks the guard now, as the operation's first write would: an operation that has steps before its

@@ -31,8 +31,12 @@ public:
     // Lists the points again; the chosen point and comparison are cleared.
     void refresh();
     const std::vector<backup::RestorePoint>& points() const { return points_; }
-    // One line per point: "2026-12-13 14:22:33  datahandling-write  pages 0 1 2 A" (+ unread bytes).
+    // One line per point: "2026-12-13 14:22:33  datahandling-write  pages 0 1 2 A" (+ unread bytes),
+    // or "... test-run  unchanged since 2026-12-13 14:20:00" for a memory found the same as a point.
     QStringList pointLines() const;
+    // What the listing left alone (links and other files named like points), one line each.
+    const QStringList& skippedLines() const { return skipped_; }
+    texts::Language language() const { return app_.language; }
 
     // Loads the point's file; false (said) when it cannot be read.
     bool choosePoint(int index);
@@ -47,9 +51,10 @@ public:
     // The bytes a restore can put back (see backup::restorableBytes).
     const std::vector<backup::ByteRef>& restorable() const { return restorable_; }
 
-    // Put back what differs: everything, the bytes on `pages`, or `bytes` (those of them that can be).
-    // Needs a comparison; afterwards the camcorder is read and compared again. The report is shown
-    // unless the write layer's guard stopped the restore (it has said why).
+    // Put back what differs: everything (after the technician agreed), the bytes on `pages`, or
+    // `bytes` (those of them that can be). Needs a comparison; afterwards the camcorder is read and
+    // compared again. The report is shown unless the write layer's guard stopped the restore (it has
+    // said why).
     std::optional<backup::RestoreReport> restoreAll();
     std::optional<backup::RestoreReport> restorePages(const std::vector<int>& pages);
     std::optional<backup::RestoreReport> restoreBytes(const std::vector<backup::ByteRef>& bytes);
@@ -64,6 +69,7 @@ signals:
 private:
     // Lists the points again after a restore added its own, keeping the chosen point chosen.
     void relist();
+    void list();
 
     std::optional<backup::RestoreReport> restore(const std::vector<backup::ByteRef>& bytes);
     bool connected();
@@ -73,6 +79,7 @@ private:
     ops::UnitSession& unit_;
     prompt::Prompter& prompter_;
     std::vector<backup::RestorePoint> points_;
+    QStringList skipped_;
     int chosen_ = -1;
     formats::AdjustmentImage pointImage_;
     bool compared_ = false;

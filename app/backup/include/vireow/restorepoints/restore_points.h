@@ -1,10 +1,9 @@
 #pragma once
-// The program's restore points: the guard the write layer asks before every write. It takes the
-// camcorder's memory as a point before the first write of a connection, into <home>/Backup, for the
-// selection the program has at that moment (a changed selection is a new connection). The
-// connection ends on a link error, when the unit session is closed (a failed connection check closes
-// it too), or when the selection changes. When the memory cannot be saved the technician is asked
-// whether to write anyway.
+// The program's restore points: the guard the write layer asks before every writing operation. It
+// takes the camcorder's memory as a point into <home>/Backup, for the selection the program has at
+// that moment; a memory that equals the newest point is recorded as unchanged instead of copied.
+// When the memory cannot be saved the technician is asked whether to write anyway; a "No" stops the
+// operation (memory::kStoppedByGuard) and is not asked again within it.
 #include <QObject>
 #include <QString>
 
@@ -33,9 +32,8 @@ public:
 
     Status beforeWrite(std::string_view operation) override;
     void linkFailed() override { connectionEnded(); }
-    // The next write takes a new point.
+    // What a stopped write read is no longer the camcorder's memory.
     void connectionEnded() { gate_.connectionEnded(); }
-    bool pointTakenThisConnection() const { return gate_.pointTakenThisConnection(); }
 
 signals:
     void pointTaken(const QString& file);
@@ -47,8 +45,5 @@ private:
     backup::RestorePointGate gate_;
     int listener_ = 0;
 };
-
-// What the technician is asked when the memory could not be saved; Yes writes anyway.
-texts::Message notSavedQuestion(const std::string& problem);
 
 }  // namespace vireow::restorepoints

@@ -26,6 +26,7 @@ public:
 
     QLabel* LblSelection;
     QListWidget* LstPoints;
+    QLabel* LblSkipped;  // what the listing left alone; hidden when nothing
     QPushButton* CmdCompare;
     ComparisonView* View;
     QPushButton* CmdRestoreAll;
