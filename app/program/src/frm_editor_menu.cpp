@@ -13,7 +13,7 @@
 #include "vireow/config_editor/screens/captions.h"
 #include "vireow/config_editor/screens/cyo_frm_set_cfg.h"
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
-#include "vireow/program/help_page.h"
+#include "vireow/screens/help_page.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/restorepoints/screens/restore_point_window.h"
 #include "vireow/selfdiag/selfdiag_screens.h"
@@ -67,8 +67,9 @@ FrmEditorMenu::FrmEditorMenu(state::AppState& state, datahandling::DataState& da
     connect(entries_[3], &MenuLabel::clicked, this, &FrmEditorMenu::emgData);
     connect(entries_[5], &MenuLabel::clicked, this, &FrmEditorMenu::restorePoints);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this,
-            [this] { openHelpPage(services_.openUrl, state_, "ReadmeE.html", prompter_); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        screens::openHelpPage(services_.openUrl, state_.layout.home(), "ReadmeE.html", state_.language, prompter_);
+    });
 
     CaptionsEditorMenu();
     if (services_.makeLauncher) launcher_ = services_.makeLauncher();

@@ -16,7 +16,7 @@
 #include "vireow/program/frm_editor_menu.h"
 #include "vireow/program/frm_kisyu.h"
 #include "vireow/program/frm_sub_menu.h"
-#include "vireow/program/help_page.h"
+#include "vireow/screens/help_page.h"
 #include "vireow/program/menu_label.h"
 #include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/texts/string_table.h"
@@ -199,8 +199,7 @@ void FrmMenu::dataCreating()
 
 void FrmMenu::adjustment()
 {
-    showInstead(
-        [this] { autoadjust::openAutoAdjust(state_, prompter_, *services_.unit, *services_.clock, this); });
+    showInstead([this] { autoadjust::openAutoAdjust(state_, prompter_, *services_.unit, *services_.clock, this); });
 }
 
 void FrmMenu::quit()
@@ -213,7 +212,10 @@ void FrmMenu::quit()
     close();
 }
 
-void FrmMenu::openHelp(const QString& page) { openHelpPage(services_.openUrl, state_, page, prompter_); }
+void FrmMenu::openHelp(const QString& page)
+{
+    screens::openHelpPage(services_.openUrl, state_.layout.home(), page, state_.language, prompter_);
+}
 
 void FrmMenu::closeEvent(QCloseEvent* event)
 {

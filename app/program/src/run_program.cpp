@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 #include "vireow/datahandling/data_state.h"
@@ -15,6 +14,7 @@
 #include "vireow/program/frm_menu.h"
 #include "vireow/program/qt_language.h"
 #include "vireow/program/shell_launcher.h"
+#include "vireow/screens/help_page.h"
 #include "vireow/screens/keyboard_hook.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/state/app_state.h"
@@ -121,7 +121,7 @@ int runProgram(int argc, char** argv)
     services.unit = &unit;
     services.data = &data;
     services.clock = &clock;
-    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    services.openUrl = screens::openWithDesktop;
     services.applyLanguage = [&qtLanguage](texts::Language language) { qtLanguage.apply(language); };
     printing::QtPrinterSystem printers;
     services.showPrinterSetting = [&](QWidget* parent) {

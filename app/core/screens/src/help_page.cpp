@@ -1,10 +1,11 @@
-#include "vireow/program/help_page.h"
+#include "vireow/screens/help_page.h"
 
+#include <QDesktopServices>
 #include <QDir>
 
 #include "vireow/util/help_url.h"
 
-namespace vireow::program {
+namespace vireow::screens {
 
 namespace {
 
@@ -16,6 +17,8 @@ QString shown(const QString& url)
 }
 
 }  // namespace
+
+bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 std::optional<texts::Message> helpPageFailure(int result, const QString& url, texts::Language language)
 {
@@ -37,12 +40,12 @@ std::optional<texts::Message> helpPageFailure(int result, const QString& url, te
                           texts::MessageButtons::Ok};
 }
 
-void openHelpPage(const std::function<bool(const QUrl&)>& opener, const state::AppState& state, const QString& page,
+void openHelpPage(const UrlOpener& opener, const QString& folder, const QString& page, texts::Language language,
                   prompt::Prompter& prompter)
 {
     util::ClsHelpURL help(opener);
-    help.URL = util::HelpFileUrl(state.layout.home(), page);
-    if (const auto failure = helpPageFailure(help.OpenURL(), help.URL, state.language)) prompter.show(*failure);
+    help.URL = util::HelpFileUrl(folder, page);
+    if (const auto failure = helpPageFailure(help.OpenURL(), help.URL, language)) prompter.show(*failure);
 }
 
-}  // namespace vireow::program
+}  // namespace vireow::screens
