@@ -47,9 +47,13 @@ std::optional<quint32> ReadHex(const QString& text, quint32 max)
 
 qint32 HexToDec(const QString& text)
 {
-    if (text.isEmpty()) return 0;
-    const auto value = ReadHex(text);
-    return value ? qint32(*value) : kHexRefused;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        const int d = digitValue(c, true);
+        value = value * 16 + quint64(d == kNotADigit ? 0 : d);
+        if (value > 0xFFFFFFFFu) return kHexRefused;
+    }
+    return qint32(quint32(value));
 }
 
 qint32 Hex2ToDec(const QString& text)

@@ -22,8 +22,9 @@ TEST(HexConversion, DigitsLettersAndOddCharacters)
         {"1a", 26, 16},  // Hex2ToDec takes only upper-case letters
         {"FF", 255, 255},
         {"ff", 255, 0},
-        {"G1", kHexRefused, 1},  // HexToDec refuses a non-digit; Hex2ToDec counts it 0 in its place
-        {"0G", kHexRefused, 0},
+        {"G1", 1, 1},  // a non-digit counts 0 but keeps its position
+        {"0G", 0, 0},
+        {"--", 0, 0},
         {"123", 0x123, 0x120},  // Hex2ToDec: first two characters weighted by the full length
         {"A5C", 0xA5C, 0xA50},
         {"7FFFFFF", 0x7FFFFFF, 0x7F00000},
@@ -41,7 +42,8 @@ TEST(HexConversion, LongTextsAreRefusedNotWrapped)
 {
     EXPECT_EQ(HexToDec("FFFFFFFF"), -1);
     EXPECT_EQ(HexToDec("00000000FF"), 0xFF);  // leading zeros add no value
-    for (const char* text : {"100000001", "1000000C8", "FFFFFFFFFFFFFFFFFFFF1"}) {
+    EXPECT_EQ(HexToDec("G00000000FF"), 0xFF);
+    for (const char* text : {"100000001", "1000000C8", "FFFFFFFFFFFFFFFFFFFF1", "1G0000000"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(HexToDec(text), kHexRefused);
     }
@@ -80,8 +82,6 @@ TEST(ReadHex, RefusesWhatIsNoNumberOrDoesNotFit)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(ReadHex(c.text, c.max), c.value);
     }
-    EXPECT_EQ(HexToDec("+A"), kHexRefused);
-    EXPECT_EQ(HexToDec(QString("1") + QChar(0)), kHexRefused);
 }
 
 TEST(CheckRange, InsideAndOutsideBounds)

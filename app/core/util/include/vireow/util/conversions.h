@@ -14,9 +14,11 @@ namespace vireow::util {
 // or is above `max`. The reader for anything that will name a page, an address or a byte.
 std::optional<quint32> ReadHex(const QString& text, quint32 max = 0xFFFFFFFFu);
 
-// The value of a text of hexadecimal digits as a signed 32-bit number ("FFFFFFFF" is -1); "" is 0.
-// A text that is not only digits or needs more than 32 bits is refused with kHexRefused, which no
-// page, address, byte or count takes; use ReadHex where -1 is a value of its own.
+// Sum of digit * 16^(n - position) over all characters, "A"-"F" in either case, as a signed 32-bit
+// number ("FFFFFFFF" is -1). A character that is not a digit counts 0 and keeps its position ("--"
+// is 0, "G1" is 1): the steps and boxes that read this way rely on it; ReadHex refuses such texts.
+// A value that needs more than 32 bits is refused with kHexRefused, which no page, address, byte or
+// count takes; use ReadHex where -1 is a value of its own.
 inline constexpr qint32 kHexRefused = -1;
 qint32 HexToDec(const QString& text);
 
