@@ -211,7 +211,7 @@ void DataHandlingTool::clickGrid(int tab)
 {
     if (tab != data_.tabs.current) return;
     showCurrentCell();
-    setCurrentAddress(util::HexToDec(addressText_) & 0xFF);
+    setCurrentAddress(int(util::ReadHex(addressText_, 0xFF).value_or(0)));
 }
 
 void DataHandlingTool::setPageText(const QString& text)
@@ -231,10 +231,9 @@ void DataHandlingTool::setAddressText(const QString& text)
 
 void DataHandlingTool::addressChanged()
 {
-    if (addressText_.size() == 2) {
-        const int v = util::HexToDec(addressText_);
-        emit addressValueChanged(v);
-        setCurrentAddress(v);
+    if (const auto v = util::ReadHex(addressText_, 0xFF); v && addressText_.size() == 2) {
+        emit addressValueChanged(int(*v));
+        setCurrentAddress(int(*v));
     }
     if (addressText_.isEmpty()) emit addressValueChanged(0);
     const GridContent* grid = currentGrid(data_);
@@ -267,7 +266,7 @@ void DataHandlingTool::enterPage()
     showCurrentCell();
 }
 
-void DataHandlingTool::enterAddress() { setCurrentAddress(util::HexToDec(addressText_) & 0xFF); }
+void DataHandlingTool::enterAddress() { setCurrentAddress(int(util::ReadHex(addressText_, 0xFF).value_or(0))); }
 
 void DataHandlingTool::enterData()
 {

@@ -49,7 +49,8 @@ QString dataTextEntered(DataState& state, const QString& text)
         if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = kNotRead;
         return kNotRead;
     }
-    const int v = util::HexToDec(text) & 0xFF;
+    // What is no byte ("xx" typed over a cell) counts 0, never cut to its low digits.
+    const int v = int(util::ReadHex(text, 0xFF).value_or(0));
     if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = byteEntry(v);
     return v == 0 ? QStringLiteral("00") : text;
 }

@@ -44,21 +44,18 @@ texts::Message communicationError(texts::Language language)
     return texts::MsgFile(-5, language).value_or(texts::Message{});
 }
 
-int hexValue(const QString& text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 16);
-    return ok && !text.startsWith(u'-') && !text.startsWith(u'+') ? v : 0;
-}
-
 QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
                      prompt::Prompter& prompter)
 {
-    int r = SVelk_Read(i16(util::HexToDec(page)), i16(util::HexToDec(address)));
+    // A box that names no page or address asks the camcorder nothing.
+    const auto p = util::ReadHex(page, kPageCount - 1);
+    const auto a = util::ReadHex(address, kPageSize - 1);
+    if (!p || !a) return kNotRead;
+    int r = SVelk_Read(i16(int(*p)), i16(int(*a)));
     if (r < 0 || r >= kNotConfirmed) {
         // Another page or address answered: the byte is unknown, asking again will not help.
         if (r >= kNotConfirmed || !app.readRetry) return kNotRead;
-        for (int i = 0; i < kReadRetries && r < 0; ++i) r = SVelk_Read(i16(hexValue(page)), i16(hexValue(address)));
+        for (int i = 0; i < kReadRetries && r < 0; ++i) r = SVelk_Read(i16(int(*p)), i16(int(*a)));
         if (r < 0) {
             prompter.show(communicationError(app.language));
             return QString::number(r);
@@ -219,8 +216,11 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
     switch (request.mode) {
     case TransferMode::OneByte:
         // The one-byte write is not checked: "Write End." follows whatever happened.
-        if (!request.data.isEmpty() && request.data != kNotRead)
-            (void)memory::writeByte(hexValue(request.page), hexValue(request.address), hexValue(request.data));
+        // A page, address or byte the boxes do not hold is never cut to one they do: nothing is sent.
+        if (const auto page = util::ReadHex(request.page, kPageCount - 1),
+            address = util::ReadHex(request.address, kPageSize - 1), data = util::ReadHex(request.data, 0xFF);
+            page && address && data)
+            (void)memory::writeByte(int(*page), int(*address), int(*data));
         break;
     case TransferMode::CurrentPage: {
         const int t = state.tabs.current;

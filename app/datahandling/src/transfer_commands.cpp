@@ -24,13 +24,28 @@ void readChecked(DataState& state, TransferView& view, const TransferRequest& re
     Cam_Read(state, view, request, app, prompter);
 }
 
+// Withdraws the permission entries when the write ends, however it ends: a camcorder left writable
+// takes any stray frame as a write.
+class PermissionOpen {
+public:
+    explicit PermissionOpen(const QString& configFile) : configFile_(configFile)
+    {
+        (void)Cam_WritePermission(kAllow, configFile_);
+    }
+    ~PermissionOpen() { (void)Cam_WritePermission(kWithdraw, configFile_); }
+    PermissionOpen(const PermissionOpen&) = delete;
+    PermissionOpen& operator=(const PermissionOpen&) = delete;
+
+private:
+    QString configFile_;
+};
+
 void writeChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                   prompt::Prompter& prompter)
 {
-    (void)Cam_WritePermission(kAllow, app.selection.configFile);
+    const PermissionOpen permission(app.selection.configFile);
     view.setProgressValue(0);
     Cam_Write(state, view, request, app, prompter);
-    (void)Cam_WritePermission(kWithdraw, app.selection.configFile);
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ void writeChecked(DataState& state, TransferView& view, const TransferRequest& r
 bool readCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                  ops::UnitSession& unit, prompt::Prompter& prompter)
 {
-    if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
+    if (!ops::CheckConnect(unit, app.selection, prompter, app.language)) return false;
     view.transferStarted(Transfer::Read);
     readChecked(state, view, request, app, prompter);
     view.transferEnded(Transfer::Read);
@@ -48,7 +63,7 @@ bool readCommand(DataState& state, TransferView& view, const TransferRequest& re
 bool writeCommand(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                   ops::UnitSession& unit, prompt::Prompter& prompter)
 {
-    if (!ops::CheckConnect(unit, app.selection, prompter)) return false;
+    if (!ops::CheckConnect(unit, app.selection, prompter, app.language)) return false;
     memory::Operation op("datahandling-write");
     // The restore point is taken here, before the permission and the pages; when the guard stops
     // the write it has said so, and nothing more is shown.

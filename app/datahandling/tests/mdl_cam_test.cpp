@@ -2,6 +2,9 @@
 // write permission 1:2A=5C, 1:2B=A3).
 #include <QFile>
 
+#include <functional>
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 
 #include "sim_home.h"
@@ -143,6 +146,59 @@ TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
     EXPECT_EQ(checkFrames, unit->frameCount() - before);
 }
 
+// However WRITE ends, the camcorder is left write-protected: the permission entries it opened are
+// withdrawn, as the camcorder itself shows (its permission bytes back at 00, a byte it then refuses).
+TEST_F(MdlCamTest, EveryEndOfAWriteLeavesThePermissionWithdrawn)
+{
+    struct ThrowingView : RecordingView {
+        std::function<void(int)> atProgress;
+        void setProgressValue(int v) override
+        {
+            RecordingView::setProgressValue(v);
+            if (atProgress) atProgress(v);
+        }
+    };
+    enum class End { Normal, No, LinkError, Exception };
+    for (const End end : {End::Normal, End::No, End::LinkError, End::Exception}) {
+        SCOPED_TRACE(int(end));
+        sim::Unit* unit = home.connect();
+        ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+        for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
+        FakeGuard guard;
+        guard.refuse = end == End::No;
+        memory::installGuard(&guard);
+        ThrowingView throwing;
+        throwing.atProgress = [&](int v) {
+            if (end == End::Exception && v == 2) throw std::runtime_error("view gone");
+            if (end != End::LinkError) return;
+            // The third page's write fails on the link; the unit answers again after it.
+            if (v == 2) unit->faults().add({sim::FaultKind::SendNak, 0});
+            if (v == 3) unit->faults().clear();
+        };
+        prompt::ScriptedPrompter said;
+        if (end == End::Exception) {
+            EXPECT_THROW(writeCommand(state, throwing, all(), home.app, unit_, said), std::runtime_error);
+        } else {
+            EXPECT_EQ(writeCommand(state, throwing, all(), home.app, unit_, said), end != End::No);
+        }
+        memory::installGuard(nullptr);
+        EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
+        EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
+        EXPECT_FALSE(unit->camcorder().writeAllowed(2, 0x41));
+        if (end == End::Normal) {
+            EXPECT_EQ(unit->camcorder().byte(10, 0x41), 0x3C);
+        }
+        if (end == End::No) {
+            EXPECT_NE(unit->camcorder().byte(2, 0x41), 0x3C);
+        }
+        if (end == End::LinkError) {
+            ASSERT_FALSE(said.messages().empty());
+            EXPECT_EQ(said.messages().front().text, "failed in the communication.");
+        }
+        unit->faults().clear();
+    }
+}
+
 TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
 {
     sim::Unit* unit = home.connect();
@@ -152,6 +208,31 @@ TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
     EXPECT_EQ(prompter.messages().back().text, "Write End.");
     ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, unit_, prompter));
     EXPECT_EQ(unit->camcorder().byte(0, 0x20), 0x6E);
+}
+
+// A page, address or byte outside its range is never cut to one inside it: the one-byte write sends
+// nothing, and no byte of the camcorder changes.
+TEST_F(MdlCamTest, WriteOneByteRefusesBoxesThatDoNotFit)
+{
+    sim::Unit* unit = home.connect();
+    const auto memory = [&] {
+        std::vector<int> bytes;
+        for (int p = 0; p < 16; ++p)
+            for (int a = 0; a < 256; ++a)
+                if (p != 1 || (a != 0x2A && a != 0x2B)) bytes.push_back(unit->camcorder().byte(p, a));
+        return bytes;
+    };
+    const auto before = memory();
+    const TransferRequest cases[] = {
+        {TransferMode::OneByte, "0", "12A", "6E"}, {TransferMode::OneByte, "0", "20", "1FF"},
+        {TransferMode::OneByte, "10", "20", "6E"}, {TransferMode::OneByte, "0", "20", "+A"},
+        {TransferMode::OneByte, "-0", "20", "6E"}, {TransferMode::OneByte, "0", QString("2") + QChar(0), "6E"},
+    };
+    for (const TransferRequest& c : cases) {
+        SCOPED_TRACE((c.page + ":" + c.address + "=" + c.data).toStdString());
+        ASSERT_TRUE(writeCommand(state, view, c, home.app, unit_, prompter));
+        EXPECT_EQ(memory(), before);
+    }
 }
 
 TEST_F(MdlCamTest, CamcorderOffGivesTheCommunicationErrorAndTransfersNothing)

@@ -1,12 +1,28 @@
 #include "vireow/ops/check_connect.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "vireow/formats/model_config.h"
 #include "vireow/texts/string_table.h"
-#include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
 #include "vireow/vireow.h"
 
 namespace vireow::ops {
+
+texts::Message configUnreadableMessage(const QString& path, const QString& reason, texts::Language language)
+{
+    const bool japanese = language == texts::Language::Japanese;
+    QString text;
+    if (path.isEmpty())
+        text = japanese ? QStringLiteral("機種、方式、仕向が選択されていません。")
+                        : QStringLiteral("No model, system and destination are selected.");
+    else
+        text = (japanese ? QStringLiteral("機種の設定ファイルを読めません。\n%1\n%2")
+                         : QStringLiteral("The model configuration file could not be read:\n%1\n%2"))
+                   .arg(QDir::toNativeSeparators(path), reason);
+    return {text.trimmed(), QStringLiteral("VireoW"), texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};
+}
 
 bool CheckConnect(UnitSession& unit, const settings::Selection& selection, prompt::Prompter& prompter,
                   texts::Language language)
@@ -17,15 +33,27 @@ bool CheckConnect(UnitSession& unit, const settings::Selection& selection, promp
     }
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
-    const auto parsed = formats::readModelConfig(path.toStdString());
-    if (!parsed) return false;
+    std::string error;
+    const auto parsed = formats::readModelConfig(QFile::encodeName(path).toStdString(), &error);
+    if (!parsed) {
+        prompter.show(configUnreadableMessage(path, QString::fromStdString(error), language));
+        return false;
+    }
     // A model without permission entries has nothing to read; it counts as answering.
     if (parsed->config.permissions.empty()) return true;
 
     const formats::PermissionEntry& first = parsed->config.permissions.front();
-    const int page = util::HexToDec(QString::fromStdString(first.page));
-    const int address = util::HexToDec(QString::fromStdString(first.address));
-    const int r = SVelk_Read(static_cast<int16_t>(page), static_cast<int16_t>(address));
+    const auto page = first.pageValue();
+    const auto address = first.addressValue();
+    if (!page || !address) {
+        // Read as it stands it would name another byte than the file says.
+        prompter.show(configUnreadableMessage(
+            path,
+            QStringLiteral("%1:%2").arg(QString::fromStdString(first.page), QString::fromStdString(first.address)),
+            language));
+        return false;
+    }
+    const int r = SVelk_Read(static_cast<int16_t>(*page), static_cast<int16_t>(*address));
     if (r >= 0 && r < 1000) return true;
 
     // The English text in both languages.

@@ -99,10 +99,38 @@ TEST_F(OpsTest, CheckConnectWithoutSomethingToRead)
     selection.destination = "U";  // no permission entries: nothing to ask the camcorder
     selection.placeIn(layout);
     EXPECT_TRUE(CheckConnect(unit, selection, prompter));
-    selection.destination = "X";  // no configuration file: false, and nothing said
-    selection.placeIn(layout);
-    EXPECT_FALSE(CheckConnect(unit, selection, prompter));
-    EXPECT_TRUE(prompter.asked().empty());
+}
+
+// A configuration file that cannot be used stops the check with a message naming the file, in the
+// program's language, and never reads a byte the file does not name.
+TEST_F(OpsTest, CheckConnectSaysWhichConfigurationCouldNotBeRead)
+{
+    writeConfig("GR-A", "U", "No1,GR-A\r\nNo2,0\r\n0:00-FF\r\nNo4,1\r\n1G:2A:5C\r\nNo10,..\r\n");
+    const QString missing = layout.configFile("GR-A", "NTSC", "X");
+    const QString badEntry = layout.configFile("GR-A", "NTSC", "U");
+    const struct {
+        QString destination;
+        texts::Language language;
+        QString begins;
+        QString path;
+    } cases[] = {
+        {"X", texts::Language::English, "The model configuration file could not be read:\n", missing},
+        {"X", texts::Language::Japanese, "機種の設定ファイルを読めません。\n", missing},
+        {"U", texts::Language::English, "The model configuration file could not be read:\n", badEntry},
+        {"", texts::Language::English, "No model, system and destination are selected.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins.toStdString() + c.destination.toStdString());
+        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+        selection.destination = c.destination;
+        selection.placeIn(layout);
+        prompt::ScriptedPrompter p;
+        EXPECT_FALSE(CheckConnect(unit, selection, p, c.language));
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_TRUE(p.messages()[0].text.startsWith(c.begins + c.path)) << p.messages()[0].text.toStdString();
+        EXPECT_EQ(p.messages()[0].icon, texts::MessageIcon::Exclamation);
+        EXPECT_TRUE(simulatedUnit()->frames().empty());  // nothing was asked of the camcorder
+    }
 }
 
 TEST_F(OpsTest, CheckConnectWithoutAPort)

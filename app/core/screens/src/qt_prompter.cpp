@@ -77,15 +77,31 @@ std::optional<QString> QtPrompter::input(const prompt::InputBox& box)
     return text;
 }
 
+QString qtFileFilter(const QString& filter)
+{
+    if (!filter.contains('|')) return filter;
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString name = parts.at(i).trimmed();
+        QString pattern = i + 1 < parts.size() ? parts.at(i + 1).trimmed() : QString();
+        pattern.replace(';', ' ');
+        // A name without its pattern is kept: the dialog lists every file for it, as the old one did.
+        filters << (pattern.isEmpty() ? name + QStringLiteral(" (*)") : name + " (" + pattern + ")");
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 std::optional<QString> QtPrompter::chooseFile(const prompt::FileDialog& dialog)
 {
+    const QString filter = qtFileFilter(dialog.filter);
     QString path;
     switch (dialog.kind) {
     case prompt::FileDialog::Kind::Open:
-        path = QFileDialog::getOpenFileName(parent_, dialog.title, dialog.folder, dialog.filter);
+        path = QFileDialog::getOpenFileName(parent_, dialog.title, dialog.folder, filter);
         break;
     case prompt::FileDialog::Kind::Save:
-        path = QFileDialog::getSaveFileName(parent_, dialog.title, dialog.folder, dialog.filter);
+        path = QFileDialog::getSaveFileName(parent_, dialog.title, dialog.folder, filter);
         break;
     case prompt::FileDialog::Kind::Folder:
         path = QFileDialog::getExistingDirectory(parent_, dialog.title, dialog.folder);

@@ -5,12 +5,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -214,6 +218,60 @@ TEST(QtPrompter, MessageBoxIsWideEnoughForItsTitle)
         EXPECT_EQ(shownTitle, title);
         EXPECT_GE(width, roomForTitle(title)) << title.toStdString();
     }
+}
+
+TEST(QtPrompter, OldFormFiltersBecomeQtFilters)
+{
+    const struct {
+        QString given;
+        QString qt;
+    } cases[] = {
+        {"VireoW AutoTest(*.adb)|*.adb", "VireoW AutoTest(*.adb) (*.adb)"},
+        {"PriSet(*.Pri)|*.pri|CamData(*.Dat)|*.dat", "PriSet(*.Pri) (*.pri);;CamData(*.Dat) (*.dat)"},
+        {"Data|*.dat;*.pri", "Data (*.dat *.pri)"},
+        {"Data|*.dat|All", "Data (*.dat);;All (*)"},
+        {"cfg File(*.cfg)", "cfg File(*.cfg)"},  // already Qt's form
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qtFileFilter(c.given), c.qt) << c.given.toStdString();
+}
+
+// The names the open dialog lists in its folder, read once its folder has been loaded.
+QStringList listedFiles(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>("listView");
+    if (!view) return {};
+    QStringList names;
+    if (!QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000)) return {};
+    QTest::qWait(100);  // the model sorts and filters after the first rows arrive
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+// An old-form filter given to the real dialog lists the files it names, whatever their case, and no other.
+TEST(QtPrompter, OpenDialogListsTheFilesAnOldFormFilterNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString name : {"VW-A10.adb", "VW-B20.adb"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR) + "/Model/AutoAdj/" + name, dir.filePath(name)));
+    for (const QString name : {"OLD.ADB", "notes.txt", "VW-A10.adb.bak"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtPrompter prompter;
+    QStringList listed;
+    WhenModal<QFileDialog> look([&](QFileDialog& dialog) {
+        listed = listedFiles(dialog);
+        dialog.reject();
+    });
+    const auto chosen =
+        prompter.chooseFile({prompt::FileDialog::Kind::Open, "Open", dir.path(), "VireoW AutoTest(*.adb)|*.adb"});
+    ASSERT_TRUE(look.acted());
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(listed, QStringList({"OLD.ADB", "VW-A10.adb", "VW-B20.adb"}));
 }
 
 }  // namespace

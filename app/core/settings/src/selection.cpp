@@ -4,6 +4,7 @@
 
 #include "vireow/settings/ini_file.h"
 #include "vireow/util/folder_names.h"
+#include "vireow/util/folders.h"
 
 namespace vireow::settings {
 
@@ -45,10 +46,13 @@ Status checkFolderNames(const QString& model, const QString& system, const QStri
 void Selection::placeIn(const Layout& layout)
 {
     const bool modelUsable = util::isUsableFolderName(model);
-    modelFolder = modelUsable ? layout.modelFolder(model) : QString();
+    // Spelled as on disk: model trees copied from Windows machines differ in case from the names
+    // saved, and every reader of these paths then opens the same file.
+    modelFolder = modelUsable ? util::resolveCaseInsensitive(layout.modelFolder(model)) : QString();
     const bool allUsable = modelUsable && util::isUsableFolderName(system) && util::isUsableFolderName(destination);
-    destinationFolder = allUsable ? layout.destinationFolder(model, system, destination) : QString();
-    configFile = allUsable ? layout.configFile(model, system, destination) : QString();
+    destinationFolder =
+        allUsable ? util::resolveCaseInsensitive(layout.destinationFolder(model, system, destination)) : QString();
+    configFile = allUsable ? util::resolveCaseInsensitive(layout.configFile(model, system, destination)) : QString();
 }
 
 int LoadSettings(const Layout& layout, Selection& selection)

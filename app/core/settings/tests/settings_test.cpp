@@ -406,6 +406,21 @@ TEST_F(SettingsTest, SettingsThatLeaveTheModelRootAreNotSelected)
     EXPECT_EQ(typed.configFile, "");
 }
 
+// Every reader of the selection's paths opens the files as they are spelled on disk.
+TEST_F(SettingsTest, SelectionPathsFollowTheCaseOnDisk)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Model/vw-a10/ntsc/j"));
+    writeAll(dir.path() + "/Model/vw-a10/ntsc/j/vw-a10-j.cfg", "x");
+    Selection s;
+    s.model = "VW-A10";
+    s.system = "NTSC";
+    s.destination = "J";
+    s.placeIn(layout);
+    EXPECT_EQ(s.modelFolder, dir.path() + "/Model/vw-a10");
+    EXPECT_EQ(s.destinationFolder, dir.path() + "/Model/vw-a10/ntsc/j");
+    EXPECT_EQ(s.configFile, dir.path() + "/Model/vw-a10/ntsc/j/vw-a10-j.cfg");
+}
+
 TEST_F(SettingsTest, SavingRefusesNamesThatCannotBeFolders)
 {
     ASSERT_TRUE(SaveSelection(layout, "VW-A10", "378", "NTSC", "J"));

@@ -5,17 +5,16 @@
 namespace vireow::util {
 namespace {
 
-quint32 digitValue(QChar c, bool lowerCaseLetters)
+constexpr int kNotADigit = -1;
+
+int digitValue(QChar c, bool lowerCaseLetters)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') return u - u'0';
     if (u >= u'A' && u <= u'F') return u - u'A' + 10;
     if (lowerCaseLetters && u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return 0;
+    return kNotADigit;
 }
-
-// 16^k modulo 2^32: the sums wrap rather than fail.
-quint32 weight(qsizetype k) { return k < 8 ? quint32(1) << (4 * k) : 0; }
 
 // Bits 7..0 by repeated subtraction, so a value above 255 sets more bits than it has.
 std::array<bool, 8> splitBits(int value)
@@ -32,20 +31,43 @@ std::array<bool, 8> splitBits(int value)
 
 }  // namespace
 
+std::optional<quint32> ReadHex(const QString& text, quint32 max)
+{
+    if (text.isEmpty()) return std::nullopt;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        const int d = digitValue(c, true);
+        if (d == kNotADigit) return std::nullopt;
+        value = value * 16 + quint64(d);
+        // Checked per digit, so that no length of text can carry the value past 64 bits either.
+        if (value > max) return std::nullopt;
+    }
+    return quint32(value);
+}
+
 qint32 HexToDec(const QString& text)
 {
-    const qsizetype n = text.size();
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < n; ++i) sum += digitValue(text[i], true) * weight(n - 1 - i);
-    return qint32(sum);
+    quint64 value = 0;
+    for (const QChar c : text) {
+        const int d = digitValue(c, true);
+        value = value * 16 + quint64(d == kNotADigit ? 0 : d);
+        if (value > 0xFFFFFFFFu) return kHexRefused;
+    }
+    return qint32(quint32(value));
 }
 
 qint32 Hex2ToDec(const QString& text)
 {
     const qsizetype n = text.size();
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < n && i < 2; ++i) sum += digitValue(text[i], false) * weight(n - 1 - i);
-    return qint32(sum);
+    quint64 sum = 0;
+    for (qsizetype i = 0; i < n && i < 2; ++i) {
+        const int d = digitValue(text[i], false);
+        if (d == kNotADigit || d == 0) continue;  // counts 0, keeping its place
+        const qsizetype k = n - 1 - i;
+        if (k >= 8) return kHexRefused;
+        sum += quint64(d) << (4 * k);
+    }
+    return sum > 0xFFFFFFFFu ? kHexRefused : qint32(quint32(sum));
 }
 
 int CheckRange(const QString& value, const QString& upper, const QString& lower)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vireow::util {
 namespace {
 
@@ -22,6 +24,7 @@ TEST(HexConversion, DigitsLettersAndOddCharacters)
         {"ff", 255, 0},
         {"G1", 1, 1},  // a non-digit counts 0 but keeps its position
         {"0G", 0, 0},
+        {"--", 0, 0},
         {"123", 0x123, 0x120},  // Hex2ToDec: first two characters weighted by the full length
         {"A5C", 0xA5C, 0xA50},
         {"7FFFFFF", 0x7FFFFFF, 0x7F00000},
@@ -34,10 +37,51 @@ TEST(HexConversion, DigitsLettersAndOddCharacters)
     }
 }
 
-TEST(HexConversion, LongTextsWrapInsteadOfFailing)
+// A number too large for 32 bits is refused, never cut to its low digits.
+TEST(HexConversion, LongTextsAreRefusedNotWrapped)
 {
     EXPECT_EQ(HexToDec("FFFFFFFF"), -1);
-    EXPECT_EQ(HexToDec("100000001"), 1);  // the ninth digit from the right weighs 2^32
+    EXPECT_EQ(HexToDec("00000000FF"), 0xFF);  // leading zeros add no value
+    EXPECT_EQ(HexToDec("G00000000FF"), 0xFF);
+    for (const char* text : {"100000001", "1000000C8", "FFFFFFFFFFFFFFFFFFFF1", "1G0000000"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(HexToDec(text), kHexRefused);
+    }
+    EXPECT_EQ(Hex2ToDec("100000000"), kHexRefused);  // its first digit would weigh 2^32
+    EXPECT_EQ(Hex2ToDec("0000000001"), 0);
+}
+
+// Only hexadecimal digits make a number, and only one that fits.
+TEST(ReadHex, RefusesWhatIsNoNumberOrDoesNotFit)
+{
+    struct Case {
+        QString text;
+        quint32 max;
+        std::optional<quint32> value;
+    };
+    const Case cases[] = {
+        {"0", 0xFF, 0u},
+        {"fF", 0xFF, 0xFFu},
+        {"00FF", 0xFF, 0xFFu},
+        {"F", 0xF, 0xFu},
+        {"FFFFFFFF", 0xFFFFFFFF, 0xFFFFFFFFu},
+        {"1FF", 0xFF, std::nullopt},  // data above a byte
+        {"12A", 0xFF, std::nullopt},  // an address that would land on 2A
+        {"10", 0xF, std::nullopt},    // a page above F
+        {"1000000C8", 0xFFFFFFFF, std::nullopt},
+        {"", 0xFF, std::nullopt},
+        {"+A", 0xFF, std::nullopt},
+        {"-0", 0xFF, std::nullopt},
+        {QString("1") + QChar(0), 0xFF, std::nullopt},
+        {" 1", 0xFF, std::nullopt},
+        {"1 ", 0xFF, std::nullopt},
+        {"0x1", 0xFF, std::nullopt},
+        {QString::fromUtf8("\xEF\xBC\x91"), 0xFF, std::nullopt},  // a full-width digit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ReadHex(c.text, c.max), c.value);
+    }
 }
 
 TEST(CheckRange, InsideAndOutsideBounds)

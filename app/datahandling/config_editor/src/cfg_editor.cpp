@@ -6,6 +6,7 @@
 
 #include "vireow/config_editor/folder_names.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/util/folders.h"
 
 namespace vireow::config_editor {
 namespace {
@@ -73,7 +74,9 @@ QString openedFileLabel(const QString& system, const QString& destination, Langu
 
 QString cfgFilePath(const QString& folder, const QString& model, const QString& destination)
 {
-    return folder + QLatin1Char('/') + model + QLatin1Char('-') + destination + QStringLiteral(".cfg");
+    // The file of another case already there is the one saved over, never joined by a second.
+    return util::resolveCaseInsensitive(folder + QLatin1Char('/') + model + QLatin1Char('-') + destination +
+                                        QStringLiteral(".cfg"));
 }
 
 bool CfgEditor::anyPageChecked() const

@@ -88,6 +88,10 @@ TEST_F(DestinationTree, SaveMakesTheFoldersWithUsrAndOneFileEach)
 TEST_F(DestinationTree, ExtraNamesAndExistingFoldersOfAnotherCase)
 {
     ASSERT_TRUE(QDir().mkpath(root_ + "/vw-a10/ntsc/j"));
+    {
+        QFile old(root_ + "/vw-a10/ntsc/j/vw-a10-j.cfg");  // replaced, not joined by a second spelling
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
     DestinationChoice choice;
     choice.ntsc.checked[0] = true;  // J, found as "j"
     choice.ntsc.extra[1] = "X7";
@@ -96,7 +100,8 @@ TEST_F(DestinationTree, ExtraNamesAndExistingFoldersOfAnotherCase)
     EXPECT_EQ(out.kind, SaveOutcome::Kind::Made);
     EXPECT_EQ(tree(root_), (QStringList{"vw-a10", "vw-a10/ntsc", "vw-a10/ntsc/X7", "vw-a10/ntsc/X7/Usr",
                                         "vw-a10/ntsc/X7/VW-A10-X7.cfg", "vw-a10/ntsc/j", "vw-a10/ntsc/j/Usr",
-                                        "vw-a10/ntsc/j/VW-A10-J.cfg"}));
+                                        "vw-a10/ntsc/j/vw-a10-j.cfg"}));
+    EXPECT_FALSE(bytesOf(root_ + "/vw-a10/ntsc/j/vw-a10-j.cfg").isEmpty());
 }
 
 TEST_F(DestinationTree, RefusalsLeaveTheTreeUntouched)

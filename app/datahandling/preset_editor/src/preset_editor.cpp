@@ -61,17 +61,6 @@ texts::Message okBox(QString text)
 
 }  // namespace
 
-QString qtFileFilter(const QString& pairs)
-{
-    const QStringList parts = pairs.split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString pattern = i + 1 < parts.size() ? parts.at(i + 1) : QString();
-        filters << (pattern.isEmpty() ? parts.at(i) : parts.at(i) + " (" + pattern + ")");
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 QString presetFileName(const QString& chosen)
 {
     return chosen.endsWith(QStringLiteral("pri")) ? chosen : chosen + QStringLiteral(".pri");
@@ -196,7 +185,7 @@ void PresetEditor::moveCurrentCell(int tab, int address)
 bool PresetEditor::load(prompt::Prompter& prompter)
 {
     const auto chosen =
-        prompter.chooseFile({prompt::FileDialog::Kind::Open, QString(), modelFolder_, qtFileFilter(kPresetLoadFilter)});
+        prompter.chooseFile({prompt::FileDialog::Kind::Open, QString(), modelFolder_, kPresetLoadFilter});
     if (!chosen) return false;
 
     // A file that cannot be read, or that the reader found damaged, changes nothing.
@@ -246,7 +235,7 @@ bool PresetEditor::load(prompt::Prompter& prompter)
 bool PresetEditor::save(prompt::Prompter& prompter)
 {
     const auto chosen =
-        prompter.chooseFile({prompt::FileDialog::Kind::Save, QString(), modelFolder_, qtFileFilter(kPresetSaveFilter)});
+        prompter.chooseFile({prompt::FileDialog::Kind::Save, QString(), modelFolder_, kPresetSaveFilter});
     if (!chosen) return false;
 
     setBusy(true);

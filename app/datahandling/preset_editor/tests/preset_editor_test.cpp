@@ -173,8 +173,7 @@ TEST_F(PresetEditorTest, LoadsPriAndDatPageForPageIntoTheirTabs)
         EXPECT_FALSE(editor.isBusy());
         ASSERT_EQ(prompter.asked().size(), 1u);
         EXPECT_EQ(std::get<FileDialog>(prompter.asked().front()),
-                  (FileDialog{FileDialog::Kind::Open, QString(), dir.path() + "/Model/",
-                              "PriSet(*.Pri) (*.pri);;CamData(*.Dat) (*.dat)"}));
+                  (FileDialog{FileDialog::Kind::Open, QString(), dir.path() + "/Model/", kPresetLoadFilter}));
         prompter = ScriptedPrompter();
         editor.disconnect();
     }
@@ -265,7 +264,7 @@ TEST_F(PresetEditorTest, SaveCreatesTheNamedFileWithTheChosenNameAsFirstLine)
     prompter.script(std::optional<QString>(dir.filePath("preset")));
     ASSERT_TRUE(editor.save(prompter));
     EXPECT_EQ(std::get<FileDialog>(prompter.asked().front()),
-              (FileDialog{FileDialog::Kind::Save, QString(), dir.path() + "/Model/", "PriSet(*.pri) (*.pri)"}));
+              (FileDialog{FileDialog::Kind::Save, QString(), dir.path() + "/Model/", kPresetSaveFilter}));
     EXPECT_TRUE(fileBytes(dir.filePath("preset.pri")).startsWith("preset\r\n@\r\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath("preset")));
 }

@@ -26,10 +26,6 @@ struct TransferRequest {
     QString data;     // T_Data (one-byte write)
 };
 
-// A hexadecimal text read as a number the way the layer's retries and writes read it: the whole
-// text must be hexadecimal (either case), anything else is 0.
-int hexValue(const QString& text);
-
 // The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the camcorder did not
 // answer for this page and address; with app.readRetry, after 6 retries that all failed on the
 // link, the communication error message and the driver's error number as text ("-3").

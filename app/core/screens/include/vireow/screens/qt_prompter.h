@@ -7,6 +7,11 @@
 
 namespace vireow::screens {
 
+// A file dialog filter in Qt's "Name (pattern);;..." form. The older "Name|pattern|Name|pattern" form,
+// which a Qt dialog would read as one pattern that no file matches, is translated; a pattern list
+// "*.a;*.b" becomes "*.a *.b". A filter without '|' is taken as Qt's form already.
+QString qtFileFilter(const QString& filter);
+
 class QtPrompter final : public prompt::Prompter {
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}

@@ -22,7 +22,8 @@ struct Selection {
     int modelConfirmed = 0;
 
     // Recomputes the three paths from model, system and destination. Only usable folder names make a
-    // path: the model folder is empty without a usable model, the other two without all three.
+    // path: the model folder is empty without a usable model, the other two without all three. A
+    // path that exists spelled in another case is given as spelled on disk.
     void placeIn(const Layout& layout);
 };
 

@@ -61,7 +61,7 @@ OpenedFile splitOpenedPath(const QString& path);
 // The line under the model name that tells which file is open.
 QString openedFileLabel(const QString& system, const QString& destination, texts::Language language);
 
-// "<folder>/<model>-<destination>.cfg".
+// "<folder>/<model>-<destination>.cfg", as spelled on disk when it exists in another case.
 QString cfgFilePath(const QString& folder, const QString& model, const QString& destination);
 
 class CfgEditor {

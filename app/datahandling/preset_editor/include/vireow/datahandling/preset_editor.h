@@ -15,12 +15,10 @@ namespace vireow::datahandling {
 
 inline constexpr int kEditorTabs = 16;
 
-// File dialog filters as the editor names them, in the "text|pattern|text|pattern" form.
+// File dialog filters as the editor names them, in the "text|pattern|text|pattern" form (the
+// prompter shows them in Qt's form).
 inline const QString kPresetLoadFilter = QStringLiteral("PriSet(*.Pri)|*.pri|CamData(*.Dat)|*.dat");
 inline const QString kPresetSaveFilter = QStringLiteral("PriSet(*.pri)|*.pri");
-
-// "text|pattern|..." to the Qt form "text (pattern);;...". A pair without its pattern is kept as text.
-QString qtFileFilter(const QString& pairs);
 
 // The name the file is created under: ".pri" is added unless the name already ends in "pri".
 QString presetFileName(const QString& chosen);
