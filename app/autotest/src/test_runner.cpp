@@ -95,6 +95,9 @@ void TestRunner::start()
     if (phase_ != Phase::Idle) return;
     index_ = 0;
     startedAt_ = clock_.now();
+    // The whole run is one writing operation: one restore point before its first write, and a
+    // "No" to it holds for every later write step of the run.
+    operation_.emplace("test-run");
     schedule();
 }
 
@@ -207,7 +210,6 @@ bool TestRunner::memoryWrite(const StepRow& step)
         return true;
     }
     wrote_ = true;
-    memory::Operation op("test-run");
     const Status written = memory::writeVerified(page, address, data);
     // The guard has told the technician why it stopped the write.
     if (written.errorNumber() == memory::kStoppedByGuard) return false;
@@ -266,6 +268,7 @@ void TestRunner::finish(bool stopped)
     delay_.stop();
     display_.stop();
     withdrawPermission();
+    operation_.reset();
     if (stopped) prompter_.show(stopMessage());
     prompter_.show(executionEnd(buttonTitle_));
     emit finished();

@@ -414,8 +414,9 @@ TEST_F(RunnerTest, FieldsThatAreNotHexadecimalDigitsWriteNothing)
     EXPECT_EQ(texts(), expected);
 }
 
-// Whatever way a run that wrote ends, the model's write permission entries are withdrawn; "No" to
-// writing without a restore point ends the run as Stop does, without asking again.
+// Whatever way a run that wrote ends, the model's write permission entries are withdrawn. The run is
+// one writing operation: the guard is asked once, before its first write, and "No" ends the run as
+// Stop does, with nothing written and nothing sent after it.
 TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
 {
     struct Guard : memory::WriteGuard {
@@ -453,7 +454,7 @@ TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
         cam().setByte(1, 0x2B, 0);
         cam().setByte(0, 0x10, 0);
         Guard guard;
-        guard.refuseAt = end == "No" ? 3 : 0;
+        guard.refuseAt = end == "No" ? 1 : 0;
         memory::installGuard(&guard);
         std::vector<StepRow> steps = open;
         steps.insert(steps.end(), c.then.begin(), c.then.end());
@@ -476,12 +477,12 @@ TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
             runToEnd(5s);
         }
         memory::installGuard(nullptr);
-        EXPECT_TRUE(openSeen);  // the steps did open it
+        EXPECT_EQ(openSeen, end != "No");  // the steps did open it, unless refused from the start
         EXPECT_FALSE(cam().writeAllowed(0, 0x10));
         EXPECT_EQ(cam().byte(1, 0x2A), 0x00);
         EXPECT_EQ(cam().byte(1, 0x2B), 0x00);
+        EXPECT_EQ(guard.asked, 1) << "one question for the whole run";
         if (end == "No") {
-            EXPECT_EQ(guard.asked, 3);
             EXPECT_EQ(cam().byte(0, 0x10), 0x00);
             EXPECT_EQ(cam().commands().size(), commandsBefore);  // nothing after the refused step
         }

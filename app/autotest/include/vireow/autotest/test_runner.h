@@ -5,9 +5,11 @@
 // Esc) is seen while a command is held and between any two steps.
 #include <QObject>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "vireow/autotest/process_file.h"
+#include "vireow/memory/write.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
 #include "vireow/util/clock.h"
@@ -90,6 +92,7 @@ private:
     int heldCode_ = 0;
     int lastShown_ = -1;
     bool wrote_ = false;
+    std::optional<memory::Operation> operation_;
     int loops_ = 0;
     util::Clock::TimePoint startedAt_{};
     util::Clock::TimePoint endedAt_{};
