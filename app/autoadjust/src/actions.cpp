@@ -25,24 +25,6 @@ int memoryNumber(const QString& text)
 constexpr int kLastPage = 0xF;
 constexpr int kLastByte = 0xFF;
 
-// Hexadecimal digits only, at most `max`. A text that is not such a number names no page, address
-// or byte: reading it digit by digit would wrap ("12A" is 2A, the permission byte on page 0).
-std::optional<int> strictHex(const QString& text, int max)
-{
-    if (text.isEmpty()) return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        const QChar u = c.toUpper();
-        const int d = u >= u'0' && u <= u'9'   ? u.unicode() - u'0'
-                      : u >= u'A' && u <= u'F' ? u.unicode() - u'A' + 10
-                                               : -1;
-        if (d < 0) return std::nullopt;
-        value = value * 16 + d;
-        if (value > max) return std::nullopt;
-    }
-    return value;
-}
-
 struct Location {
     int page;
     int address;
@@ -50,10 +32,10 @@ struct Location {
 
 std::optional<Location> location(const AdjStep& step)
 {
-    const auto page = strictHex(step.page, kLastPage);
-    const auto address = strictHex(step.addr, kLastByte);
+    const auto page = util::ReadHex(step.page, kLastPage);
+    const auto address = util::ReadHex(step.addr, kLastByte);
     if (!page || !address) return std::nullopt;
-    return Location{*page, *address};
+    return Location{int(*page), int(*address)};
 }
 
 }  // namespace
@@ -82,7 +64,7 @@ std::optional<StepFieldError> stepFieldError(const AdjStep& step)
     else if (a == u"Calcu" && step.comment.contains(u'D', Qt::CaseInsensitive))
         used = {page, addr};  // the read byte or the write target
     for (const Field& f : used)
-        if (!strictHex(*f.text, f.max)) return StepFieldError{QString::fromLatin1(f.name), *f.text, f.max};
+        if (!util::ReadHex(*f.text, quint32(f.max))) return StepFieldError{QString::fromLatin1(f.name), *f.text, f.max};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include "vireow/datahandling/mdl_cam.h"
 #include "vireow/memory/write.h"
+#include "vireow/util/conversions.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autotest {
@@ -35,21 +36,9 @@ void requestStatus()
 
 int hexField(const QString& text, int digits)
 {
-    if (text.isEmpty() || text.size() > digits) return -1;
-    int value = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= '0' && u <= '9')
-            digit = u - '0';
-        else if (u >= 'A' && u <= 'F')
-            digit = u - 'A' + 10;
-        else if (u >= 'a' && u <= 'f')
-            digit = u - 'a' + 10;
-        if (digit < 0) return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    if (text.size() > digits) return -1;
+    const auto value = util::ReadHex(text);
+    return value ? int(*value) : -1;
 }
 
 texts::Message executionError() { return okBox(QStringLiteral("Execution error")); }

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "vireow/formats/atomic_file.h"
+#include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/text_encoding.h"
 
@@ -11,20 +12,11 @@ namespace vireow::selfdiag {
 
 namespace {
 
-std::optional<int> hexDigits(const QString& text, int digits)
+// Exactly `digits` hexadecimal digits; blanks, signs and other characters are no number.
+std::optional<int> hexField(const QString& text, int digits)
 {
-    if (text.size() != digits) return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        int d = -1;
-        if (u >= u'0' && u <= u'9') d = u - u'0';
-        if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
-        if (u >= u'a' && u <= u'f') d = u - u'a' + 10;
-        if (d < 0) return std::nullopt;
-        value = value * 16 + d;
-    }
-    return value;
+    const auto value = util::ReadHexDigits(text, digits);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 QStringList itemsOf(const QString& line)
@@ -66,10 +58,10 @@ bool readBlock(const QStringList& lines, const QString& marker, std::array<ItemL
 
 std::optional<Location> ItemLine::location() const
 {
-    const auto p = hexDigits(page, 1);
-    const auto a = hexDigits(address, 2);
+    const auto p = hexField(page, 1);
+    const auto a = hexField(address, 2);
     const bool minus = count.startsWith(u'-');
-    const auto c = hexDigits(minus ? count.mid(1) : count, 1);
+    const auto c = hexField(minus ? count.mid(1) : count, 1);
     if (!p || !a || !c || *c == 0 || *a + *c - 1 > 0xFF) return std::nullopt;
     return Location{*p, *a, *c, minus};
 }

@@ -2,25 +2,17 @@
 
 #include <algorithm>
 
+#include "vireow/util/conversions.h"
+
 namespace vireow::switchcheck {
 
 namespace {
 
-// Exactly `digits` hexadecimal digits; QString::toInt would also take blanks and signs.
-std::optional<int> hexValue(const QString& text, int digits)
+// Exactly `digits` hexadecimal digits; blanks, signs and other characters are no number.
+std::optional<int> hexField(const QString& text, int digits)
 {
-    if (text.size() != digits) return std::nullopt;
-    int v = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        int d = -1;
-        if (u >= u'0' && u <= u'9') d = u - u'0';
-        if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
-        if (u >= u'a' && u <= u'f') d = u - u'a' + 10;
-        if (d < 0) return std::nullopt;
-        v = v * 16 + d;
-    }
-    return v;
+    const auto value = util::ReadHexDigits(text, digits);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 QString trimmedRight(const QString& text)
@@ -47,8 +39,8 @@ int SwitchTable::keyAt(int screen, int box) const
 std::optional<std::pair<int, int>> parseRange(const QString& data)
 {
     if (data.size() != 5 || data.at(2) != '-') return std::nullopt;
-    const auto low = hexValue(data.left(2), 2);
-    const auto high = hexValue(data.mid(3, 2), 2);
+    const auto low = hexField(data.left(2), 2);
+    const auto high = hexField(data.mid(3, 2), 2);
     if (!low || !high) return std::nullopt;
     return std::pair{*low, *high};
 }
@@ -66,8 +58,8 @@ ParsedTable parseSwitchTable(const std::vector<SwitchRow>& rows)
     int onAddress = 0;  // keys on the current address
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const SwitchRow& row = rows[size_t(i)];
-        const auto page = hexValue(row.page, 1);
-        const auto address = hexValue(row.address, 2);
+        const auto page = hexField(row.page, 1);
+        const auto address = hexField(row.address, 2);
         if (!page) return refuse(3300, i, Reason::PageNotHex);
         if (i > 0 && *page != table.page) return refuse(3300, i, Reason::OtherPage);
         if (!address) return refuse(3301, i, Reason::AddressNotHex);

@@ -45,6 +45,12 @@ std::optional<quint32> ReadHex(const QString& text, quint32 max)
     return quint32(value);
 }
 
+std::optional<quint32> ReadHexDigits(const QString& text, int digits)
+{
+    if (text.size() != digits) return std::nullopt;
+    return ReadHex(text);
+}
+
 qint32 HexToDec(const QString& text)
 {
     quint64 value = 0;

@@ -14,6 +14,9 @@ namespace vireow::util {
 // or is above `max`. The reader for anything that will name a page, an address or a byte.
 std::optional<quint32> ReadHex(const QString& text, quint32 max = 0xFFFFFFFFu);
 
+// ReadHex of a field that is exactly `digits` characters wide (the tables' pages, addresses, bytes).
+std::optional<quint32> ReadHexDigits(const QString& text, int digits);
+
 // Sum of digit * 16^(n - position) over all characters, "A"-"F" in either case, as a signed 32-bit
 // number ("FFFFFFFF" is -1). A character that is not a digit counts 0 and keeps its position ("--"
 // is 0, "G1" is 1): the steps and boxes that read this way rely on it; ReadHex refuses such texts.
