@@ -95,7 +95,8 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                                        : restoreJob ? restoreJob->configPages
                                                     : std::vector<int>{};
         guard.emplace(backupRoot(options.backupDir),
-                      backup::Selection{options.model.value_or("unknown"), "unknown", "unknown"}, pages, io);
+                      backup::Selection{options.model.value_or("unknown"), options.system, options.destination}, pages,
+                      io);
     }
 
     int code = std::visit(Overload{

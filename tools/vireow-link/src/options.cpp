@@ -9,7 +9,7 @@ namespace vireow::link_cli {
 
 const char* const kUsage =
     "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE [--trace-max BYTES]] [--model NAME]\n"
-    "                   [--backup DIR | --no-backup] COMMAND\n"
+    "                   [--backup DIR | --no-backup] [--system S] [--destination D] COMMAND\n"
     "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
     "  version                 firmware version of the interface unit\n"
     "  read P AA               read one byte\n"
@@ -46,7 +46,8 @@ const char* const kUsage =
     "      for backup also the model folder of the point, and on other links only that\n"
     "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n"
     "DIR: write, load and restore first save the camcorder's memory (pages 0-F, or those of --cfg) as\n"
-    "     a restore point in DIR/MODEL/unknown/unknown (default: the Backup folder of the program's\n"
+    "     a restore point in DIR/MODEL/S/D, S and D of --system and --destination or \"unknown\" (default: the Backup "
+    "folder of the program's\n"
     "     home: $VIREOW_HOME, the program's folder with Model/, else $XDG_DATA_HOME/VireoW); a memory\n"
     "     the newest point already holds is recorded as unchanged, not copied; a memory that cannot be\n"
     "     read whole stops them before anything is written; --no-backup writes without one\n";
@@ -278,7 +279,7 @@ ParseResult parseOptions(Args args)
             continue;
         }
         const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--trace-max" ||
-                                arg == "--model" || arg == "--backup";
+                                arg == "--model" || arg == "--backup" || arg == "--system" || arg == "--destination";
         if (!takesValue) break;
         if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
@@ -297,6 +298,10 @@ ParseResult parseOptions(Args args)
         } else if (arg == "--backup") {
             options.backupDir = value;
             backupDirGiven = true;
+        } else if (arg == "--system") {
+            options.system = value;
+        } else if (arg == "--destination") {
+            options.destination = value;
         } else {
             auto port = parsePort(value);
             if (!port) return {std::nullopt, "bad port '" + value + "' (378, 3BC or 278)"};

@@ -67,9 +67,12 @@ struct Options {
     std::optional<std::string> model;       // --model NAME: the simulated camcorder of that model
     int port = 0x378;                       // --port 378|3BC|278
     // Where write, load and restore save the camcorder's memory before writing: --backup DIR (the
-    // point goes to DIR/MODEL/unknown/unknown; empty: the program's home's Backup folder), or
-    // nothing with --no-backup.
+    // point goes to DIR/MODEL/SYSTEM/DESTINATION; empty: the program's home's Backup folder), or
+    // nothing with --no-backup. --system and --destination name the folders the program's restore
+    // point window looks in for that selection.
     std::string backupDir;
+    std::string system = "unknown";
+    std::string destination = "unknown";
     bool noBackup = false;
     Command command;
 };

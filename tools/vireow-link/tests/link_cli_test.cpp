@@ -774,6 +774,19 @@ TEST_F(LinkCli, PointsGoToTheProgramsHomeAndNeverThroughALink)
     EXPECT_EQ(formats::readWholeFile(outside, &error), "keep me\n");
     EXPECT_EQ(fs::symlink_status(folder / "index.tsv").type(), fs::file_type::symlink);
 
+    // --system and --destination put the point where the program's window looks for that selection;
+    // a name that would leave the Backup folder is refused before anything is written.
+    o = run({"--link", sim, "--system", "NTSC", "--destination", "J", "write", "3", "10", "46"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    files = 0;
+    for (const auto& e : fs::directory_iterator(home / "Backup" / "unknown" / "NTSC" / "J"))
+        files += e.path().extension() == ".dat";
+    EXPECT_EQ(files, 1u);
+    o = run({"--link", sim, "--system", "..", "--destination", "..", "write", "3", "10", "47"});
+    EXPECT_EQ(o.exit, 1) << o.err;
+    releaseLink();
+    EXPECT_EQ(savedImage(memory).entries[3][0x10], "46");
+
     ::unsetenv("VIREOW_HOME");
     fs::current_path(was);
 }
