@@ -20,13 +20,18 @@ function(vireow_test name)
 endfunction()
 
 # A test executable of widgets: GoogleTest with one shared main that starts a QApplication on the
-# offscreen platform before any test runs.
+# offscreen platform before any test runs. The main is compiled once for all of them.
 function(vireow_widget_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/widget_test_main.cpp ${T_SOURCES})
+  if(NOT TARGET vireow_widget_test_main)
+    add_library(vireow_widget_test_main STATIC ${PROJECT_SOURCE_DIR}/cmake/widget_test_main.cpp)
+    target_link_libraries(vireow_widget_test_main PUBLIC Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    vireow_warnings(vireow_widget_test_main)
+  endif()
+  add_executable(${name} ${T_SOURCES})
   vireow_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vireow_widget_test_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIREOW_LINK=;VIREOW_TRACE=")
 endfunction()
