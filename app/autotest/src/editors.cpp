@@ -65,16 +65,15 @@ ButtonSetup::ButtonSetup(state::AppState& app, prompt::Prompter& prompter, QObje
 }
 ButtonSetup::~ButtonSetup() = default;
 
-bool ButtonSetup::load(int button, const QString& title)
+bool ButtonSetup::load()
 {
-    Q_UNUSED(title);
-    button_ = button;
+    button_ = app_.autoTest.button;
     if (!CreateWorkTable(app_, prompter_)) return false;
     auto database = openProcessFile(app_);
     if (!database) return false;
     // Older files name their tables after the file.
     if (!openProcessTable(*database, app_.autoTest.title, kButtonTable)) return false;
-    if (!fillWork(*database, button)) return false;
+    if (!fillWork(*database, button_)) return false;
     db_.emplace(std::move(*database));
     (void)model_.setTable(*db_, kWorkTable, kNoIndex);
     const int last = model_.rowCount() - 1;

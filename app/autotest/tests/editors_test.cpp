@@ -156,7 +156,8 @@ TEST_F(EditorsTest, SetupAddsStepsByNameMovesDeletesAndSaves)
         addActions(editor);
     }
     ButtonSetup setup(app, prompter);
-    ASSERT_TRUE(setup.load(14, ""));
+    app.autoTest.button = 14;
+    ASSERT_TRUE(setup.load());
     EXPECT_EQ(setup.actions(), QStringList({"Cam's ZOOM", "PLAY", "PRESS OK", "WAIT"}));
     QString secs;
     ASSERT_TRUE(setup.addStep("Cam's ZOOM", secs, "  Zoom  "));  // a quote in the name
@@ -218,7 +219,8 @@ TEST_F(EditorsTest, FailedSaveLeavesTheButtonAsItWas)
         ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, Action) VALUES (1, 1, 3, 'KEEP')"));
     }
     ButtonSetup setup(app, prompter);
-    ASSERT_TRUE(setup.load(3, "T"));
+    app.autoTest.button = 3;
+    ASSERT_TRUE(setup.load());
     setup.deleteStep(0);
     QString secs = "1";
     ASSERT_TRUE(setup.addStep("ONE", secs, "T"));
@@ -248,7 +250,8 @@ TEST_F(EditorsTest, SetupNamesTheStepToShowAfterEachChangeAndSavesOnceWhenLeft)
     ButtonSetup setup(app, prompter);
     std::vector<int> shown;
     QObject::connect(&setup, &ButtonSetup::changed, [&](int row) { shown.push_back(row); });
-    ASSERT_TRUE(setup.load(4, "T"));
+    app.autoTest.button = 4;
+    ASSERT_TRUE(setup.load());
     // The last step runs.
     EXPECT_FALSE(setup.shown(0).run);
     EXPECT_TRUE(setup.shown(1).run);

@@ -18,8 +18,7 @@ Atm_FrmBtSet::Atm_FrmBtSet(AutoTestContext context, QWidget* parent)
 {
     const texts::Language language = context.app.language;
     setObjectName("Atm_FrmBtSet");
-    const int number = context.app.autoTest.button;
-    lblButtonNo_ = new QLabel(QString::number(number), this);
+    lblButtonNo_ = new QLabel(this);
     lblButtonNo_->setObjectName("LblButtonNo");
     auto* label4 = new QLabel(localized(4142, language), this);
     txtButtonTitle_ = new QLineEdit(setup_.title(), this);
@@ -67,12 +66,14 @@ Atm_FrmBtSet::Atm_FrmBtSet(AutoTestContext context, QWidget* parent)
     layout->setColumnStretch(3, 2);
     list1_->setMaximumWidth(240);
     resize(900, 480);
-    setWindowTitle(localized(4141, language) + QString::number(number));
+
     lblNext_->hide();
     txtNext_->hide();
 
     connect(&setup_, &ButtonSetup::changed, this, &Atm_FrmBtSet::showRow);
-    if (setup_.load(number, setup_.title())) list1_->addItems(setup_.actions());
+    if (setup_.load()) list1_->addItems(setup_.actions());
+    lblButtonNo_->setText(QString::number(setup_.button()));
+    setWindowTitle(localized(4141, language) + QString::number(setup_.button()));
 
     connect(list1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { addAction(item->text()); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

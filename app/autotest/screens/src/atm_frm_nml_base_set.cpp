@@ -20,7 +20,7 @@ Atm_FrmNmlBaseSet::Atm_FrmNmlBaseSet(AutoTestContext context, QWidget* parent)
     const texts::Language language = context.app.language;
     setObjectName("Atm_FrmNmlBaseSet");
     setWindowTitle(localized(4111, language));
-    lblModelName_ = new QLabel("FileName : " + context.app.autoTest.title, this);
+    lblModelName_ = new QLabel("FileName : " + editor_.fileTitle(), this);
     lblModelName_->setObjectName("LblModelName");
     auto* picHelp = pushButton("?", "PicHelp", this);
     frmCommand_ = new QGroupBox("Command", this);

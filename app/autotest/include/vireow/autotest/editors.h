@@ -39,9 +39,9 @@ public:
     ButtonSetup(state::AppState& app, prompt::Prompter& prompter, QObject* parent = nullptr);
     ~ButtonSetup() override;
 
-    // Makes Work afresh with the button's steps (numbered, "VTR" as "VCR"); the last step runs.
-    // False when the file or Work cannot be had.
-    bool load(int button, const QString& title);
+    // Makes Work afresh with the current button's steps (AppState::autoTest.button; numbered, "VTR"
+    // as "VCR"); the last step runs. False when the file or Work cannot be had.
+    bool load();
     int button() const { return button_; }
     // The title being set up (AppState::autoTest.buttonTitle).
     QString title() const { return app_.autoTest.buttonTitle; }
@@ -133,6 +133,8 @@ public:
     bool load();
     // MainNT's rows, for the grid.
     QAbstractItemModel* model() { return &model_; }
+    // The open file's title.
+    QString fileTitle() const { return app_.autoTest.title; }
     std::vector<ActionRow> rows() const;
     int current() const { return current_; }
 
