@@ -59,21 +59,47 @@ QString cutTitle(const QString& typed) { return util::LeftByWidth(typed, 30); }
 
 // ---- Button set-up ------------------------------------------------------------------------
 
-ButtonSetup::ButtonSetup(state::AppState& app, prompt::Prompter& prompter) : app_(app), prompter_(prompter) {}
+ButtonSetup::ButtonSetup(state::AppState& app, prompt::Prompter& prompter, QObject* parent)
+    : QObject(parent), app_(app), prompter_(prompter)
+{
+}
 ButtonSetup::~ButtonSetup() = default;
 
-bool ButtonSetup::load(int button, const QString& title)
+bool ButtonSetup::load()
 {
-    Q_UNUSED(title);
-    button_ = button;
+    button_ = app_.autoTest.button;
     if (!CreateWorkTable(app_, prompter_)) return false;
     auto database = openProcessFile(app_);
     if (!database) return false;
     // Older files name their tables after the file.
     if (!openProcessTable(*database, app_.autoTest.title, kButtonTable)) return false;
-    if (!fillWork(*database, button)) return false;
+    if (!fillWork(*database, button_)) return false;
     db_.emplace(std::move(*database));
+    (void)model_.setTable(*db_, kWorkTable, kNoIndex);
+    const int last = model_.rowCount() - 1;
+    if (last >= 0) (void)setField(last, "Run", textValue("Yes"));
+    changedAt(last);
     return true;
+}
+
+void ButtonSetup::changedAt(int row)
+{
+    (void)model_.refresh();
+    emit changed(std::min(row, model_.rowCount() - 1));
+}
+
+QString ButtonSetup::setTitle(const QString& typed)
+{
+    app_.autoTest.buttonTitle = cutTitle(typed);
+    return app_.autoTest.buttonTitle;
+}
+
+ButtonSetup::Shown ButtonSetup::shown(int row) const
+{
+    const auto all = steps();
+    if (row < 0 || row >= int(all.size())) return {};
+    const StepRow& s = all[std::size_t(row)];
+    return {true, s.run != "No", showsSeconds(s), s.time, showsNext(s), s.nextStep};
 }
 
 QStringList ButtonSetup::actions() const
@@ -116,6 +142,7 @@ bool ButtonSetup::addStep(const QString& action, QString& seconds, const QString
          intValue(0)});
     if (!added) return false;
     (void)renumber(*db_, kWorkTable);
+    changedAt(count);
     return true;
 }
 
@@ -134,19 +161,44 @@ void ButtonSetup::deleteStep(int row)
 {
     if (!db_) return;
     auto rows = db_->openTable(kWorkTable, kNoIndex);
-    if (!rows || !rows->setAbsolutePosition(row)) return;
-    (void)rows->remove();
-    (void)renumber(*db_, kWorkTable);
+    if (rows && rows->setAbsolutePosition(row)) {
+        (void)rows->remove();
+        (void)renumber(*db_, kWorkTable);
+    }
+    changedAt(0);
 }
 
-int ButtonSetup::moveUp(int row) { return db_ ? moveRow(*db_, kWorkTable, row, -1) : row; }
-int ButtonSetup::moveDown(int row) { return db_ ? moveRow(*db_, kWorkTable, row, +1) : row; }
-void ButtonSetup::setRun(int row, bool yes) { (void)setField(row, "Run", textValue(yes ? "Yes" : "No")); }
+int ButtonSetup::moveUp(int row)
+{
+    const int moved = db_ ? moveRow(*db_, kWorkTable, row, -1) : row;
+    changedAt(moved);
+    return moved;
+}
+
+int ButtonSetup::moveDown(int row)
+{
+    const int moved = db_ ? moveRow(*db_, kWorkTable, row, +1) : row;
+    changedAt(moved);
+    return moved;
+}
+
+void ButtonSetup::setRun(int row, bool yes)
+{
+    if (setField(row, "Run", textValue(yes ? "Yes" : "No"))) changedAt(row);
+}
+
 void ButtonSetup::setNextStep(int row, const QString& text)
 {
-    if (!text.isEmpty()) (void)setField(row, "NextStep", intValue(text.toInt()));
+    if (row >= 0 && !text.isEmpty()) (void)setField(row, "NextStep", intValue(text.toInt()));
+    changedAt(row);
 }
-void ButtonSetup::setSeconds(int row, const QString& text) { (void)setField(row, "Time", textValue(text)); }
+
+void ButtonSetup::setSeconds(int row, const QString& text)
+{
+    if (!shown(row).seconds) return;
+    (void)setField(row, "Time", textValue(text));
+    changedAt(row);
+}
 
 bool ButtonSetup::save(QString& title)
 {
@@ -204,13 +256,29 @@ db::Status ButtonSetup::replaceButtonRows(const QString& title)
 
 void ButtonSetup::close()
 {
+    model_.clear();
     db_.reset();
     DropWorkTable(app_);
 }
 
+QString ButtonSetup::finish(QString title)
+{
+    if (finished_) return title;
+    finished_ = true;
+    model_.clear();
+    if (db_) (void)save(title);
+    app_.autoTest.buttonTitle = title;
+    close();
+    return title;
+}
+
 // ---- Action editor ------------------------------------------------------------------------
 
-ActionEditor::ActionEditor(state::AppState& app, prompt::Prompter& prompter) : app_(app), prompter_(prompter) {}
+ActionEditor::ActionEditor(state::AppState& app, prompt::Prompter& prompter, QObject* parent)
+    : QObject(parent), app_(app), prompter_(prompter)
+{
+}
+ActionEditor::~ActionEditor() = default;
 
 bool ActionEditor::load()
 {
@@ -220,9 +288,17 @@ bool ActionEditor::load()
     (void)database->execute("UPDATE MainNT SET Mode = 'VCR' WHERE Mode = 'VTR'");
     (void)renumber(*database, kActionTable);
     db_.emplace(std::move(*database));
+    (void)model_.setTable(*db_, kActionTable, kNoIndex);
     reset();
-    select(rows().empty() ? -1 : 0);
+    show(rows().empty() ? -1 : 0);
+    listChanged();
     return true;
+}
+
+void ActionEditor::listChanged()
+{
+    (void)model_.refresh();
+    emit changed();
 }
 
 std::vector<ActionRow> ActionEditor::rows() const
@@ -243,6 +319,7 @@ void ActionEditor::chooseNormal()
     input_.mode = input_.command == Command::Camera ? QStringLiteral("Cam") : QStringLiteral("VCR");
     input_.modeNo = 0;
     input_.page = "N";
+    emit inputChanged();
 }
 
 void ActionEditor::chooseCommand(Command command)
@@ -250,6 +327,7 @@ void ActionEditor::chooseCommand(Command command)
     input_.command = command;
     input_.time = command == Command::Camera ? QStringLiteral("40") : QStringLiteral("24");
     if (input_.kind == Kind::Normal) chooseNormal();
+    emit inputChanged();
 }
 
 void ActionEditor::chooseWait()
@@ -270,6 +348,7 @@ void ActionEditor::chooseWaitKind(WaitKind kind)
     input_.page = kind == WaitKind::Key ? QStringLiteral("K") : QStringLiteral("T");
     input_.time = "0";
     input_.data = kind == WaitKind::Key ? QStringLiteral("-") : QStringLiteral("0");
+    emit inputChanged();
 }
 
 void ActionEditor::reset()
@@ -280,6 +359,12 @@ void ActionEditor::reset()
 }
 
 void ActionEditor::select(int row)
+{
+    show(row);
+    emit inputChanged();
+}
+
+void ActionEditor::show(int row)
 {
     const auto all = rows();
     if (row < 0 || row >= int(all.size())) {
@@ -321,7 +406,8 @@ bool ActionEditor::add()
          textValue(input_.data), textValue(input_.action), textValue(input_.mode), intValue(input_.modeNo)});
     if (!added) return false;
     (void)renumber(*db_, kActionTable);
-    select(count);
+    show(count);
+    listChanged();
     return true;
 }
 
@@ -337,30 +423,33 @@ bool ActionEditor::change()
           std::pair{"Mode", textValue(input_.mode)}, std::pair{"ModeNo", intValue(input_.modeNo)}})
         if (!rows->setValue(field, value)) return false;
     if (!rows->update()) return false;
-    select(current_);
+    show(current_);
+    listChanged();
     return true;
 }
 
 void ActionEditor::remove()
 {
-    if (!db_ || current_ < 0) return;
-    auto rows = db_->openTable(kActionTable, kNoIndex);
-    if (!rows || !rows->setAbsolutePosition(current_)) return;
-    (void)rows->remove();
-    const int left = int(this->rows().size());
-    if (left == 0) {
-        reset();
-        select(-1);
-        return;
+    if (db_ && current_ >= 0) {
+        auto rows = db_->openTable(kActionTable, kNoIndex);
+        if (rows && rows->setAbsolutePosition(current_) && rows->remove()) {
+            const int left = int(this->rows().size());
+            if (left == 0) {
+                reset();
+                show(-1);
+            } else {
+                (void)renumber(*db_, kActionTable);
+                show(left - 1);
+            }
+        }
     }
-    (void)renumber(*db_, kActionTable);
-    select(left - 1);
+    listChanged();
 }
 
 int ActionEditor::move(int by)
 {
-    if (!db_ || current_ < 0) return current_;
-    select(moveRow(*db_, kActionTable, current_, by));
+    if (db_ && current_ >= 0) show(moveRow(*db_, kActionTable, current_, by));
+    listChanged();
     return current_;
 }
 void ActionEditor::moveUp() { move(-1); }

@@ -288,11 +288,10 @@ std::array<QString, kButtonsPerPage> pageTitles(db::Database& database, int page
     auto rows = database.openDynaset("SELECT ButtonNo, ButtonTitle FROM MainNTB WHERE ButtonNo BETWEEN ? AND ?",
                                      {intValue(1), intValue(kLastButton)});
     if (!rows) return captions;
-    const int first = page * kButtonsPerPage - (kButtonsPerPage - 1);
     for (; !rows->eof(); (void)rows->moveNext()) {
-        const int no = number(*rows, "ButtonNo");
+        const int position = util::positionOn(page, number(*rows, "ButtonNo"));
         const QString title = text(*rows, "ButtonTitle");
-        if (no >= first && no < first + kButtonsPerPage && !title.isEmpty()) captions[std::size_t(no - first)] = title;
+        if (position > 0 && !title.isEmpty()) captions[std::size_t(position - 1)] = title;
     }
     return captions;
 }

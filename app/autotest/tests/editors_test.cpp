@@ -156,7 +156,8 @@ TEST_F(EditorsTest, SetupAddsStepsByNameMovesDeletesAndSaves)
         addActions(editor);
     }
     ButtonSetup setup(app, prompter);
-    ASSERT_TRUE(setup.load(14, ""));
+    app.autoTest.button = 14;
+    ASSERT_TRUE(setup.load());
     EXPECT_EQ(setup.actions(), QStringList({"Cam's ZOOM", "PLAY", "PRESS OK", "WAIT"}));
     QString secs;
     ASSERT_TRUE(setup.addStep("Cam's ZOOM", secs, "  Zoom  "));  // a quote in the name
@@ -218,7 +219,8 @@ TEST_F(EditorsTest, FailedSaveLeavesTheButtonAsItWas)
         ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, Action) VALUES (1, 1, 3, 'KEEP')"));
     }
     ButtonSetup setup(app, prompter);
-    ASSERT_TRUE(setup.load(3, "T"));
+    app.autoTest.button = 3;
+    ASSERT_TRUE(setup.load());
     setup.deleteStep(0);
     QString secs = "1";
     ASSERT_TRUE(setup.addStep("ONE", secs, "T"));
@@ -231,6 +233,82 @@ TEST_F(EditorsTest, FailedSaveLeavesTheButtonAsItWas)
     EXPECT_TRUE(prompter.messages()[0].text.contains("MainNTB.Action")) << prompter.messages()[0].text.toStdString();
     setup.close();
     EXPECT_THAT(mainNTB(), ElementsAre(std::pair{3, QString("1:1:KEEP")}));
+}
+
+// The screens follow these signals: after each change the grid's rows are read again and the step
+// to show is named.
+TEST_F(EditorsTest, SetupNamesTheStepToShowAfterEachChangeAndSavesOnceWhenLeft)
+{
+    {
+        ActionEditor editor(app, prompter);
+        addActions(editor);
+        auto d = openProcessFile(app);
+        ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, "
+                               "Data, NextStep, Run) VALUES (1, 1, 4, 'T', 'VCR', 0, 'PLAY', 'N', '3', '0A', 0, 'No'), "
+                               "(2, 2, 4, 'T', 'Wait', 2, 'WAIT', 'T', '1', '0', 0, 'No')"));
+    }
+    ButtonSetup setup(app, prompter);
+    std::vector<int> shown;
+    QObject::connect(&setup, &ButtonSetup::changed, [&](int row) { shown.push_back(row); });
+    app.autoTest.button = 4;
+    ASSERT_TRUE(setup.load());
+    // The last step runs.
+    EXPECT_FALSE(setup.shown(0).run);
+    EXPECT_TRUE(setup.shown(1).run);
+    EXPECT_TRUE(setup.shown(1).seconds);
+    QString secs = "5";
+    ASSERT_TRUE(setup.addStep("PRESS OK", secs, "T"));
+    EXPECT_EQ(setup.moveUp(2), 1);
+    setup.deleteStep(0);
+    EXPECT_EQ(setup.model()->rowCount(), 2);
+    // A wait for the operator has no seconds to set.
+    setup.setSeconds(0, "9");
+    EXPECT_EQ(setup.steps()[0].time, "");
+    setup.setSeconds(1, "9");
+    EXPECT_EQ(setup.steps()[1].time, "9");
+    EXPECT_THAT(shown, ElementsAre(1, 2, 1, 0, 1));
+    EXPECT_FALSE(setup.shown(0).seconds);
+    EXPECT_FALSE(setup.shown(5).step);
+
+    EXPECT_EQ(setup.setTitle(QString(40, 'S')), QString(29, 'S'));
+    EXPECT_EQ(app.autoTest.buttonTitle, QString(29, 'S'));
+    EXPECT_EQ(setup.finish("Saved"), "Saved");
+    EXPECT_EQ(app.autoTest.buttonTitle, "Saved");
+    (void)setup.finish("Again");
+    auto d = openProcessFile(app);
+    const auto steps = buttonSteps(*d, 4);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_EQ((*steps)[0].buttonTitle, "Saved");
+    EXPECT_FALSE(d->hasTable("Work"));
+}
+
+TEST_F(EditorsTest, EditorSignalsListAndInputChanges)
+{
+    ActionEditor editor(app, prompter);
+    int lists = 0;
+    int inputs = 0;
+    QObject::connect(&editor, &ActionEditor::changed, [&] { ++lists; });
+    QObject::connect(&editor, &ActionEditor::inputChanged, [&] { ++inputs; });
+    ASSERT_TRUE(editor.load());
+    EXPECT_EQ(lists, 1);
+    inputs = 0;
+    editor.chooseWait();
+    EXPECT_GT(inputs, 0);
+    editor.input().action = "W";
+    ASSERT_TRUE(editor.add());
+    EXPECT_EQ(lists, 2);
+    EXPECT_EQ(editor.model()->rowCount(), 1);
+    // A refused add changes no list.
+    editor.input().action.clear();
+    EXPECT_FALSE(editor.add());
+    EXPECT_EQ(lists, 2);
+    inputs = 0;
+    editor.select(0);
+    EXPECT_EQ(inputs, 1);
+    editor.remove();
+    EXPECT_EQ(lists, 3);
+    EXPECT_EQ(editor.model()->rowCount(), 0);
 }
 
 TEST(Title, CutWhereTheWidthReachesThirty)

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "vireow/autotest/screens/atm_screens.h"
+#include "vireow/autotest/screens/atm_frm_start.h"
 #include "vireow/ops/program_rules.h"
 #include "vireow/ops/unit_session.h"
 #include "vireow/program/menu_label.h"

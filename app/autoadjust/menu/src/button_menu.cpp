@@ -41,7 +41,7 @@ QString ButtonMenu::modelLabel() const
     return texts::text(4161) + " ' " + app_.autoAdjust.title + "'";
 }
 
-int ButtonMenu::buttonNumber(int position) const { return (page() - 1) * kButtonsPerPage + position; }
+int ButtonMenu::buttonNumber(int position) const { return util::buttonNumber(page(), position); }
 
 bool ButtonMenu::releasesIgnored() const
 {
@@ -51,13 +51,13 @@ bool ButtonMenu::releasesIgnored() const
 
 void ButtonMenu::nextPage()
 {
-    app_.autoAdjust.page = std::min(kLastPage, page() + 1);
+    app_.autoAdjust.page = util::nextPage(page());
     refresh();
 }
 
 void ButtonMenu::prevPage()
 {
-    app_.autoAdjust.page = std::max(1, page() - 1);
+    app_.autoAdjust.page = util::previousPage(page());
     refresh();
 }
 

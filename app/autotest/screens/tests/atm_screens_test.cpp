@@ -1,6 +1,7 @@
 // The automatic test's screens with real widgets on a copy of the demo home and the simulated
 // camcorder: the start screen's pages and buttons, a run with Esc and with the window closed, the
-// button set-up and the action editor; each also through the real message boxes.
+// button set-up and the action editor; each also through the real message boxes. Their rules are
+// tested on the tools (auto_test_menu_test, editors_test).
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -18,7 +19,10 @@
 
 #include <functional>
 
-#include "vireow/autotest/screens/atm_screens.h"
+#include "vireow/autotest/screens/atm_execution.h"
+#include "vireow/autotest/screens/atm_frm_bt_set.h"
+#include "vireow/autotest/screens/atm_frm_nml_base_set.h"
+#include "vireow/autotest/screens/atm_frm_start.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
@@ -74,7 +78,7 @@ protected:
         app.autoTest = kept;
         app.autoTest.page = page;
         screen->show();
-        screen->showPage();
+        screen->menu().refresh();
         return screen;
     }
     // Calls fn with the modal window of type T once it is up.
@@ -117,30 +121,28 @@ protected:
     prompt::ScriptedPrompter prompter;
 };
 
-TEST_F(AtmScreens, PagesShowTheirButtonsAndStayWithinOneToNinetyNine)
+TEST_F(AtmScreens, PageButtonsShowTheirPageAndTheTooltipNamesTheButton)
 {
     makeFile({{1, "One", "VCR", "01", "0"}, {13, "Thirteen", "VCR", "01", "0"}});
     auto s = startScreen(prompter);
     EXPECT_EQ(s->pageLabel()->text(), "PAGE1");
+    EXPECT_EQ(s->fileLabel()->text(), "Screens");
     EXPECT_EQ(captions(*s)[0], "One");
     EXPECT_EQ(captions(*s).mid(1), QStringList(11, " ----- "));
-    s->pageButton(0)->click();
-    EXPECT_EQ(s->pageLabel()->text(), "PAGE1");
-    s->pageButton(1)->click();
+    QTest::mouseClick(s->pageButton(1), Qt::LeftButton);
     EXPECT_EQ(s->pageLabel()->text(), "PAGE2");
     EXPECT_EQ(captions(*s)[0], "Thirteen");
     EXPECT_EQ(captions(*s).mid(1), QStringList(11, " ----- "));
-    s->pageButton(1)->click();
-    EXPECT_EQ(captions(*s), QStringList(12, " ----- "));
-    for (int i = 0; i < 120; ++i) s->pageButton(1)->click();
-    EXPECT_EQ(s->pageLabel()->text(), "PAGE99");
-    EXPECT_EQ(app.autoTest.page, 99);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(s->button(2), &enter);
+    EXPECT_EQ(s->button(2)->toolTip(), "ButtonNo.14");
+    QTest::mouseClick(s->pageButton(0), Qt::LeftButton);
+    EXPECT_EQ(s->pageLabel()->text(), "PAGE1");
+    EXPECT_EQ(captions(*s)[0], "One");
 
-    // The page is kept for the next visit; the file is not.
-    s.reset();
-    Atm_FrmStart again({app, prompter, unit, clock});
-    EXPECT_EQ(again.pageLabel()->text(), "PAGE99");
-    EXPECT_EQ(again.fileLabel()->text(), " ----- ");
+    // "To Menu" lets the file go.
+    QTest::mouseClick(s->exitButton(), Qt::LeftButton);
+    EXPECT_FALSE(s->isVisible());
     EXPECT_TRUE(app.autoTest.file.isEmpty());
 }
 
@@ -182,9 +184,9 @@ TEST_F(AtmScreens, RunWindowShowsTheStepTheLoopsAndTheTime)
         auto* poll = new QTimer(window);
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, [window, poll, &atEnd] {
-            if (!window->runner()) return;
+            if (!window->run().runner()) return;
             poll->stop();
-            QObject::connect(window->runner(), &TestRunner::finished,
+            QObject::connect(window->run().runner(), &TestRunner::finished,
                              [window, &atEnd] { atEnd = window->progressLabel()->text(); });
         });
         poll->start();
@@ -193,37 +195,6 @@ TEST_F(AtmScreens, RunWindowShowsTheStepTheLoopsAndTheTime)
     QTest::mouseClick(s->button(2), Qt::LeftButton);
     EXPECT_THAT(answers.texts(), ElementsAre("     Execution End"));
     EXPECT_THAT(atEnd.toStdString(), ::testing::MatchesRegex("Step 2 / 2   Loop 0   Elapsed 0:00:0[12]"));
-}
-
-// A button whose row does not fit Work says so, with the row, and sends nothing to the camcorder.
-TEST_F(AtmScreens, ButtonWhoseRowsDoNotFitRunsNothing)
-{
-    makeFile({});
-    {
-        auto d = openProcessFile(app);
-        ASSERT_TRUE(d->dropTable("MainNTB"));
-        auto fields = buttonFields();
-        for (auto& f : fields)
-            if (f.name == "Time") f.size = 10;
-        ASSERT_TRUE(d->createTable({"MainNTB", fields}));
-        ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, "
-                               "Time, Data, NextStep, Run) VALUES (1, 1, 3, 'Wide', 'VCR', 0, 'PLAY', 'N', '1', '0A', "
-                               "0, 'Yes'), (2, 2, 3, 'Wide', 'VCR', 0, 'STOP', 'N', '12345', '0B', 0, 'Yes')"));
-    }
-    vireow::screens::QtPrompter real;
-    auto s = startScreen(real);
-    ASSERT_EQ(s->button(3)->text(), "Wide");
-    const std::size_t before = simulatedUnit()->camcorder().commands().size();
-    test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
-    QTest::mouseClick(s->button(3), Qt::LeftButton);
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts()[0].startsWith("The button's data could not be loaded."))
-        << answers.texts()[0].toStdString();
-    EXPECT_TRUE(answers.texts()[0].contains("No 2 \"STOP\"")) << answers.texts()[0].toStdString();
-    EXPECT_TRUE(answers.texts()[0].contains("12345"));
-    EXPECT_THAT(commandLog(before), ElementsAre());
-    EXPECT_FALSE(openProcessFile(app)->hasTable("Work"));
-    EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
 }
 
 TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
@@ -239,11 +210,11 @@ TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
         act.setInterval(20);
         QObject::connect(&act, &QTimer::timeout, [&] {
             auto* runner = qobject_cast<Atm_Execution*>(QApplication::activeModalWidget());
-            if (!runner || !runner->runner() || !runner->runner()->running() ||
+            if (!runner || !runner->run().runner() || !runner->run().runner()->running() ||
                 simulatedUnit()->camcorder().commands().size() == before)
                 return;
             act.stop();
-            EXPECT_TRUE(runner->escWatched());
+            EXPECT_TRUE(runner->run().escWatched());
             EXPECT_EQ(runner->buttonLabel()->text(), "Long");
             if (std::string(how) == "close") {
                 runner->close();
@@ -265,25 +236,6 @@ TEST_F(AtmScreens, EscAndClosingTheWindowStopAHeldCommand)
         EXPECT_THAT(commandLog(before), ElementsAre("6:24:10", "7:24:10"));
         EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
     }
-}
-
-TEST_F(AtmScreens, RunnerWithoutTheLinkSaysSoInJapaneseAndRunsWithoutEsc)
-{
-    makeFile({{7, "Seven", "VCR", "0A", "0"}});
-    prompt::ScriptedPrompter p;
-    ASSERT_TRUE(CreateWorkTable(app, p));
-    app.autoTest.button = 7;
-    app.autoTest.buttonTitle = "Seven";
-    app.selection.port = "64";  // no port: the link cannot be opened
-    Atm_Execution runner({app, p, unit, clock});
-    EXPECT_FALSE(runner.escWatched());
-    EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
-    EXPECT_EQ(runner.buttonLabel()->text(), "Seven");
-    runner.exec();
-    std::vector<QString> texts;
-    for (const auto& m : p.messages()) texts.push_back(m.text);
-    // The run goes ahead: its command cannot start without the link.
-    EXPECT_THAT(texts, ElementsAre("電源をいれてください。", "Execution error", "     Execution End"));
 }
 
 TEST_F(AtmScreens, SetupBuildsTheButtonFromTheActionList)

@@ -9,6 +9,7 @@
 #include "vireow/db/database.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/util/button_pages.h"
 
 namespace vireow::autotest {
 
@@ -18,9 +19,9 @@ inline constexpr const char* kActionTable = "MainNT";
 inline constexpr const char* kButtonTable = "MainNTB";
 inline constexpr const char* kWorkTable = "Work";
 inline constexpr const char* kNoIndex = "NoSort";
-inline constexpr int kButtonsPerPage = 12;
-inline constexpr int kLastPage = 99;
-inline constexpr int kLastButton = kButtonsPerPage * kLastPage;  // 1188
+using util::kButtonsPerPage;
+using util::kLastButton;
+using util::kLastPage;
 inline const QString kNoFileTitle = QStringLiteral(" ----- ");
 inline const QString kNoButtonTitle = QStringLiteral(" ----- ");
 

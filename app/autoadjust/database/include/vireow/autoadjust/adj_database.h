@@ -13,12 +13,13 @@
 #include "vireow/db/database.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/util/button_pages.h"
 
 namespace vireow::autoadjust {
 
-inline constexpr int kButtonsPerPage = 12;
-inline constexpr int kLastPage = 99;
-inline constexpr int kLastButton = 1188;
+using util::kButtonsPerPage;
+using util::kLastButton;
+using util::kLastPage;
 inline const QString kNoTitle = QStringLiteral(" ---- ");
 inline constexpr const char* kWorkTable = "AtWork";
 
