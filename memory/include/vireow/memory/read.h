@@ -1,8 +1,9 @@
 #pragma once
-// The one way anything but data handling's driver image reads a camcorder's memory: single bytes
-// under the caller's read policy, whole pages that tell a page the camcorder does not have from a
-// link that failed, and the direct page and address reads of the switch poll. The link must be
-// open. Not thread-safe: reads come from one thread.
+// The one way the program reads a camcorder's memory: data handling, the automatic adjustment and
+// test runners, the switch check, the self-diagnosis, the connection check and the restore points
+// read through here. Single bytes under the caller's read policy, whole pages that tell a page the
+// camcorder does not have from a link that failed, and the direct page and address reads of the
+// switch poll. The link must be open. Not thread-safe: reads come from one thread.
 #include <array>
 #include <functional>
 #include <vector>
