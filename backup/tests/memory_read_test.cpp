@@ -109,7 +109,7 @@ TEST_F(TakePoint, PageMissingFromTheCamcorder)
     EXPECT_FALSE(taken.point);
     EXPECT_TRUE(points().empty());
     ASSERT_EQ(taken.snapshot.read.pages.size(), 2u);
-    EXPECT_EQ(taken.snapshot.read.pages[1].state, PageOutcome::State::Absent);
+    EXPECT_EQ(taken.snapshot.read.pages[1].state, memory::PageOutcome::State::Absent);
     EXPECT_FALSE(taken.snapshot.image.pageHasData(5));
 }
 

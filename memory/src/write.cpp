@@ -6,6 +6,8 @@
 
 #include <vireow/vireow.h>
 
+#include "vireow/memory/read.h"
+
 namespace vireow::memory {
 
 namespace {
@@ -15,9 +17,6 @@ std::string operation_ = "write";
 bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
 // The guard stopped the current Operation scope: its later writes fail the same way unasked.
 std::optional<Error> stopped_;
-
-// -2..-6 and -11: the frame with the unit itself failed.
-bool isLinkError(int code) { return (code <= -2 && code >= -6) || code == -11; }
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -136,12 +135,13 @@ Status writeVerified(int page, int address, int data)
 {
     Status written = writeByte(page, address, data);
     if (!written.ok()) return written;
-    const int back = SVelk_Read(i16(page), i16(address));
-    if (back < 0 && guard_) guard_->linkFailed();
-    if (back < 0 || back >= 1000)
-        return Error{back, "Reading back " + where(page, address) + " failed (code " + std::to_string(back) + ")."};
-    if (back != (data & 0xFF))
-        return Error{0, "The camcorder kept " + byteText(back) + " at " + where(page, address) + " instead of " +
+    const ByteRead back = readByte(page, address, kReadBack);
+    if (back.outcome == ByteRead::Outcome::LinkFailed && guard_) guard_->linkFailed();
+    if (!back.ok())
+        return Error{back.code,
+                     "Reading back " + where(page, address) + " failed (code " + std::to_string(back.code) + ")."};
+    if (back.byte != (data & 0xFF))
+        return Error{0, "The camcorder kept " + byteText(back.byte) + " at " + where(page, address) + " instead of " +
                             byteText(data) + ": it did not take the write (no write permission?)."};
     return {};
 }

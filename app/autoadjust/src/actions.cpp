@@ -2,17 +2,15 @@
 
 #include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/autoadjust/calculator.h"
+#include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/util/conversions.h"
-#include "vireow/vireow.h"
 
 #include <vector>
 
 namespace vireow::autoadjust {
 
 namespace {
-
-std::int16_t i16(qint32 v) { return static_cast<std::int16_t>(v); }
 
 // Memory n (1-9) named by "Mn", either case; 0 for anything else.
 int memoryNumber(const QString& text)
@@ -76,9 +74,9 @@ std::optional<int> readByte(const AdjStep& step)
 {
     const auto at = location(step);
     if (!at) return std::nullopt;
-    const int r = SVelk_Read(i16(at->page), i16(at->address));
-    if (r < 0 || r > 255) return std::nullopt;
-    return r;
+    const memory::ByteRead r = memory::readByte(at->page, at->address, memory::kAdjustmentStepRead);
+    if (!r.ok()) return std::nullopt;
+    return r.byte;
 }
 
 bool within(qint64 value, qint64 centre, qint64 width) { return centre - width <= value && value <= centre + width; }
@@ -139,9 +137,10 @@ TryResult checkBit(const AdjStep& step)
 TryResult twoByteCheck(const AdjStep& step)
 {
     // A failed page selection leaves the previous reply readable: it is not this step's answer.
-    if (SVelk_Direct_Page_Set(i16(Henkan16(step.page))) < 0) return TryResult::Fail;
-    const qint64 a = SVelk_Get_Address();
-    const qint64 b = SVelk_Get_Byte();
+    if (memory::selectPage(Henkan16(step.page)) < 0) return TryResult::Fail;
+    const memory::Reply reply = memory::lastReply();
+    const qint64 a = reply.address;
+    const qint64 b = reply.data;
     const QString mask = step.mask.isEmpty() ? QStringLiteral("00") : step.mask;
     const qint64 wh = Henkan16(mask.left(2));
     const qint64 wl = Henkan16(mask.right(2));

@@ -2,9 +2,14 @@
 
 #include <chrono>
 
-#include "vireow/datahandling/mdl_cam.h"
+#include <QFile>
+
+#include "vireow/formats/model_config.h"
+#include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
+#include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
+#include "vireow/util/folders.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autotest {
@@ -212,17 +217,25 @@ void TestRunner::withdrawPermission()
     // camcorder is left locked.
     if (!wrote_) return;
     wrote_ = false;
-    (void)datahandling::Cam_WritePermission(0, app_.selection.configFile);
+    // A damaged configuration withdraws nothing rather than what could be made of it.
+    const QString path = util::resolveCaseInsensitive(app_.selection.configFile);
+    const auto read = formats::readModelConfig(QFile::encodeName(path).toStdString());
+    if (read && read->ok()) (void)memory::writePermission(read->config, false);
 }
 
 std::size_t TestRunner::judge(const StepRow& step, std::size_t index)
 {
-    app_.readRetry = true;
     const int page = hexField(step.page, 1);
     const int address = hexField(step.time, 2);
     int got = -1;
-    if (page >= 0 && address >= 0) got = hexField(datahandling::Cam_ReadByte(step.page, step.time, app_, prompter_), 2);
-    // A byte that was not read ("xx", an error number) is no match for any expected byte.
+    if (page >= 0 && address >= 0) {
+        const memory::ByteRead read = memory::readByte(page, address, memory::kTestJudgementRead);
+        // A link that still fails after the retries is said before the judgement.
+        if (read.outcome == memory::ByteRead::Outcome::LinkFailed)
+            prompter_.show(texts::MsgFile(-5, app_.language).value_or(texts::Message{}));
+        if (read.ok()) got = read.byte;
+    }
+    // A byte that was not read is no match for any expected byte.
     if (got >= 0 && got == hexField(step.data, 2)) return index + 1;
     prompter_.show(okBox(localized(4003, app_.language)));
     const int target = std::max(step.nextStep, 2);

@@ -12,6 +12,7 @@
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
+#include "vireow/texts/catalogues.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
@@ -331,6 +332,22 @@ TEST_F(RunnerTest, SilentCamcorderIsNoMatch)
     const auto msgs = texts();
     EXPECT_EQ(std::count(msgs.begin(), msgs.end(), QString("NG")), 1);
     EXPECT_EQ(msgs.back(), "     Execution End");
+}
+
+// A link that stops answering is read again six times before the judgement: its communication
+// error is said once, then the judgement is NG.
+TEST_F(RunnerTest, JudgementOnADeadLinkSaysSoOnceThenNg)
+{
+    ASSERT_EQ(SVelk_Read(0, 0x10), cam().byte(0, 0x10));
+    simulatedUnit()->faults().add({sim::FaultKind::ReceiveNak, 0});
+    const auto start0 = simulatedUnit()->frameCount();
+    ASSERT_LT(SVelk_Read(0, 0x10), 0);
+    const auto perRead = simulatedUnit()->frameCount() - start0;
+    const auto before = simulatedUnit()->frameCount();
+    start({judge("0", "10", "00", 0)});
+    runToEnd(5s);
+    EXPECT_GE(simulatedUnit()->frameCount() - before, 7 * perRead);
+    EXPECT_THAT(texts(), ElementsAre(texts::MsgFile(-5, app.language)->text, "NG", "     Execution End"));
 }
 
 TEST_F(RunnerTest, MemoryWritesTakeTheWholeAddressAndFailLoudly)

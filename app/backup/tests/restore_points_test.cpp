@@ -15,6 +15,7 @@
 #include <vireow/backup/memory_read.h>
 #include <vireow/backup/store.h>
 #include <vireow/driver_control.h>
+#include <vireow/memory/read.h>
 #include <vireow/memory/write.h>
 #include <vireow/ops/check_connect.h>
 #include <vireow/prompt/scripted_prompter.h>
@@ -216,7 +217,7 @@ TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesPerOperation)
     std::uint64_t perPage = 0;
     for (int page : {0, 1, 2, 10}) {
         const auto before = accesses();
-        ASSERT_EQ(backup::readPages({page}).pages[0].state, backup::PageOutcome::State::Read);
+        ASSERT_EQ(memory::readPages({page}).pages[0].state, memory::PageOutcome::State::Read);
         if (perPage == 0) perPage = accesses() - before;
         EXPECT_EQ(accesses() - before, perPage) << "page " << page;
     }

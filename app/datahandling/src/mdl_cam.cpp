@@ -2,18 +2,15 @@
 
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/model_config.h"
+#include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
-#include "vireow/vireow.h"
 
 namespace vireow::datahandling {
 
 namespace {
-
-constexpr int kReadRetries = 6;
-constexpr int kNotConfirmed = 1000;  // 1000: page, 1001: address not confirmed by the camcorder
 
 // A damaged file gives nothing: its permission entries are not written to the camcorder.
 std::optional<formats::ModelConfig> readConfig(const QString& configFile)
@@ -35,35 +32,16 @@ void setEntry(DataState& state, int page, int address, const QString& text)
     state.read[static_cast<size_t>(page)][static_cast<size_t>(address)] = text;
 }
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-
 }  // namespace
 
-texts::Message communicationError(texts::Language language)
-{
-    return texts::MsgFile(-5, language).value_or(texts::Message{});
-}
-
-QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
-                     prompt::Prompter& prompter)
+QString Cam_ReadByte(const QString& page, const QString& address)
 {
     // A box that names no page or address asks the camcorder nothing.
     const auto p = util::ReadHex(page, kPageCount - 1);
     const auto a = util::ReadHex(address, kPageSize - 1);
     if (!p || !a) return kNotRead;
-    int r = SVelk_Read(i16(int(*p)), i16(int(*a)));
-    if (r < 0 || r >= kNotConfirmed) {
-        // Another page or address answered: the byte is unknown, asking again will not help.
-        if (r >= kNotConfirmed || !app.readRetry) return kNotRead;
-        for (int i = 0; i < kReadRetries && r < 0; ++i) r = SVelk_Read(i16(int(*p)), i16(int(*a)));
-        if (r < 0) {
-            prompter.show(communicationError(app.language));
-            return QString::number(r);
-        }
-    }
-    SVelk_Get_Page();
-    SVelk_Get_Address();
-    return QString::number(SVelk_Get_Byte() & 0xFF, 16).toUpper();
+    const memory::ByteRead r = memory::readByte(int(*p), int(*a), memory::kDataHandlingRead);
+    return r.ok() ? QString::number(r.byte, 16).toUpper() : kNotRead;
 }
 
 Status Cam_WritePermission(int mode, const QString& configFile)
@@ -92,10 +70,10 @@ void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab)
     grid.edited.reset();
     view.gridChanged(tab);
     view.refresh();
-    SVelk_Page_Read(i16(page));
+    // A page that failed keeps only the bytes the camcorder confirmed; the others show "xx".
+    const memory::PageRead read = memory::readPage(page);
     for (int a = 0; a < kPageSize; ++a) {
-        const int v = SVelk_Get_Data(i16(page), i16(a));
-        // -1 is a byte the driver did not get; other negatives are driver errors and no byte either.
+        const int v = read.bytes[static_cast<size_t>(a)];
         const QString text = v < 0 ? kNotRead : byteEntry(v);
         grid.cells[static_cast<size_t>(a)] = text;
         setEntry(state, page, a, text);
@@ -130,17 +108,9 @@ std::bitset<kPageSize> permissionAddresses(const QString& configFile, int page)
     return addresses;
 }
 
-void readOneByte(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                 prompt::Prompter& prompter)
+void readOneByte(DataState& state, TransferView& view, const TransferRequest& request)
 {
-    QString v = Cam_ReadByte(request.page, request.address, app, prompter);
-    if (v.startsWith(u'-')) {
-        if (v == "-2" || v == "-5" || v == "-3") {
-            prompter.show(communicationError(app.language));
-            return;
-        }
-        v.clear();
-    }
+    QString v = Cam_ReadByte(request.page, request.address);
     if (v.size() == 1) v.prepend(u'0');
     const int page = util::HexToDec(request.page);
     const int address = util::HexToDec(request.address);
@@ -196,12 +166,11 @@ void readAllPages(DataState& state, TransferView& view, const state::AppState& a
 
 }  // namespace
 
-void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-              prompt::Prompter& prompter)
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app)
 {
     view.setPicture(Picture::Reading);
     switch (request.mode) {
-    case TransferMode::OneByte: readOneByte(state, view, request, app, prompter); break;
+    case TransferMode::OneByte: readOneByte(state, view, request); break;
     case TransferMode::CurrentPage: readCurrentPage(state, view); break;
     case TransferMode::AllPages: readAllPages(state, view, app); break;
     case TransferMode::None: break;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/vireow.h"
@@ -36,19 +37,19 @@ QString ReadItem(int page, int address, int count, prompt::Prompter& prompter, t
 {
     QString value;
     for (int a = address; a < address + count; ++a) {
-        if (SVelk_Read(i16(page), i16(a)) < 0) {
+        using Outcome = memory::ByteRead::Outcome;
+        const memory::ByteRead read = memory::readByte(page, a, memory::kSelfDiagnosisRead);
+        switch (read.outcome) {
+        case Outcome::LinkFailed:
             prompter.show(warning(QStringLiteral("SVelk_Read Error:A specified address doesn't exist.")));
             return {};
-        }
-        if (SVelk_Get_Page() != page) {
+        case Outcome::PageNotConfirmed:
             prompter.show(texts::MsgFile(-5, language).value_or(texts::Message{}));
             return {};
+        case Outcome::AddressNotConfirmed: prompter.show(warning(QStringLiteral("An address is wrong."))); return {};
+        case Outcome::Read: break;
         }
-        if (SVelk_Get_Address() != a) {
-            prompter.show(warning(QStringLiteral("An address is wrong.")));
-            return {};
-        }
-        value += QStringLiteral("%1").arg(SVelk_Get_Byte() & 0xFF, 2, 16, QChar(u'0')).toUpper();
+        value += QStringLiteral("%1").arg(read.byte, 2, 16, QChar(u'0')).toUpper();
     }
     return value;
 }

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/ops/check_connect.h"
 #include "vireow/ops/compact_db.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
-#include "vireow/vireow.h"
 
 namespace vireow::switchcheck {
 
@@ -20,8 +20,6 @@ using texts::Language;
 using texts::Message;
 using texts::MessageButtons;
 using texts::MessageIcon;
-
-std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 bool readFailed(int r) { return r < 0 || r > 255; }
 
@@ -214,7 +212,8 @@ Outcome SwitchCheckTool::load()
     lit_.assign(table_.keys.size(), false);
     values_.assign(table_.addresses.size(), -1);
     tick();
-    if ((SVelk_Read(0, 0) >> 8) < 0) {
+    // Only a link error ends here: a byte the camcorder did not confirm is still an answer.
+    if (memory::readByte(0, 0, memory::kSwitchCheckRead).outcome == memory::ByteRead::Outcome::LinkFailed) {
         show(texts::MsgFile(-5, app_.language).value_or(Message{}));
         unit_.close();
         return Outcome::TestMenu;
@@ -226,12 +225,12 @@ bool SwitchCheckTool::tick()
 {
     std::vector<int> values(table_.addresses.size(), -1);
     bool ok = false;
-    const int page = SVelk_Direct_Page_Set(i16(table_.page));
+    const int page = memory::selectPage(table_.page);
     // Each failed request costs a whole timed-out frame: one failure ends the tick.
     if (page == table_.page) {
         ok = true;
         for (size_t a = 0; a < values.size(); ++a) {
-            values[a] = SVelk_Read_Address(i16(table_.addresses[a]));
+            values[a] = memory::readAddress(table_.addresses[a]);
             if (readFailed(values[a])) {
                 ok = false;
                 break;
@@ -265,11 +264,12 @@ bool SwitchCheckTool::writeFlag(bool set, bool failureAsLinkError)
     memory::Operation op("sw-mode");
     Status result = memory::writePermission(config_, true);
     if (result) {
-        const int now = SVelk_Read(i16(flag_->page), i16(flag_->address));
-        if (readFailed(now)) {
-            result = Error{now, "Reading the operation prohibition flag failed (code " + std::to_string(now) + ")."};
+        const memory::ByteRead now = memory::readByte(flag_->page, flag_->address, memory::kSwitchCheckRead);
+        if (!now.ok()) {
+            result = Error{now.code,
+                           "Reading the operation prohibition flag failed (code " + std::to_string(now.code) + ")."};
         } else {
-            const int wanted = set ? (now | flag_->mask) : (now & ~flag_->mask);
+            const int wanted = set ? (now.byte | flag_->mask) : (now.byte & ~flag_->mask);
             result = memory::writeVerified(flag_->page, flag_->address, wanted);
         }
     }

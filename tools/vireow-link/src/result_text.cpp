@@ -43,6 +43,4 @@ std::string failureLine(std::string_view what, int code)
     return line;
 }
 
-bool isLinkError(int code) { return (code <= -2 && code >= -6) || code == -11; }
-
 }  // namespace vireow::link_cli

@@ -12,7 +12,4 @@ std::string_view resultText(int code);
 // "<what>: error <code>: <text>", e.g. "read 3 1A: error -2: When beginning ...".
 std::string failureLine(std::string_view what, int code);
 
-// -2..-6 and -11: the frame with the unit itself failed.
-bool isLinkError(int code);
-
 }  // namespace vireow::link_cli

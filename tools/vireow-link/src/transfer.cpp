@@ -5,6 +5,7 @@
 
 #include <vireow/backup/memory_read.h>
 #include <vireow/formats/model_config.h>
+#include <vireow/memory/read.h>
 #include <vireow/memory/write.h>
 #include <vireow/vireow.h>
 
@@ -177,13 +178,13 @@ int runDump(const DumpCommand& command, Streams io)
     std::vector<int> pages;
     for (int page = 0; page < formats::kPageCount; ++page) pages.push_back(page);
     int failedPages = 0;
-    backup::MemoryRead read = backup::readPages(pages, [&](const backup::PageOutcome& p) {
+    memory::MemoryRead read = memory::readPages(pages, [&](const memory::PageOutcome& p) {
         switch (p.state) {
-        case backup::PageOutcome::State::Read: io.out << "page " << hexDigit(p.page) << ": read\n"; break;
-        case backup::PageOutcome::State::Absent:
+        case memory::PageOutcome::State::Read: io.out << "page " << hexDigit(p.page) << ": read\n"; break;
+        case memory::PageOutcome::State::Absent:
             io.out << "page " << hexDigit(p.page) << ": not on the camcorder, saved without entries\n";
             break;
-        case backup::PageOutcome::State::Failed:
+        case memory::PageOutcome::State::Failed:
             io.err << failureLine("dump page " + hexDigit(p.page), p.result) << '\n';
             ++failedPages;
             break;

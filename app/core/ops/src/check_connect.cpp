@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "vireow/formats/model_config.h"
+#include "vireow/memory/read.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
-#include "vireow/vireow.h"
 
 namespace vireow::ops {
 
@@ -53,8 +53,7 @@ bool CheckConnect(UnitSession& unit, const settings::Selection& selection, promp
             language));
         return false;
     }
-    const int r = SVelk_Read(static_cast<int16_t>(*page), static_cast<int16_t>(*address));
-    if (r >= 0 && r < 1000) return true;
+    if (memory::readByte(*page, *address, memory::kConnectionCheckRead).ok()) return true;
 
     // The English text in both languages.
     prompter.show({texts::text(5125), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});

@@ -1,50 +1,23 @@
 #pragma once
-// Reading the camcorder's memory page by page through the driver (SVelk_Page_Read, SVelk_Get_Data)
-// into an image, and taking a restore point with it. The link must be open.
-#include <functional>
+// Taking a restore point: the camcorder's memory read page by page through the read layer, kept in
+// the store. The link must be open.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <vireow/formats/adjustment_data.h>
+#include <vireow/memory/read.h>
 
 #include "vireow/backup/store.h"
 
 namespace vireow::backup {
-
-struct PageOutcome {
-    enum class State {
-        Read,    // every byte of the page read
-        Absent,  // the camcorder has no such page; the image keeps it without entries
-        Failed,  // the read failed: the bytes read are in the image, the others are "xx"
-    };
-    int page = 0;
-    State state = State::Read;
-    int result = 0;  // SVelk_Page_Read's result, or the link error that explains a page not confirmed
-};
-
-struct MemoryRead {
-    formats::AdjustmentImage image;
-    std::vector<PageOutcome> pages;  // one per page tried, in the order asked
-    std::vector<int> notTried;       // the pages left after a link error: the unit or camcorder is gone
-    bool complete() const;           // nothing failed and nothing left untried
-    std::vector<int> pagesRead() const;
-};
-
-// -2..-6 and -11: the frame with the unit itself failed.
-bool isLinkError(int code);
-
-// Reads `pages` (0-15) in the order given. A page the camcorder does not confirm is told apart from
-// a link that failed while the page was selected by one page select: another page in its reply means
-// the camcorder has no such page. A link error stops the reading. onPage is called after each page.
-MemoryRead readPages(const std::vector<int>& pages, const std::function<void(const PageOutcome&)>& onPage = {});
 
 // The camcorder's memory, ready to be saved as a restore point.
 struct Snapshot {
     formats::AdjustmentImage image;
     std::vector<int> pages;  // the pages read
     std::vector<UnreadByte> unread;
-    MemoryRead read;
+    memory::MemoryRead read;
     // Why the snapshot is not the whole memory asked for: a page that failed, was left untried, or
     // (when pages were named) is not on the camcorder. nullopt when it is whole.
     std::optional<std::string> problem;

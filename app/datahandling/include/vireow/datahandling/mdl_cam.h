@@ -26,11 +26,9 @@ struct TransferRequest {
     QString data;     // T_Data (one-byte write)
 };
 
-// The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the camcorder did not
-// answer for this page and address; with app.readRetry, after 6 retries that all failed on the
-// link, the communication error message and the driver's error number as text ("-3").
-QString Cam_ReadByte(const QString& page, const QString& address, const state::AppState& app,
-                     prompt::Prompter& prompter);
+// The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the read failed on the
+// link or the camcorder did not answer for this page and address. One read, no retries.
+QString Cam_ReadByte(const QString& page, const QString& address);
 
 // Writes the model's write permission entries through the write layer: their data to allow (mode
 // -1), 00 to withdraw (any other mode). A configuration file that cannot be read or is damaged
@@ -46,7 +44,8 @@ void Cam_ResetPermission(const QString& configFile);
 // The number of pages the configuration file lists; 0 when it cannot be read or is damaged.
 int CountCfgPages(const QString& configFile);
 
-// Reads `page` into grid `tab` and both images ("xx" for a byte the driver did not get).
+// Reads `page` into grid `tab` and both images: "xx" for each byte not read (all of a page the
+// camcorder does not have, the rest of a page whose read failed). Nothing is said.
 void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab);
 
 // Writes what grid `tab` shows to `page` through the write layer; empty and "xx" cells are not
@@ -59,15 +58,11 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
 // handled the write permission; WRITE's writes belong to the caller's memory::Operation. A page write leaves the write
 // permission bytes alone: they read 00 after READ, and writing that back would take the permission away from the pages
 // after them.
-void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-              prompt::Prompter& prompter);
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app);
 void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                prompt::Prompter& prompter);
 
 // Clears all 16 grids and both images (destination change).
 void Cam_ClearAll(DataState& state);
-
-// The communication error box of the language in use.
-texts::Message communicationError(texts::Language language);
 
 }  // namespace vireow::datahandling

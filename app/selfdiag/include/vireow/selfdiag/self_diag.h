@@ -13,9 +13,9 @@
 
 namespace vireow::selfdiag {
 
-// Reads `count` bytes of `page` from `address` upward, one SVelk_Read each, and gives their
-// upper-case hex digits joined in address order. Empty after a message when a read fails, the
-// reply names another page, or another address.
+// Reads `count` bytes of `page` from `address` upward, one read each with the reply checked, and
+// gives their upper-case hex digits joined in address order. Empty after a message when a read
+// fails on the link, the reply names another page, or another address.
 QString ReadItem(int page, int address, int count, prompt::Prompter& prompter, texts::Language language);
 
 // Writes 0 into each byte of the item through the verified write, stopping at the first failure.

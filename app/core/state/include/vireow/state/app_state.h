@@ -22,9 +22,6 @@ struct AppState {
     settings::Language language = settings::Language::English;
     QByteArray languageLine2;  // Language.dat's second line, written back as read
 
-    // A failed single-byte read is retried once an automatic test has run.
-    bool readRetry = false;
-
     // The deck type of the model's self-diagnosis description file, as the last READ or editor LOAD
     // found it; names the fault-code texts.
     QString deckType;
