@@ -70,17 +70,19 @@ void LayerReadAllPages(benchmark::State& state)
     }
     if (!openSimulator(state)) return;
     sim::Unit& unit = *simulatedUnit();
+    prompt::ScriptedPrompter prompter;
     datahandling::TransferView view;
     const datahandling::TransferRequest all{datahandling::TransferMode::AllPages, "0", "00", ""};
     unit.clearFrames();
     const Counts start = Counts::now(unit);
     std::int64_t pages = 0;
     for (auto _ : state) {
-        datahandling::Cam_Read(data, view, all, app);
+        datahandling::Cam_Read(data, view, all, app, false, prompter);
         pages += 16;
         unit.clearFrames();  // the frame log is for tests; keep memory flat
     }
-    if (data.read[15][255] == datahandling::kNotRead) state.SkipWithError("the read did not get every byte");
+    if (data.read[15][255] == datahandling::kNotRead || !prompter.asked().empty())
+        state.SkipWithError("the read did not get every byte");
     report(state, unit, start, pages);
     Velk_Close();
 }

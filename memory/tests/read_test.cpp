@@ -75,6 +75,7 @@ TEST_F(Read, EachCallersPolicy)
     };
     const Case cases[] = {
         {"data handling", kDataHandlingRead, 1, false},
+        {"data handling after a test's judgement", kDataHandlingRetriedRead, 7, false},
         {"test judgement", kTestJudgementRead, 7, false},
         {"self-diagnosis", kSelfDiagnosisRead, 1, true},
         {"switch check", kSwitchCheckRead, 1, false},

@@ -72,6 +72,7 @@ void AutoTestRun::start()
             });
     connect(runner_.get(), &TestRunner::secondsLeft, this,
             [this](int seconds) { emit secondsLeft(QString("%1").arg(seconds, 2, 10, QChar('0'))); });
+    connect(runner_.get(), &TestRunner::judgementReading, this, [this] { unit_.setByteReadsRetried(true); });
     connect(runner_.get(), &TestRunner::finished, this, [this] { end(true); });
     progressTimer_.start();
     runner_->start();

@@ -229,6 +229,7 @@ std::size_t TestRunner::judge(const StepRow& step, std::size_t index)
     const int address = hexField(step.time, 2);
     int got = -1;
     if (page >= 0 && address >= 0) {
+        emit judgementReading();
         const memory::ByteRead read = memory::readByte(page, address, memory::kTestJudgementRead);
         // A link that still fails after the retries is said before the judgement.
         if (read.outcome == memory::ByteRead::Outcome::LinkFailed)

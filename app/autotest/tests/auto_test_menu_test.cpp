@@ -237,6 +237,30 @@ TEST_F(AutoTestMenuTest, ButtonWhoseRowsDoNotFitRunsNothing)
     EXPECT_EQ(app.hooks.subscriberCount(util::HookDispatcher::kKeyboard), 0);
 }
 
+// A run that makes a judgement read turns on the retries of the program's one-byte reads; a run of
+// commands alone leaves them as they were.
+TEST_F(AutoTestMenuTest, AJudgementTurnsOnTheRetriesOfOneByteReads)
+{
+    makeFile({{1, "Play", "0"}});
+    {
+        auto d = openProcessFile(app);
+        ASSERT_TRUE(d->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, "
+                               "Time, Data, NextStep, Run) VALUES (2, 1, 2, 'Judge', 'Judge', 1, '', '0', '10', "
+                               "'00', 0, 'Yes')"));
+    }
+    menu.refresh();
+    for (const auto& [button, retried] : {std::pair{1, false}, std::pair{2, true}}) {
+        SCOPED_TRACE(button);
+        ASSERT_EQ(menu.release(button, Qt::LeftButton), Release::Run);
+        EXPECT_TRUE(menu.run([&] {
+            AutoTestRun run(app, prompter, unit, clock);
+            run.load();
+            EXPECT_TRUE(runToTheEnd(run));
+        }));
+        EXPECT_EQ(unit.byteReadsRetried(), retried);
+    }
+}
+
 TEST_F(AutoTestMenuTest, RunWithoutTheLinkSaysSoInJapaneseAndRunsWithoutEsc)
 {
     makeFile({{7, "Seven", "0"}});

@@ -34,14 +34,26 @@ void setEntry(DataState& state, int page, int address, const QString& text)
 
 }  // namespace
 
-QString Cam_ReadByte(const QString& page, const QString& address)
+texts::Message communicationError(texts::Language language)
+{
+    return texts::MsgFile(-5, language).value_or(texts::Message{});
+}
+
+QString Cam_ReadByte(const QString& page, const QString& address, bool retried, texts::Language language,
+                     prompt::Prompter& prompter)
 {
     // A box that names no page or address asks the camcorder nothing.
     const auto p = util::ReadHex(page, kPageCount - 1);
     const auto a = util::ReadHex(address, kPageSize - 1);
     if (!p || !a) return kNotRead;
-    const memory::ByteRead r = memory::readByte(int(*p), int(*a), memory::kDataHandlingRead);
-    return r.ok() ? QString::number(r.byte, 16).toUpper() : kNotRead;
+    const memory::ByteRead r =
+        memory::readByte(int(*p), int(*a), retried ? memory::kDataHandlingRetriedRead : memory::kDataHandlingRead);
+    if (r.ok()) return QString::number(r.byte, 16).toUpper();
+    if (retried && r.outcome == memory::ByteRead::Outcome::LinkFailed) {
+        prompter.show(communicationError(language));
+        return QString::number(r.code);
+    }
+    return kNotRead;
 }
 
 Status Cam_WritePermission(int mode, const QString& configFile)
@@ -108,9 +120,18 @@ std::bitset<kPageSize> permissionAddresses(const QString& configFile, int page)
     return addresses;
 }
 
-void readOneByte(DataState& state, TransferView& view, const TransferRequest& request)
+void readOneByte(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                 bool retried, prompt::Prompter& prompter)
 {
-    QString v = Cam_ReadByte(request.page, request.address);
+    QString v = Cam_ReadByte(request.page, request.address, retried, app.language, prompter);
+    if (v.startsWith(u'-')) {
+        // The camcorder gone (not ready, no acknowledge, timed out): said again, the grid stays.
+        if (v == "-2" || v == "-5" || v == "-3") {
+            prompter.show(communicationError(app.language));
+            return;
+        }
+        v.clear();
+    }
     if (v.size() == 1) v.prepend(u'0');
     const int page = util::HexToDec(request.page);
     const int address = util::HexToDec(request.address);
@@ -166,11 +187,12 @@ void readAllPages(DataState& state, TransferView& view, const state::AppState& a
 
 }  // namespace
 
-void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app)
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+              bool retried, prompt::Prompter& prompter)
 {
     view.setPicture(Picture::Reading);
     switch (request.mode) {
-    case TransferMode::OneByte: readOneByte(state, view, request); break;
+    case TransferMode::OneByte: readOneByte(state, view, request, app, retried, prompter); break;
     case TransferMode::CurrentPage: readCurrentPage(state, view); break;
     case TransferMode::AllPages: readAllPages(state, view, app); break;
     case TransferMode::None: break;

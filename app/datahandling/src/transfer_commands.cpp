@@ -15,12 +15,13 @@ namespace {
 constexpr int kAllow = -1;
 constexpr int kWithdraw = 0;  // any other mode
 
-void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app)
+void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+                 const ops::UnitSession& unit, prompt::Prompter& prompter)
 {
     // Allowed and withdrawn at once: whatever state an earlier run left it in, the camcorder is
     // write-protected again before anything is read.
     Cam_ResetPermission(app.selection.configFile);
-    Cam_Read(state, view, request, app);
+    Cam_Read(state, view, request, app, unit.byteReadsRetried(), prompter);
 }
 
 // Withdraws the permission entries when the write ends, however it ends: a camcorder left writable
@@ -54,7 +55,7 @@ bool readCommand(DataState& state, TransferView& view, const TransferRequest& re
 {
     if (!ops::CheckConnect(unit, app.selection, prompter, app.language)) return false;
     view.transferStarted(Transfer::Read);
-    readChecked(state, view, request, app);
+    readChecked(state, view, request, app, unit, prompter);
     view.transferEnded(Transfer::Read);
     return true;
 }

@@ -48,6 +48,15 @@ struct MdlCamTest : ::testing::Test {
 
     void SetUp() override { home.buildTabs(state); }
     TransferRequest all() { return {TransferMode::AllPages, "0", "00", ""}; }
+    texts::Message commError() { return communicationError(home.app.language); }
+    QString readByte(const QString& page, const QString& address, bool retried, prompt::Prompter& p)
+    {
+        return Cam_ReadByte(page, address, retried, home.app.language, p);
+    }
+    void read(const TransferRequest& request, bool retried, prompt::Prompter& p)
+    {
+        Cam_Read(state, view, request, home.app, retried, p);
+    }
 };
 
 TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
@@ -288,19 +297,74 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
     EXPECT_EQ(read + notRead, 4 * 256);
 }
 
-// One read, no retry: a link error leaves "xx" in the cell and both images.
+TEST_F(MdlCamTest, ReadByteRetriesSevenTimesOnlyWhenRetryIsOn)
+{
+    sim::Unit* unit = home.connect();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(readByte("0", "10", false, prompter),
+              byteEntry(unit->camcorder().byte(0, 0x10)).mid(unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
+    // From now on no answer arrives: the driver still holds page 0 as confirmed, so the read ends
+    // in a link error rather than an unconfirmed page.
+    unit->faults().add({sim::FaultKind::ReceiveNak, 0});
+    const auto before = unit->frameCount();
+    EXPECT_EQ(readByte("0", "10", false, prompter), "xx");
+    const auto framesPerCall = unit->frameCount() - before;
+    ASSERT_GT(framesPerCall, 0u);
+    EXPECT_TRUE(prompter.asked().empty());
+
+    const auto start = unit->frameCount();
+    const QString r = readByte("0", "10", true, prompter);
+    EXPECT_TRUE(r.startsWith('-') && r.toInt() < 0) << r.toStdString();
+    EXPECT_EQ(unit->frameCount() - start, 7 * framesPerCall);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0], commError());
+}
+
+// With retries, -2, -3 and -5 are the camcorder gone: a second message and the grid stays. Other
+// link errors leave an empty byte.
+TEST_F(MdlCamTest, RetriedOneByteReadEndingInALinkError)
+{
+    struct Case {
+        sim::FaultKind fault;
+        const char* code;
+        size_t messages;
+        const char* cell;
+    };
+    for (const Case c : {Case{sim::FaultKind::NotReady, "-2", 2, "42"}, Case{sim::FaultKind::SendNak, "-3", 2, "42"},
+                         Case{sim::FaultKind::ReceiveNak, "-4", 1, ""}}) {
+        SCOPED_TRACE(c.code);
+        sim::Unit* unit = home.connect();
+        prompt::ScriptedPrompter p;
+        ASSERT_FALSE(readByte("0", "10", true, p).startsWith('-'));
+        unit->faults().add({c.fault, 0});
+        EXPECT_EQ(readByte("0", "10", true, p), c.code);
+        p = prompt::ScriptedPrompter();
+        state.tabs.current = 0;
+        state.grids[0].cells[0x10] = state.working[0][0x10] = "42";
+        view.calls.clear();
+        read({TransferMode::OneByte, "0", "10", ""}, true, p);
+        ASSERT_EQ(p.messages().size(), c.messages);
+        for (const auto& m : p.messages()) EXPECT_EQ(m, commError());
+        EXPECT_EQ(state.grids[0].cells[0x10], c.cell);
+        EXPECT_EQ(state.working[0][0x10], c.cell);
+        EXPECT_EQ(view.calls.back(), "picture 0");
+    }
+}
+
+// Without retries a link error leaves "xx" in the cell and both images, and says nothing.
 TEST_F(MdlCamTest, OneByteReadEndingInALinkErrorShowsXx)
 {
     for (const sim::FaultKind fault : {sim::FaultKind::NotReady, sim::FaultKind::SendNak, sim::FaultKind::ReceiveNak}) {
         SCOPED_TRACE(sim::faultKindName(fault));
         sim::Unit* unit = home.connect();
-        ASSERT_NE(Cam_ReadByte("0", "10"), "xx");
+        ASSERT_NE(readByte("0", "10", false, prompter), "xx");
         unit->faults().add({fault, 0});
-        EXPECT_EQ(Cam_ReadByte("0", "10"), "xx");
+        EXPECT_EQ(readByte("0", "10", false, prompter), "xx");
         state.tabs.current = 0;
         state.grids[0].cells[0x10] = state.working[0][0x10] = "42";
         view.calls.clear();
-        Cam_Read(state, view, {TransferMode::OneByte, "0", "10", ""}, home.app);
+        read({TransferMode::OneByte, "0", "10", ""}, false, prompter);
+        EXPECT_TRUE(prompter.asked().empty());
         EXPECT_EQ(state.grids[0].cells[0x10], "xx");
         EXPECT_EQ(state.working[0][0x10], "xx");
         EXPECT_EQ(state.read[0][0x10], "xx");
@@ -328,12 +392,12 @@ TEST_F(MdlCamTest, ReadByteGivesHexWithoutLeadingZeroAndOneByteReadPadsIt)
     sim::Unit* unit = home.connect();
     unit->camcorder().setByte(2, 0x05, 0x0A);
     unit->camcorder().setByte(2, 0x06, 0x3F);
-    EXPECT_EQ(Cam_ReadByte("2", "05"), "A");
-    EXPECT_EQ(Cam_ReadByte("2", "06"), "3F");
+    EXPECT_EQ(readByte("2", "05", true, prompter), "A");
+    EXPECT_EQ(readByte("2", "06", true, prompter), "3F");
 
     state.tabs.current = 0;
     state.grids[2].edited.set(0x05);
-    Cam_Read(state, view, {TransferMode::OneByte, "2", "05", ""}, home.app);
+    read({TransferMode::OneByte, "2", "05", ""}, true, prompter);
     EXPECT_EQ(state.working[2][0x05], "0A");
     EXPECT_EQ(state.read[2][0x05], "0A");
     EXPECT_EQ(state.tabs.current, 2);
@@ -412,7 +476,7 @@ TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
 {
     sim::Unit* unit = home.connect();
     const auto frames = unit->frameCount();
-    Cam_Read(state, view, {TransferMode::None, "0", "00", ""}, home.app);
+    read({TransferMode::None, "0", "00", ""}, false, prompter);
     Cam_Write(state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "picture 0", "picture 2", "picture 0"));

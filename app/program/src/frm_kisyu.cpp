@@ -27,6 +27,8 @@ FrmKisyu::FrmKisyu(state::AppState& state, prompt::Prompter& prompter, ops::Unit
       selection_(state.layout, state.selection, prompter)
 {
     setObjectName("FrmKisyu");
+    // The retries an automatic test turned on for one-byte reads last until the selection opens.
+    unit_.setByteReadsRetried(false);
     setWindowTitle("Model Setting");
     CmbModelName = new PickBox(this);
     CmbTypeName = new PickBox(this);

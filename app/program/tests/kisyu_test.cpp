@@ -41,7 +41,9 @@ protected:
 
 TEST_F(KisyuTest, FilledFromTheSettings)
 {
+    unit.setByteReadsRetried(true);  // an automatic test made a judgement read
     auto k = open();
+    EXPECT_FALSE(unit.byteReadsRetried());
     EXPECT_EQ(k->CmbModelName->ListCount(), 2);
     EXPECT_EQ(k->CmbModelName->Text(), "VW-A10");
     EXPECT_EQ(k->CmbTypeName->Text(), "J");

@@ -29,6 +29,7 @@ struct ReadPolicy {
 
 // Each caller's rules, side by side.
 inline constexpr ReadPolicy kDataHandlingRead{};           // one byte of the data handling screen
+inline constexpr ReadPolicy kDataHandlingRetriedRead{7, false};  // the same after a test's judgement read
 inline constexpr ReadPolicy kTestJudgementRead{7, false};  // the test runner's judgement: six retries
 inline constexpr ReadPolicy kSelfDiagnosisRead{1, true};   // a self-diagnosis item, byte by byte
 inline constexpr ReadPolicy kSwitchCheckRead{};            // the prohibition flag and the first answer

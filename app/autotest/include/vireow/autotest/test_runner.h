@@ -58,6 +58,8 @@ signals:
     void stepShown(int index, const QString& no, const QString& mode, const QString& action);
     // Whole seconds still to go of a hold or a timed wait, as they change.
     void secondsLeft(int seconds);
+    // A judgement is about to read its byte: from now on the program retries one-byte reads.
+    void judgementReading();
     void finished();
 
 private:

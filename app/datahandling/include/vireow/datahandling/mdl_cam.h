@@ -26,9 +26,12 @@ struct TransferRequest {
     QString data;     // T_Data (one-byte write)
 };
 
-// The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the read failed on the
-// link or the camcorder did not answer for this page and address. One read, no retries.
-QString Cam_ReadByte(const QString& page, const QString& address);
+// The byte as upper-case hex without a leading zero ("A", "3F"); "xx" when the camcorder did not
+// answer for this page and address, or the read failed on the link. When `retried` (an automatic
+// test has made a judgement read) a link error is read again up to 6 times; when they all fail, the
+// communication error message and the driver's error number as text ("-3").
+QString Cam_ReadByte(const QString& page, const QString& address, bool retried, texts::Language language,
+                     prompt::Prompter& prompter);
 
 // Writes the model's write permission entries through the write layer: their data to allow (mode
 // -1), 00 to withdraw (any other mode). A configuration file that cannot be read or is damaged
@@ -58,11 +61,15 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
 // handled the write permission; WRITE's writes belong to the caller's memory::Operation. A page write leaves the write
 // permission bytes alone: they read 00 after READ, and writing that back would take the permission away from the pages
 // after them.
-void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app);
+void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
+              bool retried, prompt::Prompter& prompter);
 void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
                prompt::Prompter& prompter);
 
 // Clears all 16 grids and both images (destination change).
 void Cam_ClearAll(DataState& state);
+
+// The communication error box of the language in use.
+texts::Message communicationError(texts::Language language);
 
 }  // namespace vireow::datahandling

@@ -55,11 +55,17 @@ public:
     bool modelShelf() const { return modelShelf_; }
     void selectModel(const QString& model);
 
+    // Data handling retries a one-byte read that failed on the link once an automatic test has made
+    // a judgement read, until the model selection opens again.
+    void setByteReadsRetried(bool retried) { byteReadsRetried_ = retried; }
+    bool byteReadsRetried() const { return byteReadsRetried_; }
+
 private:
     void closeDriver();
 
     bool open_ = false;
     bool modelShelf_ = false;
+    bool byteReadsRetried_ = false;
     std::map<int, std::function<void()>> closedListeners_;
     int nextListener_ = 1;
 };
