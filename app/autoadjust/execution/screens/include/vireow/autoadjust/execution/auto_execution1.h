@@ -1,8 +1,8 @@
 #pragma once
 // "Adjustment Executing": runs the current button (app.autoAdjust.path, table, button, buttonTitle)
 // in a modal window that shows its steps by No, the step being run and a Stop button; Esc anywhere
-// in the program presses Stop while the window is open.
-// The run itself is AdjustRun's; this window builds the widgets and connects them.
+// in the program presses Stop while the window is open. The run itself is AdjustRun's: this window
+// builds the widgets and connects them.
 #include <QDialog>
 #include <array>
 
