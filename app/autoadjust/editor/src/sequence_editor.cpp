@@ -59,6 +59,7 @@ bool SequenceEditor::open()
         return false;
     }
     steps_ = std::move(*rows);
+    (void)rows_.setQuery(*db_, QStringLiteral("SELECT * FROM [AtWork] ORDER BY [No] ASC"));
     show(steps_.isEmpty() ? -1 : 0);
     emit stepsChanged();
     return true;
@@ -67,6 +68,8 @@ bool SequenceEditor::open()
 void SequenceEditor::release()
 {
     if (!db_) return;
+    // The grid's rows read from the file: gone before it.
+    rows_.clear();
     DropTable(*db_, QString::fromLatin1(kWorkTable));
     db_.reset();
 }
@@ -175,6 +178,7 @@ void SequenceEditor::writeAll()
 {
     if (!db_) return;
     if (db::Status written = writeWorkSteps(*db_, steps_); !written) tell(prompter_, written.error());
+    (void)rows_.refresh();
     emit stepsChanged();
 }
 

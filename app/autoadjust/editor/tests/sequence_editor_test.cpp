@@ -70,6 +70,23 @@ QStringList described(const QList<AdjStep>& steps)
     return out;
 }
 
+// The same of the grid's rows, found by their headings.
+QStringList described(const QAbstractTableModel& rows)
+{
+    auto column = [&](const QString& heading) {
+        for (int c = 0; c < rows.columnCount(); ++c)
+            if (rows.headerData(c, Qt::Horizontal).toString() == heading) return c;
+        return -1;
+    };
+    const int comment = column("Comment"), no = column("No"), ok = column("Ok");
+    QStringList out;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << QString("%1:%2:%3")
+                   .arg(rows.index(r, comment).data().toString().trimmed(), rows.index(r, no).data().toString(),
+                        rows.index(r, ok).data().toString());
+    return out;
+}
+
 TEST_F(SequenceEditorTest, StepCommandsKeepNumbersAndTargets)
 {
     enum class Command { NewAfter, NewBefore, Delete, Cut, CopyLastPaste };
@@ -130,6 +147,8 @@ TEST_F(SequenceEditorTest, StepCommandsKeepNumbersAndTargets)
         auto work = workSteps(*editor.database());
         ASSERT_TRUE(work);
         EXPECT_EQ(described(*work), c.after);
+        // The grid shows it.
+        EXPECT_EQ(described(editor.rows()), c.after);
         EXPECT_EQ(saved(1).size(), 5);
         EXPECT_TRUE(prompter.asked().empty());
     }
@@ -203,8 +222,10 @@ TEST_F(SequenceEditorTest, ClosingWithYesSavesWithNoDropsAndARefusalStaysOpen)
         editor.deleteStep();
         editor.setTitle("Iris");
         prompter.script(prompt::Answer::No);
+        EXPECT_EQ(editor.rows().rowCount(), 4);
         EXPECT_TRUE(editor.close());
         EXPECT_FALSE(editor.isOpen());
+        EXPECT_EQ(editor.rows().rowCount(), 0);
         EXPECT_EQ(prompter.messages().back(), question);
         EXPECT_EQ(saved(1).size(), 5);
         EXPECT_EQ(app.autoAdjust.buttonTitle, "Iris");

@@ -121,7 +121,7 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
-    DBGrid2->setModel(&model_);
+    DBGrid2->setModel(&tool_.rows());
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -189,8 +189,7 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
 
     connect(&tool_, &SequenceEditor::stepsChanged, this, &Auto_FrmEditAdjust3::showSteps);
     connect(&tool_, &SequenceEditor::fieldsChanged, this, &Auto_FrmEditAdjust3::showFields);
-    if (tool_.open())
-        (void)model_.setQuery(*tool_.database(), QStringLiteral("SELECT * FROM [AtWork] ORDER BY [No] ASC"));
+    (void)tool_.open();
     showSteps();
 
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -225,8 +224,6 @@ Auto_FrmEditAdjust3::Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent)
     QTimer::singleShot(10, this, [this] { tool_.chooseAction(tool_.action()); });
 }
 
-Auto_FrmEditAdjust3::~Auto_FrmEditAdjust3() { model_.clear(); }
-
 QLineEdit* Auto_FrmEditAdjust3::field(Field f) const
 {
     return InputText[std::size_t(kInputIndex[std::size_t(index(f))])];
@@ -247,12 +244,11 @@ void Auto_FrmEditAdjust3::showSteps()
 {
     if (!tool_.isOpen()) return;
     updating_ = true;
-    (void)model_.refresh();
     fitColumns();
     const int row = tool_.current();
-    if (row >= 0 && row < model_.rowCount()) {
+    if (row >= 0 && row < tool_.rows().rowCount()) {
         DBGrid2->selectRow(row);
-        DBGrid2->setCurrentIndex(model_.index(row, 0));
+        DBGrid2->setCurrentIndex(tool_.rows().index(row, 0));
     } else {
         DBGrid2->clearSelection();
     }
@@ -264,9 +260,9 @@ void Auto_FrmEditAdjust3::fitColumns()
     // Every column as wide as its heading and its texts ("CheckBit", "ButtonTitle"); the title repeats
     // on every row, so a long one is cut rather than pushing the comment out of view.
     DBGrid2->resizeColumnsToContents();
-    const int title = model_.columnCount() > 1 ? 1 : -1;
+    const int title = tool_.rows().columnCount() > 1 ? 1 : -1;
     if (title < 0) return;
-    const QString heading = model_.headerData(title, Qt::Horizontal).toString();
+    const QString heading = tool_.rows().headerData(title, Qt::Horizontal).toString();
     const int headingWidth = DBGrid2->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16;
     DBGrid2->setColumnWidth(title, std::min(DBGrid2->columnWidth(title), std::max(headingWidth, 160)));
 }
@@ -289,9 +285,9 @@ void Auto_FrmEditAdjust3::showFields()
     // Setting a shorter limit cuts the text: the step's Mask is shown as it is.
     showText(field(Field::Mask), tool_.text(Field::Mask));
     if (const auto tip = actionToolTip(tool_.action())) CmbAction->setToolTip(*tip);
-    if (row >= 0 && DBGrid2->currentIndex().row() != row && row < model_.rowCount()) {
+    if (row >= 0 && DBGrid2->currentIndex().row() != row && row < tool_.rows().rowCount()) {
         DBGrid2->selectRow(row);
-        DBGrid2->setCurrentIndex(model_.index(row, 0));
+        DBGrid2->setCurrentIndex(tool_.rows().index(row, 0));
     }
     updating_ = false;
 }
@@ -384,7 +380,6 @@ void Auto_FrmEditAdjust3::reject()
 {
     // Closing, Esc and Menu alike: a refused save keeps the editor open.
     if (!tool_.close()) return;
-    model_.clear();
     TxtButName->setText(tool_.title());
     QDialog::reject();
 }

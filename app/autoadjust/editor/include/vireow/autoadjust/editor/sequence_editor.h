@@ -3,6 +3,7 @@
 // the current step as the ten field texts and the action the screen shows, the step commands that
 // keep numbers 1..N and jump targets consistent, printing the file's main table, and closing with or
 // without saving. The screen only shows what this holds and passes the technician's input in.
+#include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "vireow/autoadjust/editor/step_dialogs.h"
 #include "vireow/autoadjust/step.h"
 #include "vireow/db/database.h"
+#include "vireow/db/recordset_model.h"
 #include "vireow/printing/print_job.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
@@ -30,6 +32,9 @@ public:
     // the first. False, after telling why, when the file or AtWork cannot be had.
     bool open();
     db::Database* database() { return db_ ? &*db_ : nullptr; }
+    // AtWork's rows by No as the grid shows them, read again whenever the steps change; empty
+    // while the editor is not open.
+    QAbstractTableModel& rows() { return rows_; }
 
     const QList<AdjStep>& steps() const { return steps_; }
     // Index of the current step in steps(), -1 without one.
@@ -101,6 +106,7 @@ private:
     state::AppState& app_;
     prompt::Prompter& prompter_;
     std::optional<db::Database> db_;
+    db::RecordsetModel rows_;
     QList<AdjStep> steps_;
     int current_ = -1;
     std::array<QString, kFieldCount> fields_;

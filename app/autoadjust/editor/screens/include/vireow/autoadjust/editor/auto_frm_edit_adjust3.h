@@ -9,7 +9,6 @@
 
 #include "vireow/autoadjust/context.h"
 #include "vireow/autoadjust/editor/sequence_editor.h"
-#include "vireow/db/recordset_model.h"
 #include "vireow/printing/print_job.h"
 #include "vireow/printing/printer_system.h"
 #include "vireow/screens/help_page.h"
@@ -28,7 +27,6 @@ class Auto_FrmEditAdjust3 : public QDialog {
     Q_OBJECT
 public:
     explicit Auto_FrmEditAdjust3(AdjustContext context, QWidget* parent = nullptr);
-    ~Auto_FrmEditAdjust3() override;
 
     SequenceEditor& tool() { return tool_; }
     // The step field's box; InputText(10) is the read-only No.
@@ -79,7 +77,6 @@ private:
 
     AdjustContext c_;
     SequenceEditor tool_;
-    db::RecordsetModel model_;
     printing::PrinterSystem& printers();
 
     std::optional<printing::PrintTarget> printTarget_;

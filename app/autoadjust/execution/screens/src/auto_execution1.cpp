@@ -12,11 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "vireow/autoadjust/adj_database.h"
-#include "vireow/autoadjust/adjust_texts.h"
-#include "vireow/formats/model_config.h"
-#include "vireow/util/folders.h"
-
 namespace vireow::autoadjust {
 
 namespace {
@@ -35,7 +30,7 @@ QLabel* panel(const QString& name, int minWidth, QWidget* parent)
 
 }  // namespace
 
-Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDialog(parent), c_(context)
+Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDialog(parent), c_(context), run_(context)
 {
     setObjectName("Auto_Execution1");
     setWindowTitle(QStringLiteral("Adjustment Executing"));
@@ -81,13 +76,7 @@ Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDial
     layout->addWidget(command1_, 0, Qt::AlignRight);
     setFixedSize(720, 440);
 
-    // The button's rows go into the work table; the database stays open while the run lasts.
-    if (auto database = OpenAdjDb(c_.app, c_.app.autoAdjust.path)) {
-        db_.emplace(std::move(*database));
-        if (LoadAtWork(*db_, c_.app.autoAdjust.table, c_.app.autoAdjust.button))
-            if (auto steps = workSteps(*db_)) steps_ = *steps;
-    }
-    for (const AdjStep& step : steps_) {
+    for (const AdjStep& step : run_.steps()) {
         QList<QStandardItem*> row;
         for (const QString& text : toFieldTexts(step)) row << new QStandardItem(text);
         model_->appendRow(row);
@@ -97,15 +86,19 @@ Auto_Execution1::Auto_Execution1(AdjustContext context, QWidget* parent) : QDial
     // Every row carries the title shown above the grid: a long one must not push the comment out.
     grid_->setColumnWidth(1, std::min(grid_->columnWidth(1), 90));
     grid_->horizontalHeader()->setStretchLastSection(true);
-    if (!steps_.isEmpty()) lblButton_->setText(c_.app.autoAdjust.buttonTitle);
+    lblButton_->setText(run_.title());
 
     c_.app.hooks.subscribe(util::HookDispatcher::kKeyboard, this);
     hooked_ = true;
-    connect(command1_, &QPushButton::clicked, this, [this] {
-        if (runner_) runner_->stop();
+    connect(command1_, &QPushButton::clicked, &run_, &AdjustRun::stop);
+    connect(&run_, &AdjustRun::stepShown, this, &Auto_Execution1::showStep);
+    connect(&run_, &AdjustRun::progressChanged, lblProgress_, &QLabel::setText);
+    connect(&run_, &AdjustRun::finished, this, [this] {
+        unhook();
+        accept();
     });
     // Shown first, then run.
-    QTimer::singleShot(1, this, &Auto_Execution1::start);
+    QTimer::singleShot(1, &run_, &AdjustRun::start);
 }
 
 Auto_Execution1::~Auto_Execution1() { unhook(); }
@@ -116,53 +109,13 @@ void Auto_Execution1::unhook()
     hooked_ = false;
 }
 
-void Auto_Execution1::start()
-{
-    if (runner_) return;
-    runner_ =
-        std::make_unique<AdjustRunner>(steps_, c_.app.autoAdjust.buttonTitle, c_.app.language, c_.prompter, c_.clock);
-    // The connection check has read this file just before; unreadable now, no entry is known.
-    const QString config = util::resolveCaseInsensitive(c_.app.selection.configFile);
-    if (const auto parsed = formats::readModelConfig(config.toStdString())) runner_->setModelConfig(parsed->config);
-    connect(runner_.get(), &AdjustRunner::stepShown, this, &Auto_Execution1::showStep);
-    connect(runner_.get(), &AdjustRunner::tried, this, [this](int index, TryResult) {
-        if (index == shownIndex_) ++tries_;
-        showProgress();
-    });
-    started_ = c_.clock.now();
-    // The elapsed time moves on during long waits too.
-    auto* tick = new QTimer(this);
-    connect(tick, &QTimer::timeout, this, &Auto_Execution1::showProgress);
-    tick->start(500);
-    connect(runner_.get(), &AdjustRunner::finished, this, [this, tick](RunOutcome outcome) {
-        tick->stop();
-        outcome_ = outcome;
-        unhook();
-        db_.reset();
-        accept();
-    });
-    runner_->start();
-}
-
 void Auto_Execution1::showStep(int index)
 {
-    const AdjStep& step = steps_[index];
-    ++visits_[index];
-    shownIndex_ = index;
-    tries_ = 0;
-    showProgress();
+    const AdjStep& step = run_.steps()[index];
     lblExe_[0]->setText(QString::number(step.no));
     lblExe_[1]->setText(step.comment);
     grid_->selectRow(index);
     grid_->scrollTo(model_->index(index, 0), QAbstractItemView::EnsureVisible);
-}
-
-void Auto_Execution1::showProgress()
-{
-    if (shownIndex_ < 0) return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(c_.clock.now() - started_);
-    lblProgress_->setText(progressText(steps_[shownIndex_].no, visits_.value(shownIndex_), tries_, int(elapsed.count()),
-                                       c_.app.language));
 }
 
 void Auto_Execution1::HookProc(int hookType, int, qintptr& wParam, qintptr& lParam, bool& nextProc)
@@ -176,16 +129,16 @@ void Auto_Execution1::HookProc(int hookType, int, qintptr& wParam, qintptr& lPar
 
 void Auto_Execution1::reject()
 {
-    if (runner_ && runner_->done()) return QDialog::reject();
-    if (runner_) runner_->stop();
+    if (run_.done()) return QDialog::reject();
+    run_.stop();
 }
 
 void Auto_Execution1::closeEvent(QCloseEvent* event)
 {
     // Closing the window is Stop: the run ends as a Stop ends it, and then the window closes.
-    if (!runner_ || !runner_->done()) {
+    if (!run_.done()) {
         event->ignore();
-        if (runner_) runner_->stop();
+        run_.stop();
         return;
     }
     QDialog::closeEvent(event);

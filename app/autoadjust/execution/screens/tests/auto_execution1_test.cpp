@@ -1,6 +1,7 @@
 // The run window with real widgets over a made adjustment database and the simulated camcorder:
 // what it shows, Stop clicked during a wait through the real message box, Esc through the program's
-// keyboard hook, and the window closing after a normal end or a button without steps.
+// keyboard hook, and the window closing after a normal end or a button without steps. The run's
+// own rules are AdjustRun's tests.
 #include "vireow/autoadjust/execution/auto_execution1.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
-#include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autoadjust {
@@ -107,13 +107,14 @@ TEST_F(AutoExecution, ShowsTheStepsAndStopIsClickableDuringAWaitThroughTheRealBo
     EXPECT_TRUE(window.escWatched());
 
     test_support::ModalAnswers answers({QMessageBox::Ok});
-    QString shownNo, shownComment;
+    QString shownNo, shownComment, progress;
     int currentRow = -1;
     whenReady([&] {
         if (window.stepLabels()[0]->text() != "2") return false;
         shownNo = window.stepLabels()[0]->text();
         shownComment = window.stepLabels()[1]->text();
         currentRow = grid->currentIndex().row();
+        progress = window.progressLabel()->text();
         QTest::mouseClick(window.stopButton(), Qt::LeftButton);
         return true;
     });
@@ -123,16 +124,10 @@ TEST_F(AutoExecution, ShowsTheStepsAndStopIsClickableDuringAWaitThroughTheRealBo
     EXPECT_EQ(shownNo, "2");
     EXPECT_EQ(shownComment, "waiting");
     EXPECT_EQ(currentRow, 1);
+    EXPECT_TRUE(progress.startsWith("Step 2   Loop 1   Tries 0")) << progress.toStdString();
     EXPECT_EQ(answers.texts(), QStringList{"        Stop"});
     EXPECT_EQ(window.outcome(), RunOutcome::Stopped);
     EXPECT_EQ(hooks(), 0);
-
-    // The work table holds the button's rows for the menu to drop.
-    auto database = OpenAdjDb(app, app.autoAdjust.path);
-    ASSERT_TRUE(database);
-    auto work = workSteps(*database);
-    ASSERT_TRUE(work);
-    EXPECT_EQ(work->size(), 3);
 }
 
 TEST_F(AutoExecution, EscDownThroughTheHookIsSwallowedAndStops)
@@ -214,58 +209,6 @@ TEST_F(AutoExecution, TheWindowClosesAfterItsClosingMessage)
         EXPECT_EQ(runAdjustment({app, p, clock}, nullptr), c.outcome);
         EXPECT_EQ(p.messages(), std::vector<texts::Message>{c.message});
         EXPECT_EQ(hooks(), 0);
-    }
-}
-
-// The progress line follows the run: the step, how often a loop has brought the run back to it,
-// the tries made there, and the time since the start, in the window's language.
-TEST_F(AutoExecution, ProgressShowsTheStepItsLoopItsTriesAndTheTimeElapsed)
-{
-    AdjStep count = jump(1, "count");
-    count.action = "Calcu";
-    count.mask = "M1";
-    count.comment = "M1=M1+1";
-    AdjStep check = jump(2, "M1 is 3");
-    check.action = "Check";
-    check.addr = "M1";
-    check.data = "03";
-    check.wait = 1000;
-    check.times = 1;
-    check.interval = 500;
-    check.ng = 1;
-    button(1, "Loop", {count, check});
-    struct Case {
-        texts::Language language;
-        QString firstVisit, afterOneTry, secondVisit;
-    };
-    const Case cases[] = {
-        {texts::Language::English, "Step 2   Loop 1   Tries 0   Elapsed 0:00",
-         "Step 2   Loop 1   Tries 1   Elapsed 0:01", "Step 2   Loop 2   Tries 0   Elapsed 0:02"},
-        {texts::Language::Japanese, QStringLiteral("ステップ 2   ループ 1 回目   試行 0 回   経過 0:00"),
-         QStringLiteral("ステップ 2   ループ 1 回目   試行 1 回   経過 0:01"),
-         QStringLiteral("ステップ 2   ループ 2 回目   試行 0 回   経過 0:02")},
-    };
-    for (const Case& c : cases) {
-        app.language = c.language;
-        util::ManualClock manual;
-        prompt::ScriptedPrompter p;
-        Auto_Execution1 window({app, p, manual});
-        window.show();
-        auto advance = [&](std::chrono::milliseconds d) {
-            QTest::qWait(20);
-            manual.advance(d);
-            QTest::qWait(20);
-        };
-        advance(0ms);
-        EXPECT_EQ(window.progressLabel()->text(), c.firstVisit);
-        advance(1000ms);  // the wait, then the first try and its interval
-        EXPECT_EQ(window.progressLabel()->text(), c.afterOneTry);
-        advance(500ms);  // the second try fails: back to step 1, and step 2 once more
-        advance(500ms);
-        EXPECT_EQ(window.progressLabel()->text(), c.secondVisit);
-        window.stopButton()->click();
-        advance(1000ms);
-        EXPECT_EQ(window.outcome(), RunOutcome::Stopped);
     }
 }
 

@@ -1,16 +1,12 @@
 #pragma once
 // "Adjustment Executing": runs the current button (app.autoAdjust.path, table, button, buttonTitle)
 // in a modal window that shows its steps by No, the step being run and a Stop button; Esc anywhere
-// in the program presses Stop while the window is open.
+// in the program presses Stop while the window is open. The run itself is AdjustRun's: this window
+// builds the widgets and connects them.
 #include <QDialog>
-#include <QMap>
 #include <array>
-#include <memory>
-#include <optional>
 
-#include "vireow/autoadjust/context.h"
-#include "vireow/autoadjust/runner.h"
-#include "vireow/db/database.h"
+#include "vireow/autoadjust/execution/adjust_run.h"
 #include "vireow/util/hook_dispatcher.h"
 
 class QLabel;
@@ -23,8 +19,8 @@ namespace vireow::autoadjust {
 class Auto_Execution1 : public QDialog, private util::clsWinHook {
     Q_OBJECT
 public:
-    // Loads the button's rows into the work table and shows them; the run starts once the window
-    // is shown. The caller has made the work table and checked the connection.
+    // Shows the button's rows as the run has loaded them; the run starts once the window is shown.
+    // The caller has made the work table and checked the connection.
     explicit Auto_Execution1(AdjustContext context, QWidget* parent = nullptr);
     ~Auto_Execution1() override;
 
@@ -34,10 +30,11 @@ public:
     // The step, how often the run has come to it, its tries there and the time since the start.
     QLabel* progressLabel() const { return lblProgress_; }
     QTableView* grid() const { return grid_; }
-    AdjustRunner* runner() const { return runner_.get(); }
+    AdjustRun& run() { return run_; }
+    AdjustRunner* runner() const { return run_.runner(); }
     bool escWatched() const { return hooked_; }
     // How the run ended; NoSteps until it has.
-    RunOutcome outcome() const { return outcome_; }
+    RunOutcome outcome() const { return run_.outcome(); }
 
 public slots:
     // Esc within the window, as anywhere else, is Stop; the window closes once the run has ended.
@@ -48,26 +45,17 @@ protected:
 
 private:
     void HookProc(int hookType, int nCode, qintptr& wParam, qintptr& lParam, bool& nextProc) override;
-    void start();
     void showStep(int index);
-    void showProgress();
     void unhook();
 
     AdjustContext c_;
-    std::optional<db::Database> db_;
-    QList<AdjStep> steps_;
-    std::unique_ptr<AdjustRunner> runner_;
+    AdjustRun run_;
     QStandardItemModel* model_;
     QLabel* lblButton_;
     std::array<QLabel*, 2> lblExe_{};
     QLabel* lblProgress_;
-    QMap<int, int> visits_;  // by position in steps_
-    int shownIndex_ = -1;
-    int tries_ = 0;
-    util::Clock::TimePoint started_{};
     QTableView* grid_;
     QPushButton* command1_;
-    RunOutcome outcome_ = RunOutcome::NoSteps;
     bool hooked_ = false;
 };
 
