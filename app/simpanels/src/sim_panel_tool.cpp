@@ -93,6 +93,13 @@ void SimPanelTool::releaseAll()
     emit changed();
 }
 
+QString SimPanelTool::keyCaption(int index) const
+{
+    const PanelKey& k = keys_.at(std::size_t(index));
+    return QString("%1   %2:%3  %4-%5")
+        .arg(k.name, QString::number(k.page, 16).toUpper(), hex2(k.address), hex2(k.low), hex2(k.high));
+}
+
 bool SimPanelTool::held(int index) const { return presser_.held(keys_.at(std::size_t(index))); }
 
 bool SimPanelTool::camcorderOff() const

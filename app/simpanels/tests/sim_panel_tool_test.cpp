@@ -31,7 +31,7 @@ TEST_F(SimPanelToolTest, KeysOfTheSelectedModelHeldByIndexAndLetGoWithTheTool)
         SimPanelTool tool(home.app);
         ASSERT_EQ(tool.model(), "VW-A10");
         ASSERT_EQ(tool.keys().size(), 3u);
-        EXPECT_EQ(tool.keys()[2].name, "REC");
+        EXPECT_EQ(tool.keyCaption(2), "REC   2:11  80-80");
 
         tool.press(0);  // PLAY
         EXPECT_EQ(unit->camcorder().byte(2, 0x10), 0x01);

@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::size_t kCommandsShown = 8;
 
-QString hex2(int v) { return QString("%1").arg(v & 0xFF, 2, 16, QChar('0')).toUpper(); }
-
 // Boxes that come and go (questions, file dialogs) are not followed: the panel waits for them.
 bool isPrompt(QWidget* w)
 {
@@ -101,13 +99,8 @@ void KeyPanel::showKeys()
     buttons_.clear();
     const QString& model = tool_.model();
     model_->setText("Simulated camcorder: " + (model.isEmpty() ? QString("(no model selected)") : model));
-    const std::vector<PanelKey>& keys = tool_.keys();
-    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-        const PanelKey& k = keys[size_t(i)];
-        auto* b = new QPushButton(
-            QString("%1   %2:%3  %4-%5")
-                .arg(k.name, QString::number(k.page, 16).toUpper(), hex2(k.address), hex2(k.low), hex2(k.high)),
-            this);
+    for (int i = 0; i < static_cast<int>(tool_.keys().size()); ++i) {
+        auto* b = new QPushButton(tool_.keyCaption(i), this);
         b->setObjectName(QString("Key%1").arg(i));
         b->setCheckable(toggle_->isChecked());
         // Held while held down; in toggle mode a click holds or lets go.

@@ -31,6 +31,8 @@ public:
 
     const QString& model() const { return model_; }
     const std::vector<PanelKey>& keys() const { return keys_; }
+    // "NAME   P:AA  LL-HH": a key as its button shows it.
+    QString keyCaption(int index) const;
 
     // Holding keys by their index in keys(): one key per address; toggle() holds a key that is not
     // held and lets go of one that is.
