@@ -47,9 +47,9 @@ std::int16_t DriverState::select(const std::string& text)
 {
     std::string error;
     std::optional<LinkSpec> spec = parseLinkSpec(text, &error);
-    std::unique_ptr<sim::SimulatedLink> sim;
+    std::unique_ptr<SimBackend> sim;
     std::unique_ptr<TraceFile> trace;
-    if (spec && spec->kind == LinkSpec::Kind::Sim) sim = sim::makeSimulatedLink(spec->options, &error);
+    if (spec && spec->kind == LinkSpec::Kind::Sim) sim = makeSimBackend(spec->options, &error);
     if (spec && spec->trace.empty()) {
         if (const char* env = std::getenv("VIREOW_TRACE"); env && *env) spec->trace = env;
     }
@@ -84,7 +84,7 @@ void DriverState::attach(std::uint16_t base)
     if (!spec_) return route(nullptr);
     if (spec_->kind == LinkSpec::Kind::Sim) {
         // A unit on another port is as good as nothing attached.
-        route(sim_->unit().answersAt(base) ? &sim_->unit() : nullptr);
+        route(sim_->portAt(base));
         return;
     }
     if (hardware_ && hardwareBase_ == base) return route(hardware_.get());

@@ -14,7 +14,7 @@
 #include "link_select.h"
 #include "vireow/driver_control.h"
 #include "vireow/port_io.h"
-#include "vireow/sim/setup.h"
+#include "vireow/sim_backend.h"
 
 namespace vireow {
 
@@ -75,7 +75,7 @@ private:
     PortIo& reclaimed();
 
     std::optional<LinkSpec> spec_;
-    std::unique_ptr<sim::SimulatedLink> sim_;
+    std::unique_ptr<SimBackend> sim_;
     std::unique_ptr<PortIo> hardware_;
     std::optional<std::uint16_t> hardwareBase_;
     DeadPort dead_;

@@ -8,6 +8,9 @@
 
 namespace vireow {
 
+// The protocol's numbers (register bits, link codes here, service codes in service.h). The
+// simulator declares its own on purpose and shares none of these: it is the driver's independent
+// check, and a wrong number here shows as a refused frame there instead of agreeing with itself.
 namespace link {
 // Control register bits as written.
 inline constexpr std::uint8_t kTransaction = 0x01;

@@ -460,3 +460,12 @@ std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& opti
 }
 
 }  // namespace vireow::sim
+
+namespace vireow {
+
+std::unique_ptr<SimBackend> makeSimBackend(const SimOptions& options, std::string* error)
+{
+    return sim::makeSimulatedLink(options, error);
+}
+
+}  // namespace vireow

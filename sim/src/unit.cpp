@@ -5,6 +5,9 @@
 namespace vireow::sim {
 
 namespace {
+// The protocol's numbers (register bits here, link codes in the frame code, service codes in
+// camcorder.h), written again from the protocol on purpose: the driver keeps its own, and sharing
+// them would let a wrong number in the driver pass as right. The simulator is its independent check.
 constexpr std::uint8_t kTransaction = 0x01;
 constexpr std::uint8_t kHandshake = 0x02;
 constexpr std::uint8_t kInitialise = 0x04;

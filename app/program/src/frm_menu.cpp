@@ -18,7 +18,6 @@
 #include "vireow/program/frm_sub_menu.h"
 #include "vireow/screens/help_page.h"
 #include "vireow/program/menu_label.h"
-#include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/ops/unit_session.h"
 
@@ -89,7 +88,9 @@ FrmMenu::FrmMenu(state::AppState& state, prompt::Prompter& prompter, ProgramServ
         if (services_.showPrinterSetting) services_.showPrinterSetting(this);
     });
     connect(help, &QPushButton::clicked, this, [this] { openHelp("Readme.html"); });
-    connect(keyPanel_, &QPushButton::clicked, this, [this] { switchcheck::openKeyPanel(state_, this); });
+    connect(keyPanel_, &QPushButton::clicked, this, [this] {
+        if (services_.openKeyPanel) services_.openKeyPanel(this);
+    });
     connect(lblEditor_, &QLabel::linkActivated, this, [this] { openHelp("EDReadme.html"); });
     lblEditor_->setText("<a href=\"#\" style=\"color:black;text-decoration:none\">Editor Mode</a>");
 
@@ -100,7 +101,7 @@ void FrmMenu::setSimulated(bool simulated)
 {
     simulated_ = simulated;
     setWindowTitle(simulated ? "VireoW 2.1 - SIMULATED CAMCORDER" : "VireoW 2.1");
-    keyPanel_->setVisible(simulated);
+    keyPanel_->setVisible(simulated && services_.openKeyPanel);
 }
 
 void FrmMenu::load()
@@ -181,6 +182,7 @@ void FrmMenu::testMenu()
     FrmSubMenu::Next next = FrmSubMenu::Next::MainMenu;
     showInstead([&] {
         FrmSubMenu sub(state_, prompter_, *services_.unit, *services_.clock);
+        sub.setKeyPanelHook(services_.openKeyPanel);
         sub.load();
         sub.exec();
         next = sub.next();

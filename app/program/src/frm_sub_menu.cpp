@@ -51,7 +51,7 @@ FrmSubMenu::FrmSubMenu(state::AppState& state, prompt::Prompter& prompter, ops::
 // Each screen opens modally over the menu, which stays shown and answers again once it closes.
 void FrmSubMenu::switchCheck()
 {
-    switch (switchcheck::runSwitchCheck(state_, unit_, prompter_, this)) {
+    switch (switchcheck::runSwitchCheck(state_, unit_, prompter_, this, keyPanel_)) {
     case switchcheck::Outcome::ModelSelection:
         next_ = Next::ModelSelection;
         accept();

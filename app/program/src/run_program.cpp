@@ -17,6 +17,7 @@
 #include "vireow/screens/help_page.h"
 #include "vireow/screens/keyboard_hook.h"
 #include "vireow/screens/qt_prompter.h"
+#include "vireow/simpanels/screens/key_panel.h"
 #include "vireow/state/app_state.h"
 #include "vireow/util/clock.h"
 #include "vireow/util/folders.h"
@@ -130,6 +131,14 @@ int runProgram(int argc, char** argv)
     };
     services.makeLauncher = [] { return std::make_unique<ShellLauncher>(); };
     services.printers = &printers;
+    // The simulated camcorder's panels, only while the link is the simulator.
+    std::optional<simpanels::SimPanelTool> simPanels;
+    std::optional<simpanels::KeyPanelOpener> keyPanel;
+    if (simpanels::SimPanelTool::available()) {
+        simPanels.emplace(state);
+        keyPanel.emplace(*simPanels);
+        services.openKeyPanel = [&keyPanel](QWidget* anchor) { keyPanel->open(anchor); };
+    }
     FrmMenu menu(state, prompter, services);
     prompter.setParent(&menu);
     menu.setSimulated(ops::isSimulatedLink(link));

@@ -1,6 +1,6 @@
 // Each entry of the test menu and the data-creating menu, and the main menu's adjustment, opens its
 // screen from the real menus, and leaving the screen gives the menu back.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include "vireow/program/frm_menu.h"
 #include "vireow/program/frm_sub_menu.h"
 #include "vireow/program/menu_label.h"
+#include "vireow/switchcheck/screens/key_frm_kchk.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/vireow.h"
 
@@ -114,6 +115,57 @@ TEST_F(MenuScreensTest, AdjustmentOpensTheButtonMenuAndComesBack)
     EXPECT_TRUE(menuHidden);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(main.isVisible());
+}
+
+// The simulator's key panel is the program's to open: the main menu and the switch check reached
+// from the test menu show their "Key panel" button only with the hook, and a click hands it the
+// window to open the panel beside.
+TEST_F(MenuScreensTest, KeyPanelButtonsOpenThroughTheProgramsHook)
+{
+    {
+        FrmMenu plain(state, prompter, services());
+        plain.setSimulated(true);
+        EXPECT_FALSE(plain.keyPanelButton()->isVisibleTo(&plain));
+    }
+    std::vector<QString> anchors;
+    ProgramServices withPanel = services();
+    withPanel.openKeyPanel = [&](QWidget* anchor) {
+        anchors.push_back(QString::fromLatin1(anchor->metaObject()->className()));
+    };
+    FrmMenu main(state, prompter, withPanel);
+    main.load();
+    main.setSimulated(true);
+    main.show();
+    ASSERT_TRUE(main.keyPanelButton()->isVisibleTo(&main));
+    main.keyPanelButton()->click();
+
+    bool subClicked = false, checkClicked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* sub = qobject_cast<FrmSubMenu*>(modal)) {
+            if (!subClicked) {
+                subClicked = true;
+                QTimer::singleShot(0, sub, [sub] { emit sub->entry(0)->clicked(); });
+            } else {
+                sub->toMenu()->click();
+            }
+        } else if (auto* check = qobject_cast<switchcheck::Key_FrmKChk*>(modal)) {
+            if (!checkClicked && check->keyPanelButton()->isVisible()) check->keyPanelButton()->click();
+            checkClicked = true;
+            check->close();
+        }
+    });
+    poll.start();
+    QTimer::singleShot(10000, &main, [] {
+        ADD_FAILURE() << "a window stayed modal";
+        while (QWidget* w = QApplication::activeModalWidget()) w->hide();
+    });
+    emit main.entry(2)->clicked();
+    poll.stop();
+    EXPECT_TRUE(checkClicked);
+    EXPECT_THAT(anchors, ::testing::ElementsAre("vireow::program::FrmMenu", "vireow::switchcheck::Key_FrmKChk"));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "vireow/selfdiag/emg_frm_editor.h"
 #include "vireow/selfdiag/emg_frm_emg.h"
 #include "vireow/selfdiag/emg_frm_start.h"
-#include "vireow/selfdiag/fault_recorder_widget.h"
 #include "vireow/sim/unit.h"
 #include "vireow/testing/copy_tree.h"
 #include "vireow/testing/modal_answer.h"
@@ -195,20 +194,6 @@ TEST_F(Screens, EditorSavesWhatItLoadedAndRefusesADeckTypeTheFileCannotHold)
         QTest::keyClicks(deck, refused);
         EXPECT_EQ(deck->text(), "") << refused;
     }
-}
-
-TEST_F(Screens, FaultRecorderPutsTheCodeIntoTheSimulatedCamcorder)
-{
-    FaultRecorderWidget recorder(app);
-    recorder.show();
-    auto& cam = simulatedUnit()->camcorder();
-    cam.setByte(0xA, 0x44, 0x00);  // the 2nd EMG is free
-    QTest::keyClicks(child<QLineEdit>(&recorder, "FaultCode"), "2f");
-    QTest::mouseClick(child<QPushButton>(&recorder, "RecordFault"), Qt::LeftButton);
-    EXPECT_EQ(child<QLabel>(&recorder, "FaultResult")->text(), "Recorded 2F");
-    EXPECT_EQ(cam.byte(0xA, 0x40), 0x31);  // 1st kept
-    EXPECT_EQ(cam.byte(0xA, 0x44), 0x2F);
-    EXPECT_EQ(cam.byte(0xA, 0x48), 0x2F);
 }
 
 }  // namespace

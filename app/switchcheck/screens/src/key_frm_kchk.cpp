@@ -12,8 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "vireow/driver_control.h"
-#include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
 
@@ -117,8 +115,9 @@ void Key_FrmKChk::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-SwitchCheck::SwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* parent)
-    : QObject(parent), app_(app), tool_(app, unit, prompter)
+SwitchCheck::SwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* parent,
+                         KeyPanelHook keyPanel)
+    : QObject(parent), app_(app), tool_(app, unit, prompter), keyPanel_(std::move(keyPanel))
 {
     for (int i = 0; i < 3; ++i) screens_[size_t(i)] = std::make_unique<Key_FrmKChk>(i + 1, parent);
     timer_.setSingleShot(false);
@@ -157,7 +156,9 @@ void SwitchCheck::connectScreen(Key_FrmKChk& s)
     connect(s.command2(), &QPushButton::clicked, this, [this] { paused([this] { tool_.swMode(); }); });
     connect(s.command3(), &QPushButton::clicked, this, [this] { tool_.clear(); });
     connect(s.command4(), &QPushButton::clicked, this, [this] { tool_.toggleLiveMode(); });
-    connect(s.keyPanelButton(), &QPushButton::clicked, this, [this, &s] { openKeyPanel(app_, &s); });
+    connect(s.keyPanelButton(), &QPushButton::clicked, this, [this, &s] {
+        if (keyPanel_) keyPanel_(&s);
+    });
     const int n = s.number();
     connect(s.image1(), &QToolButton::clicked, this, [this, n] { goTo(n == 1 ? 1 : n - 2); });
     if (s.image2())
@@ -180,7 +181,7 @@ void SwitchCheck::build()
         s.command4()->setStyleSheet({});
         s.label2()->setText(texts::text(3225, 0, app_.language));
         s.label3()->setText(QString("%1/%2").arg(i + 1).arg(screens));
-        s.keyPanelButton()->setVisible(simulatedUnit() != nullptr);
+        s.keyPanelButton()->setVisible(static_cast<bool>(keyPanel_));
         for (int b = 0; b < s.boxCount(); ++b) {
             const int key = table.keyAt(i, b);
             s.label1(b)->setVisible(key >= 0);
@@ -282,9 +283,10 @@ void SwitchCheck::onFinished(Outcome outcome)
     emit finished(outcome);
 }
 
-Outcome runSwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* menu)
+Outcome runSwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* menu,
+                       const KeyPanelHook& keyPanel)
 {
-    SwitchCheck check(app, unit, prompter, menu);
+    SwitchCheck check(app, unit, prompter, menu, keyPanel);
     Outcome result = Outcome::TestMenu;
     QEventLoop loop;
     QObject::connect(&check, &SwitchCheck::finished, &loop, [&](Outcome o) {

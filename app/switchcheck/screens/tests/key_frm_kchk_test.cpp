@@ -1,7 +1,6 @@
 // The switch check's screens over the simulated camcorder: boxes, screens and arrows, colours, the
-// timer around prompts, leaving through the real message box, and the key panel beside them.
+// timer around prompts, leaving through the real message box, and the key panel's button.
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/switchcheck/screens/key_frm_kchk.h"
-#include "vireow/switchcheck/screens/key_panel.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/texts/catalogues.h"
@@ -68,6 +66,7 @@ struct KeyFrmKChkTest : ::testing::Test {
     QWidget menu;
     sim::Unit* unit = nullptr;
     std::unique_ptr<SwitchCheck> check;
+    KeyPanelHook keyPanel;
     std::vector<Outcome> finished;
 
     void start(const std::vector<SwitchRow>& rows = demoRows())
@@ -76,7 +75,7 @@ struct KeyFrmKChkTest : ::testing::Test {
         home.writeSwitchFile(rows);
         unit = home.connect();
         ASSERT_NE(unit, nullptr);
-        check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu);
+        check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu, keyPanel);
         prompter.timer = &check->timer();
         QObject::connect(check.get(), &SwitchCheck::finished, [this](Outcome o) { finished.push_back(o); });
         ASSERT_EQ(check->start(), Outcome::Running);
@@ -255,59 +254,22 @@ TEST(KeyFrmKChkRealDialogTest, ToMenuAsksInTheRealBoxAndYesReleasesTheFlagAndEnd
     EXPECT_EQ(check.visibleScreen(), nullptr);
 }
 
-TEST_F(KeyFrmKChkTest, TheKeyPanelTakesClicksWhileTheCheckIsOpenAndLightsTheBox)
+// The key panel is the program's: a screen shows its button only when given the hook, and a click
+// hands the hook the screen, beside which the panel opens.
+TEST_F(KeyFrmKChkTest, TheKeyPanelButtonCallsTheProgramsHookWithTheScreen)
 {
+    std::vector<QWidget*> anchors;
+    keyPanel = [&](QWidget* anchor) { anchors.push_back(anchor); };
     start();
-    ASSERT_TRUE(screen(0)->keyPanelButton()->isVisibleTo(screen(0)));
-    screen(0)->show();
-    QApplication::setActiveWindow(screen(0));
-    EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == screen(0); }));
-    screen(0)->keyPanelButton()->click();
-    KeyPanel* panel = openKeyPanel(home.app);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return panel->parentWidget() == screen(0); }));
-    ASSERT_EQ(panel->keys().size(), 3u);
-    EXPECT_EQ(panel->modelLabel()->text(), "Simulated camcorder: VW-A10");
-
-    QLabel* rec = screen(0)->label1(2);
-    QTest::mousePress(panel->keyButton(2), Qt::LeftButton);
-    EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x80);
-    EXPECT_TRUE(waitUntil([&] { return cyan(rec); }));
-    QTest::mouseRelease(panel->keyButton(2), Qt::LeftButton);
-    EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x00);
-
-    // Camcorder off and cable unplugged reach the simulator; polling slows while nothing answers.
-    // On the check box's square: a click beyond its text misses it.
-    const QPoint box(6, panel->camcorderOff()->height() / 2);
-    QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
-    EXPECT_FALSE(unit->config().camcorderOn);
-    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }));
-    QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
-    QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
-    EXPECT_FALSE(unit->config().present);
-    QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
-    EXPECT_TRUE(unit->config().present);
-    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kFastIntervalMs; }));
-
-    // A fault code typed into the panel lands where the description file keeps the last EMG code.
-    auto* code = panel->findChild<QLineEdit*>("FaultCode");
-    ASSERT_NE(code, nullptr);
-    QTest::keyClicks(code, "2f");
-    QTest::mouseClick(panel->findChild<QPushButton*>("RecordFault"), Qt::LeftButton);
-    EXPECT_EQ(unit->camcorder().byte(0xA, 0x48), 0x2F);
-
-    // The screen closes: the panel leaves it and lives on.
-    screen(0)->close();
-    EXPECT_EQ(panel->parentWidget(), nullptr);
-    delete panel;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(screen(i)->keyPanelButton()->isVisibleTo(screen(i))) << i;
+    QTest::mouseClick(screen(0)->keyPanelButton(), Qt::LeftButton);
+    EXPECT_THAT(anchors, ::testing::ElementsAre(screen(0)));
 }
 
-TEST(KeyPanelTest, OnlyOnTheSimulatedLink)
+TEST_F(KeyFrmKChkTest, NoHookNoKeyPanelButton)
 {
-    SwitchHome home;
-    ASSERT_EQ(Velk_Select_Link("ppdev:/dev/null-none"), 0);
-    EXPECT_EQ(simulatedUnit(), nullptr);
-    EXPECT_EQ(openKeyPanel(home.app), nullptr);
+    start();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(screen(i)->keyPanelButton()->isVisibleTo(screen(i))) << i;
 }
 
 }  // namespace

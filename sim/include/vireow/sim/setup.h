@@ -48,30 +48,33 @@
 #include <vector>
 
 #include "vireow/sim/unit.h"
+#include "vireow/sim_backend.h"
 
 namespace vireow::sim {
 
-using Option = std::pair<std::string, std::string>;  // key, value ("" for a flag)
+using Option = SimOptions::value_type;  // key, value ("" for a flag)
 
-// The unit, the camcorder or camcorders behind it, and where their memory is kept between runs.
-class SimulatedLink {
+// The unit, the camcorder or camcorders behind it, and where their memory is kept between runs:
+// what the driver's "sim" link carries its frames to.
+class SimulatedLink final : public SimBackend {
 public:
     explicit SimulatedLink(std::unique_ptr<Unit> unit, std::filesystem::path savePath = {});
     ~SimulatedLink();
     SimulatedLink(const SimulatedLink&) = delete;
     SimulatedLink& operator=(const SimulatedLink&) = delete;
 
-    Unit& unit() { return *unit_; }
+    Unit& unit() override { return *unit_; }
+    PortIo* portAt(std::uint16_t base) override { return unit_->answersAt(base) ? unit_.get() : nullptr; }
 
     // True when built with models=DIR.
-    bool hasModels() const { return !modelsDir_.empty(); }
+    bool hasModels() const override { return !modelsDir_.empty(); }
     // The model whose camcorder is behind the unit, spelt as its profile is; empty without models=.
     const std::string& model() const { return model_; }
     // Puts the camcorder of `model` (DIR/<model>.ini, case ignored) behind the unit.
-    bool selectModel(const std::string& model, std::string* error);
+    bool selectModel(const std::string& model, std::string* error) override;
 
     // Writes the camcorders' memory where save= asked, if it did; false with the reason otherwise.
-    bool save(std::string* error = nullptr);
+    bool save(std::string* error = nullptr) override;
 
 private:
     friend std::unique_ptr<SimulatedLink> makeSimulatedLink(const std::vector<Option>& options, std::string* error);

@@ -5,6 +5,7 @@
 #include "vireow/ops/unit_session.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/state/app_state.h"
+#include "vireow/switchcheck/screens/key_frm_kchk.h"
 #include "vireow/util/clock.h"
 
 class QLabel;
@@ -23,6 +24,8 @@ public:
     // stays usable.
     void load();
     void CaptionsSubMenu();
+    // What the switch check's "Key panel" button opens; none hides the button.
+    void setKeyPanelHook(switchcheck::KeyPanelHook hook) { keyPanel_ = std::move(hook); }
 
     // Where the program goes once the menu has closed: the switch check can send the technician to
     // the model selection (no configuration file) or end the program (no model folder).
@@ -45,6 +48,7 @@ private:
     prompt::Prompter& prompter_;
     ops::UnitSession& unit_;
     util::Clock& clock_;
+    switchcheck::KeyPanelHook keyPanel_;
     Next next_ = Next::MainMenu;
     MenuLabel* entries_[3]{};
     QLabel* label3_;

@@ -48,6 +48,9 @@ struct ProgramServices {
     std::function<void(texts::Language)> applyLanguage;       // Qt's own texts; null: left as they are
     std::function<void(QWidget* parent)> showPrinterSetting;  // null: not available
     std::function<std::unique_ptr<ConverterLauncher>()> makeLauncher;
+    // Opens the simulated camcorder's key panel beside `anchor`; null unless the link is the
+    // simulator. The main menu and the switch check show their "Key panel" button only with it.
+    std::function<void(QWidget* anchor)> openKeyPanel;
     printing::PrinterSystem* printers = nullptr;             // null: pages go to PDF files
     QString converterName = QStringLiteral("VireoW_excel");  // in the program folder
 };

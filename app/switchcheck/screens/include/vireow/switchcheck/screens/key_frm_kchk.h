@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "vireow/switchcheck/switch_check_tool.h"
@@ -16,6 +17,10 @@ class QPushButton;
 class QToolButton;
 
 namespace vireow::switchcheck {
+
+// Opens the simulated camcorder's key panel beside `anchor`. The program gives one only while the
+// link is the simulator; the screens then show a "Key panel" button.
+using KeyPanelHook = std::function<void(QWidget* anchor)>;
 
 // One of the screens Key_FrmKChk1-3 (number 1-3). Its close box asks SwitchCheck to leave.
 class Key_FrmKChk : public QDialog {
@@ -67,7 +72,8 @@ class SwitchCheck : public QObject {
 public:
     // `parent` is the window the check returns to (the test menu); the screens are application
     // modal over it.
-    SwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* parent);
+    SwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* parent,
+                KeyPanelHook keyPanel = {});
     ~SwitchCheck() override;
 
     // Starts the check and shows the first screen. Where to go when it did not start.
@@ -101,10 +107,12 @@ private:
     std::array<std::unique_ptr<Key_FrmKChk>, 3> screens_;
     QTimer timer_;
     QString arrowIcon_;
+    KeyPanelHook keyPanel_;
 };
 
 // Runs the switch check over `menu` (hidden meanwhile by the caller, or not) and returns where
 // the program goes next: TestMenu, ModelSelection or QuitProgram.
-Outcome runSwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* menu);
+Outcome runSwitchCheck(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QWidget* menu,
+                       const KeyPanelHook& keyPanel = {});
 
 }  // namespace vireow::switchcheck

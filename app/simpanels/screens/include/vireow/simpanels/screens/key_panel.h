@@ -1,8 +1,8 @@
 #pragma once
 // The simulated camcorder's key panel: the current model's keys from its switch data, each a button
 // that holds the key while it is held down (or until clicked again in toggle mode), the camcorder's
-// page, address and data, its last commands, and switches for "camcorder off" and "cable
-// unplugged". Only while the link is the simulator.
+// page, address and data, its last commands, switches for "camcorder off" and "cable unplugged",
+// and the fault-code recorder. It shows a SimPanelTool and passes clicks on.
 //
 // Modal screens block every window that is not theirs, so the panel moves itself into the active
 // modal screen (as a window of its own) and out again when that screen hides: it takes clicks while
@@ -13,8 +13,7 @@
 
 #include <vector>
 
-#include "vireow/state/app_state.h"
-#include "vireow/switchcheck/sim_keys.h"
+#include "vireow/simpanels/sim_panel_tool.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,23 +21,21 @@ class QListWidget;
 class QPushButton;
 class QGridLayout;
 
-namespace vireow::switchcheck {
+namespace vireow::simpanels {
 
 class KeyPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 100;
 
-    explicit KeyPanel(state::AppState& app, QWidget* parent = nullptr);
-    ~KeyPanel() override;
+    explicit KeyPanel(SimPanelTool& tool, QWidget* parent = nullptr);
+    ~KeyPanel() override;  // lets go of the keys it held
 
-    // Lists the keys of the selected model's switch data again.
-    void reload();
     // Looks at the simulator and the active modal screen once (the timer does it every kRefreshMs).
     void refresh();
 
-    const std::vector<PanelKey>& keys() const { return keys_; }
     QPushButton* keyButton(int index) const { return buttons_.at(size_t(index)); }
+    int keyCount() const { return static_cast<int>(buttons_.size()); }
     QCheckBox* toggleMode() const { return toggle_; }
     QCheckBox* camcorderOff() const { return off_; }
     QCheckBox* unplugged() const { return unplugged_; }
@@ -51,18 +48,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void keyDown(int index);
-    void keyUp(int index);
-    void keyClicked(int index);
+    void showKeys();
+    void showState();
     void followModal();
     void moveTo(QWidget* owner);
-    void showHeld();
 
-    state::AppState& app_;
-    SimKeys presser_;
-    std::vector<PanelKey> keys_;
+    SimPanelTool& tool_;
     std::vector<QPushButton*> buttons_;
-    QString loadedModel_;
     QLabel* model_;
     QGridLayout* keyLayout_;
     QCheckBox* toggle_;
@@ -73,8 +65,22 @@ private:
     QTimer timer_;
 };
 
-// Shows the program's one key panel, made on first use; null when the link is not the simulator.
-// `anchor` places it beside the window it was opened from.
-KeyPanel* openKeyPanel(state::AppState& app, QWidget* anchor = nullptr);
+// The program's one key panel over its tool: made on first use, shown again after it was closed.
+class KeyPanelOpener {
+public:
+    explicit KeyPanelOpener(SimPanelTool& tool) : tool_(tool) {}
+    ~KeyPanelOpener();
+    KeyPanelOpener(const KeyPanelOpener&) = delete;
+    KeyPanelOpener& operator=(const KeyPanelOpener&) = delete;
 
-}  // namespace vireow::switchcheck
+    // Shows the panel; `anchor` places it beside the window it was opened from the first time it
+    // shows.
+    KeyPanel* open(QWidget* anchor = nullptr);
+    KeyPanel* panel() const { return panel_; }
+
+private:
+    SimPanelTool& tool_;
+    QPointer<KeyPanel> panel_;
+};
+
+}  // namespace vireow::simpanels

@@ -1,6 +1,11 @@
-#include "vireow/selfdiag/fault_recorder.h"
+#include "vireow/simpanels/fault_recorder.h"
 
-namespace vireow::selfdiag {
+#include "vireow/sim/camcorder.h"
+
+namespace vireow::simpanels {
+
+using selfdiag::EmgFile;
+using selfdiag::Location;
 
 namespace {
 void put(sim::Camcorder& camcorder, const Location& at, std::uint8_t code)
@@ -12,9 +17,9 @@ void put(sim::Camcorder& camcorder, const Location& at, std::uint8_t code)
 Status recordFaultCode(const EmgFile& file, sim::Camcorder& camcorder, std::uint8_t code)
 {
     if (code == 0) return Error{0, "00 is no fault code."};
-    const auto last = file.items[LastEmg].location();
+    const auto last = file.items[selfdiag::LastEmg].location();
     if (!last) return Error{0, "The description file gives no place for the last EMG."};
-    for (const int item : {FirstEmg, SecondEmg}) {
+    for (const int item : {selfdiag::FirstEmg, selfdiag::SecondEmg}) {
         const auto at = file.items[item].location();
         if (!at) continue;
         if (camcorder.byte(at->page, at->address) == 0) {
@@ -26,4 +31,4 @@ Status recordFaultCode(const EmgFile& file, sim::Camcorder& camcorder, std::uint
     return {};
 }
 
-}  // namespace vireow::selfdiag
+}  // namespace vireow::simpanels

@@ -6,13 +6,16 @@
 
 #include "vireow/result.h"
 #include "vireow/selfdiag/emg_file.h"
-#include "vireow/sim/camcorder.h"
 
-namespace vireow::selfdiag {
+namespace vireow::sim {
+class Camcorder;
+}
+
+namespace vireow::simpanels {
 
 // An EMG item is empty while its first byte is 00. The code goes into the first byte and the rest
 // of the item is cleared. Fails (writing nothing) when the file has no usable Last EMG line or the
 // code is 00.
-Status recordFaultCode(const EmgFile& file, sim::Camcorder& camcorder, std::uint8_t code);
+Status recordFaultCode(const selfdiag::EmgFile& file, sim::Camcorder& camcorder, std::uint8_t code);
 
-}  // namespace vireow::selfdiag
+}  // namespace vireow::simpanels

@@ -1,10 +1,15 @@
 // Fault codes recorded into a simulated camcorder: 1st, then 2nd, Last always.
-#include "vireow/selfdiag/fault_recorder.h"
+#include "vireow/simpanels/fault_recorder.h"
 
 #include <gtest/gtest.h>
 
-namespace vireow::selfdiag {
+#include "vireow/sim/camcorder.h"
+
+namespace vireow::simpanels {
 namespace {
+
+using selfdiag::EmgFile;
+using selfdiag::parseEmgFile;
 
 TEST(FaultRecorder, FillsFirstThenSecondAndAlwaysLast)
 {
@@ -28,4 +33,4 @@ TEST(FaultRecorder, FillsFirstThenSecondAndAlwaysLast)
 }
 
 }  // namespace
-}  // namespace vireow::selfdiag
+}  // namespace vireow::simpanels

@@ -13,7 +13,7 @@ class Unit;
 class Camcorder;
 }  // namespace vireow::sim
 
-namespace vireow::switchcheck {
+namespace vireow::simpanels {
 
 // A key of the switch data, as the panel lists it.
 struct PanelKey {
@@ -49,4 +49,4 @@ private:
     std::map<std::pair<int, int>, Held> held_;  // by page and address
 };
 
-}  // namespace vireow::switchcheck
+}  // namespace vireow::simpanels

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "vireow/sim/unit.h"
-#include "vireow/switchcheck/sim_keys.h"
+#include "vireow/simpanels/sim_keys.h"
 
-namespace vireow::switchcheck {
+namespace vireow::simpanels {
 namespace {
 
 struct SimKeysTest : ::testing::Test {
@@ -56,4 +56,4 @@ TEST_F(SimKeysTest, OneKeyPerAddressAndReleaseRestoresTheIdleByte)
 }
 
 }  // namespace
-}  // namespace vireow::switchcheck
+}  // namespace vireow::simpanels

@@ -5,22 +5,18 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "vireow/state/app_state.h"
+#include "vireow/simpanels/sim_panel_tool.h"
 
-namespace vireow::selfdiag {
+namespace vireow::simpanels {
 
 class FaultRecorderWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FaultRecorderWidget(const state::AppState& app, QWidget* parent = nullptr);
-
-    // Records the code in the field; the result shows beside the button.
-    void record();
+    explicit FaultRecorderWidget(SimPanelTool& tool, QWidget* parent = nullptr);
 
 private:
-    const state::AppState& app_;
     QLineEdit* code_ = nullptr;
     QLabel* result_ = nullptr;
 };
 
-}  // namespace vireow::selfdiag
+}  // namespace vireow::simpanels

@@ -1,8 +1,8 @@
-#include "vireow/switchcheck/sim_keys.h"
+#include "vireow/simpanels/sim_keys.h"
 
 #include "vireow/sim/unit.h"
 
-namespace vireow::switchcheck {
+namespace vireow::simpanels {
 
 std::uint8_t SimKeys::pressedByte(const sim::Camcorder& camcorder, const PanelKey& key)
 {
@@ -56,4 +56,4 @@ void SimKeys::releaseAt(sim::Unit& unit, std::pair<int, int> where)
     held_.erase(it);
 }
 
-}  // namespace vireow::switchcheck
+}  // namespace vireow::simpanels
