@@ -55,7 +55,7 @@ void LayerReadAllPages(benchmark::State& state)
     config.digitPages = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
     config.letterPages = {'A', 'B', 'C', 'D', 'E', 'F'};
     const QString cfg = dir.filePath("BENCH-J.cfg");
-    if (!formats::writeModelConfig(cfg.toStdString(), config, nullptr)) {
+    if (!formats::writeModelConfig(cfg.toStdString(), config)) {
         state.SkipWithError("cannot write the configuration file");
         return;
     }
@@ -102,7 +102,7 @@ void ToolReadAllPages(benchmark::State& state)
     config.letterPages = {'A', 'B', 'C', 'D', 'E', 'F'};
     const auto folder = app.selection.destinationFolder.toStdString();
     std::filesystem::create_directories(folder);
-    if (!formats::writeModelConfig(app.selection.configFile.toStdString(), config, nullptr)) {
+    if (!formats::writeModelConfig(app.selection.configFile.toStdString(), config)) {
         state.SkipWithError("cannot write the configuration file");
         return;
     }

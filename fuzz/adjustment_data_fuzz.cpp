@@ -9,9 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static vireow::fuzz::InputFile input;
     const std::string_view bytes = vireow::fuzz::bytesOf(data, size);
-    std::string error;
-    const std::optional<ParseResult> read = readAdjustmentData(input.put(bytes), &error);
-    VIREOW_FUZZ_CHECK(read.has_value() == (size <= kAdjustmentDataMaxBytes), error);
+    const vireow::Result<ParseResult> read = readAdjustmentData(input.put(bytes));
+    VIREOW_FUZZ_CHECK(read.ok() == (size <= kAdjustmentDataMaxBytes), read ? std::string() : read.error().text);
     if (!read) return 0;
 
     const AdjustmentImage& image = read->image;

@@ -21,9 +21,8 @@ bool pagesSound(const std::vector<char>& pages, char low, char high)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static vireow::fuzz::InputFile input;
-    std::string error;
-    const std::optional<ConfigParseResult> read = readModelConfig(input.put(vireow::fuzz::bytesOf(data, size)), &error);
-    VIREOW_FUZZ_CHECK(read.has_value() == (size <= kModelConfigMaxBytes), error);
+    const vireow::Result<ConfigParseResult> read = readModelConfig(input.put(vireow::fuzz::bytesOf(data, size)));
+    VIREOW_FUZZ_CHECK(read.ok() == (size <= kModelConfigMaxBytes), read ? std::string() : read.error().text);
     if (!read) return 0;
 
     const ModelConfig& config = read->config;

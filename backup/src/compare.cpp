@@ -68,9 +68,9 @@ std::string formatDifferencesCsv(const Comparison& comparison)
     return out;
 }
 
-bool writeDifferencesCsv(const std::filesystem::path& path, const Comparison& comparison, std::string* error)
+Status writeDifferencesCsv(const std::filesystem::path& path, const Comparison& comparison)
 {
-    return formats::writeFileAtomically(path, formatDifferencesCsv(comparison), error);
+    return formats::writeFileAtomically(path, formatDifferencesCsv(comparison));
 }
 
 }  // namespace vireow::backup

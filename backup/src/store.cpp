@@ -219,9 +219,8 @@ Result<std::vector<std::string>> readIndexLines(const fs::path& folder)
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return std::vector<std::string>{};
     if (auto issue = notRegularFile(path)) return error(*issue);
-    std::string reason;
-    const auto bytes = formats::readWholeFile(path, &reason, kIndexMaxBytes);
-    if (!bytes) return error(reason);
+    const auto bytes = formats::readWholeFile(path, kIndexMaxBytes);
+    if (!bytes) return error(bytes.error().text);
     std::vector<std::string> lines;
     for (std::string_view line : split(*bytes, '\n')) {
         if (line.ends_with('\r')) line.remove_suffix(1);
@@ -231,16 +230,15 @@ Result<std::vector<std::string>> readIndexLines(const fs::path& folder)
     return lines;
 }
 
-bool writeIndex(const fs::path& folder, const std::vector<std::string>& lines, std::string* reason)
+Status writeIndex(const fs::path& folder, const std::vector<std::string>& lines)
 {
     // Checked again just before writing: the save writes through a link, which must not lead out.
-    if (auto issue = notRegularFile(folder / kIndexName)) {
-        *reason = *issue;
-        return false;
-    }
+    if (auto issue = notRegularFile(folder / kIndexName)) return error(*issue);
     std::string bytes(kIndexHeader);
     for (const std::string& line : lines) bytes += line + '\n';
-    return formats::writeFileAtomically(folder / kIndexName, bytes, reason);
+    if (Status written = formats::writeFileAtomically(folder / kIndexName, bytes); !written)
+        return error(written.error().text);
+    return {};
 }
 
 // The file name field of an index line, whatever the rest of the line holds.
@@ -376,9 +374,7 @@ Status RestorePointStore::addIndexLine(const fs::path& dir, const RestorePoint& 
     line.pop_back();  // its LF
     if (unchanged) line += '\t' + std::string(kUnchangedMark);
     lines->push_back(std::move(line));
-    std::string reason;
-    if (!writeIndex(dir, *lines, &reason)) return error(reason);
-    return {};
+    return writeIndex(dir, *lines);
 }
 
 Result<RestorePoint> RestorePointStore::saveIfChanged(const Selection& selection, std::string_view operation,
@@ -454,10 +450,9 @@ Result<RestorePoint> RestorePointStore::save(const Selection& selection, std::st
         break;
     }
 
-    std::string reason;
-    if (!formats::writeAdjustmentData(point.file, image, &reason)) {
+    if (Status written = formats::writeAdjustmentData(point.file, image); !written) {
         fs::remove(point.file, ec);
-        return error(reason);
+        return error(written.error().text);
     }
 
     if (Status indexed = addIndexLine(*dir, point, false); !indexed.ok())
@@ -512,8 +507,7 @@ void RestorePointStore::prune(const std::string& model, int keep, const fs::path
         if (!lines) continue;
         std::erase_if(*lines, [&](const std::string& l) { return names.count(std::string(fileField(l))) > 0; });
         // A stale line left by a failed rewrite is harmless: listing skips points whose file is gone.
-        std::string reason;
-        writeIndex(folder, *lines, &reason);
+        (void)writeIndex(folder, *lines);
     }
 }
 

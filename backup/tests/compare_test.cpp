@@ -138,13 +138,13 @@ TEST(CompareImages, CsvListsEveryDifferenceWithLfLineEnds)
 
     const fs::path dir = fs::temp_directory_path() / ("vireow-compare-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string error;
-    ASSERT_TRUE(writeDifferencesCsv(dir / "diff.csv", c, &error)) << error;
-    const auto written = formats::readWholeFile(dir / "diff.csv", &error);
-    ASSERT_TRUE(written) << error;
+    ASSERT_TRUE(writeDifferencesCsv(dir / "diff.csv", c).ok());
+    const auto written = formats::readWholeFile(dir / "diff.csv");
+    ASSERT_TRUE(written) << written.error().text;
     EXPECT_EQ(*written, formatDifferencesCsv(c));
-    EXPECT_FALSE(writeDifferencesCsv(dir / "no-such-folder" / "diff.csv", c, &error));
-    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+    const Status refused = writeDifferencesCsv(dir / "no-such-folder" / "diff.csv", c);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().text.find("no-such-folder"), std::string::npos) << refused.error().text;
     fs::remove_all(dir);
 }
 

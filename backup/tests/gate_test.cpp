@@ -23,8 +23,7 @@ protected:
             fs::temp_directory_path() / (std::string("vireow-gate-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::string error;
-        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 3\nfill = 5A\n", &error));
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 3\nfill = 5A\n").ok());
     }
     void TearDown() override
     {
@@ -166,8 +165,7 @@ TEST_F(Gate, MemoryThatCannotBeReadStopsTheWriteUnlessWrittenAnyway)
     // A point that cannot be stored stops the write too, until the technician writes anyway.
     Velk_Close();
     open();
-    std::string error;
-    ASSERT_TRUE(formats::writeFileAtomically(dir_ / "file", "", &error));
+    ASSERT_TRUE(formats::writeFileAtomically(dir_ / "file", "").ok());
     RestorePointGate blocked(RestorePointStore(dir_ / "file"));
     blocked.setSelection(a10_, {0});
     d = blocked.beforeWrite("load");

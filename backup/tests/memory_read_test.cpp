@@ -34,9 +34,8 @@ protected:
         AdjustmentImage memory;
         for (int p : {0, 3, 10})
             for (int a = 0; a < 256; ++a) memory.entries[p][a] = hex(pattern(p, a));
-        std::string error;
-        ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "memory.dat", memory, &error)) << error;
-        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 3 A\nfill = 00\n", &error));
+        ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "memory.dat", memory).ok());
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 3 A\nfill = 00\n").ok());
         memory_ = memory;
     }
     void TearDown() override

@@ -23,9 +23,9 @@ protected:
     {
         dir_ = fs::temp_directory_path() / ("vireow-restore-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        std::string error;
-        ASSERT_TRUE(formats::writeFileAtomically(
-            dir_ / "cam.ini", "[camcorder]\npages = 0 3\nfill = 5A\npermission = 0:2A:5C\n", &error));
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini",
+                                                 "[camcorder]\npages = 0 3\nfill = 5A\npermission = 0:2A:5C\n")
+                        .ok());
         config_.permissions = {{"0", "2A", "5C"}};
         ASSERT_EQ(Velk_Select_Link(("sim,profile=" + (dir_ / "cam.ini").string()).c_str()), 0);
         ASSERT_EQ(Velk_Open(0x378), 0);

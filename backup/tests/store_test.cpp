@@ -63,10 +63,9 @@ protected:
     fs::path folder() const { return home_ / "Backup" / "VW-A10" / "NTSC" / "JPN"; }
     std::string index() const
     {
-        std::string error;
-        const auto bytes = formats::readWholeFile(folder() / "index.tsv", &error);
-        EXPECT_TRUE(bytes) << error;
-        return bytes.value_or("");
+        const auto bytes = formats::readWholeFile(folder() / "index.tsv");
+        EXPECT_TRUE(bytes) << bytes.error().text;
+        return bytes ? *bytes : std::string();
     }
 
     const Selection selection_{"VW-A10", "NTSC", "JPN"};
@@ -87,9 +86,8 @@ TEST_F(Store, PointIsWrittenWholeAndIndexed)
     EXPECT_EQ(point->pages, (std::vector<int>{0, 3}));
     EXPECT_EQ(point->unread, (std::vector<UnreadByte>{{3, 0x1F}, {3, 0x20}}));
 
-    std::string error;
-    const auto saved = formats::readAdjustmentData(point->file, &error);
-    ASSERT_TRUE(saved) << error;
+    const auto saved = formats::readAdjustmentData(point->file);
+    ASSERT_TRUE(saved) << saved.error().text;
     EXPECT_TRUE(saved->ok());
     AdjustmentImage expected = image_;
     expected.name = "20261213-232233-datahandling-write";
@@ -249,8 +247,7 @@ TEST_F(Store, ListingSurvivesAMissingOrDamagedIndex)
     // Damaged: one line kept sound, the rest garbage. The known point keeps its details, the others
     // are listed from their names.
     const std::string damaged = "garbage\n\xff\xfe\tx\n" + secondLine + "a\tb\tc\n";
-    std::string error;
-    ASSERT_TRUE(formats::writeFileAtomically(folder() / "index.tsv", damaged, &error)) << error;
+    ASSERT_TRUE(formats::writeFileAtomically(folder() / "index.tsv", damaged).ok());
     auto listed = store().list(selection_);
     ASSERT_TRUE(listed);
     EXPECT_EQ(names(*listed), (std::vector<std::string>{"20261213-232238-datahandling-write-2.dat",
@@ -403,8 +400,9 @@ TEST_F(Store, LinksAndOtherNonRegularFilesAreLeftAloneAndSaid)
             }
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
-        std::string error;
-        EXPECT_EQ(formats::readWholeFile(outside / "precious.txt", &error), "keep me\n");
+        const auto kept = formats::readWholeFile(outside / "precious.txt");
+        ASSERT_TRUE(kept) << kept.error().text;
+        EXPECT_EQ(*kept, "keep me\n");
         fs::remove_all(home_ / "Backup");
     }
 }

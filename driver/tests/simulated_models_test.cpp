@@ -15,9 +15,8 @@ const std::filesystem::path kDemoSim = std::filesystem::path(VIREOW_DEMO_DIR) / 
 
 formats::AdjustmentImage demoImage(const std::string& model)
 {
-    std::string error;
-    const auto parsed = formats::readAdjustmentData(kDemoSim / (model + ".dat"), &error);
-    EXPECT_TRUE(parsed && parsed->ok()) << error;
+    const auto parsed = formats::readAdjustmentData(kDemoSim / (model + ".dat"));
+    EXPECT_TRUE(parsed && parsed->ok()) << (parsed ? "problems" : parsed.error().text);
     return parsed ? parsed->image : formats::AdjustmentImage{};
 }
 

@@ -214,23 +214,17 @@ std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image)
     return issues;
 }
 
-bool writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image, std::string* error)
+Status writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image)
 {
     const std::vector<std::string> issues = checkAdjustmentImage(image);
-    if (!issues.empty()) {
-        if (error) {
-            *error = "cannot write " + path.string() + ": " + issues.front();
-            if (issues.size() > 1) *error += " (and " + std::to_string(issues.size() - 1) + " more)";
-        }
-        return false;
-    }
-    return writeFileAtomically(path, formatAdjustmentData(image), error);
+    if (!issues.empty()) return refusedWrite(path, issues);
+    return writeFileAtomically(path, formatAdjustmentData(image));
 }
 
-std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error)
+Result<ParseResult> readAdjustmentData(const std::filesystem::path& path)
 {
-    std::optional<std::string> bytes = readWholeFile(path, error, kAdjustmentDataMaxBytes);
-    if (!bytes) return std::nullopt;
+    Result<std::string> bytes = readWholeFile(path, kAdjustmentDataMaxBytes);
+    if (!bytes) return bytes.error();
     return parseAdjustmentData(*bytes);
 }
 

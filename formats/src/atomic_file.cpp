@@ -251,22 +251,25 @@ void SaveFile::discard()
     writeError_.reset();
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error)
+Status writeFileAtomically(const fs::path& path, std::string_view bytes)
 {
     SaveFile file(path);
     Status status = file.open();
     if (status) status = file.write(bytes);
     if (status) status = file.commit();
-    if (!status && error) *error = status.error().text;
-    return status.ok();
+    return status;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path, std::string* error, std::size_t maxBytes)
+Error refusedWrite(const fs::path& path, const std::vector<std::string>& issues)
 {
-    auto fail = [&](int err) {
-        if (error) *error = errorOf("read", path, err).text;
-        return std::nullopt;
-    };
+    std::string text = "cannot write " + path.string() + ": " + (issues.empty() ? std::string() : issues.front());
+    if (issues.size() > 1) text += " (and " + std::to_string(issues.size() - 1) + " more)";
+    return Error{0, std::move(text)};
+}
+
+Result<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+{
+    auto fail = [&](int err) -> Result<std::string> { return errorOf("read", path, err); };
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no effect on regular files.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
@@ -278,8 +281,7 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* erro
         err = EISDIR;
     else if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error) *error = "cannot read " + path.string() + ": not a regular file";
-        return std::nullopt;
+        return Error{0, "cannot read " + path.string() + ": not a regular file"};
     }
     if (err) {
         ::close(fd);
@@ -299,8 +301,8 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* erro
         // Checked while reading, not from the size alone: the file may grow meanwhile.
         if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
-            if (error) *error = "cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
+            return Error{EFBIG,
+                         "cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
         }
         content.append(buffer, static_cast<std::size_t>(n));
     }

@@ -385,24 +385,18 @@ std::vector<std::string> checkModelConfig(const ModelConfig& config)
     return issues;
 }
 
-std::optional<ConfigParseResult> readModelConfig(const std::filesystem::path& path, std::string* error)
+Result<ConfigParseResult> readModelConfig(const std::filesystem::path& path)
 {
-    std::optional<std::string> bytes = readWholeFile(path, error, kModelConfigMaxBytes);
-    if (!bytes) return std::nullopt;
+    Result<std::string> bytes = readWholeFile(path, kModelConfigMaxBytes);
+    if (!bytes) return bytes.error();
     return parseModelConfig(*bytes);
 }
 
-bool writeModelConfig(const std::filesystem::path& path, const ModelConfig& config, std::string* error)
+Status writeModelConfig(const std::filesystem::path& path, const ModelConfig& config)
 {
     const std::vector<std::string> issues = checkModelConfig(config);
-    if (!issues.empty()) {
-        if (error) {
-            *error = "cannot write " + path.string() + ": " + issues.front();
-            if (issues.size() > 1) *error += " (and " + std::to_string(issues.size() - 1) + " more)";
-        }
-        return false;
-    }
-    return writeFileAtomically(path, formatModelConfig(config), error);
+    if (!issues.empty()) return refusedWrite(path, issues);
+    return writeFileAtomically(path, formatModelConfig(config));
 }
 
 }  // namespace vireow::formats

@@ -1,5 +1,6 @@
 #include "vireow/formats/adjustment_data.h"
 
+#include "outcome.h"
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +11,9 @@
 
 namespace fs = std::filesystem;
 using namespace vireow::formats;
+using vireow::Result;
+using vireow::formats::testing::contentOf;
+using vireow::formats::testing::succeeded;
 
 namespace {
 
@@ -252,29 +256,29 @@ protected:
 TEST_F(AdjustmentFile, WritesAndReadsBack)
 {
     std::string error;
-    ASSERT_TRUE(writeAdjustmentData(dir_ / "a.dat", sampleImage(), &error)) << error;
-    const std::optional<ParseResult> r = readAdjustmentData(dir_ / "a.dat", &error);
-    ASSERT_TRUE(r) << error;
+    ASSERT_TRUE(succeeded(writeAdjustmentData(dir_ / "a.dat", sampleImage()), error)) << error;
+    const Result<ParseResult> r = readAdjustmentData(dir_ / "a.dat");
+    ASSERT_TRUE(r) << r.error().text;
     EXPECT_TRUE(r->ok()) << describe(r->problems);
     EXPECT_EQ(r->image.name, sampleImage().name);
     EXPECT_EQ(r->image.entries, sampleImage().entries);
 
     AdjustmentImage atName = sampleImage();
     atName.name = "@";
-    ASSERT_TRUE(writeAdjustmentData(dir_ / "at.dat", atName, &error)) << error;
-    const std::optional<ParseResult> at = readAdjustmentData(dir_ / "at.dat", &error);
-    ASSERT_TRUE(at) << error;
+    ASSERT_TRUE(succeeded(writeAdjustmentData(dir_ / "at.dat", atName), error)) << error;
+    const Result<ParseResult> at = readAdjustmentData(dir_ / "at.dat");
+    ASSERT_TRUE(at) << at.error().text;
     EXPECT_TRUE(at->ok()) << describe(at->problems);
     EXPECT_EQ(at->image.name, "@");
     EXPECT_EQ(at->image.entries, atName.entries);
 
-    EXPECT_FALSE(readAdjustmentData(dir_ / "missing.dat", &error));
+    EXPECT_FALSE(succeeded(readAdjustmentData(dir_ / "missing.dat"), error));
     EXPECT_NE(error.find("missing.dat"), std::string::npos);
 }
 
 TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile)
 {
-    ASSERT_TRUE(writeFileAtomically(dir_ / "a.dat", "old", nullptr));
+    ASSERT_TRUE(writeFileAtomically(dir_ / "a.dat", "old"));
     const auto broken = [](auto change) {
         AdjustmentImage img = sampleImage();
         change(img);
@@ -292,9 +296,9 @@ TEST_F(AdjustmentFile, RefusesImagesThatWouldNotReadBackAndKeepsTheOldFile)
     };
     for (const AdjustmentImage& img : images) {
         std::string error;
-        EXPECT_FALSE(writeAdjustmentData(dir_ / "a.dat", img, &error));
+        EXPECT_FALSE(succeeded(writeAdjustmentData(dir_ / "a.dat", img), error));
         EXPECT_EQ(error.rfind("cannot write " + (dir_ / "a.dat").string() + ": ", 0), 0u) << error;
-        EXPECT_TRUE(readWholeFile(dir_ / "a.dat", nullptr) == "old");  // not printed: one is a megabyte
+        EXPECT_TRUE(contentOf(dir_ / "a.dat") == "old");  // not printed: one is a megabyte
     }
 }
 
@@ -306,9 +310,9 @@ TEST_F(AdjustmentFile, NamesTheWriterTakesReadBackUnchanged)
         AdjustmentImage img = sampleImage();
         img.name = name;
         std::string error;
-        ASSERT_TRUE(writeAdjustmentData(dir_ / "n.dat", img, &error)) << error;
-        const std::optional<ParseResult> r = readAdjustmentData(dir_ / "n.dat", &error);
-        ASSERT_TRUE(r) << error;
+        ASSERT_TRUE(succeeded(writeAdjustmentData(dir_ / "n.dat", img), error)) << error;
+        const Result<ParseResult> r = readAdjustmentData(dir_ / "n.dat");
+        ASSERT_TRUE(r) << r.error().text;
         EXPECT_TRUE(r->ok()) << describe(r->problems);
         EXPECT_EQ(r->image.name, name);
         EXPECT_EQ(r->image.entries, img.entries);
@@ -323,15 +327,15 @@ TEST_F(AdjustmentFile, LongestNameStillReadsBack)
     const std::size_t longest = kAdjustmentDataMaxBytes - formatAdjustmentData(full).size();
     std::string error;
     full.name = std::string(longest, 'N');
-    ASSERT_TRUE(writeAdjustmentData(dir_ / "long.dat", full, &error)) << error;
+    ASSERT_TRUE(succeeded(writeAdjustmentData(dir_ / "long.dat", full), error)) << error;
     EXPECT_EQ(fs::file_size(dir_ / "long.dat"), kAdjustmentDataMaxBytes);
-    const std::optional<ParseResult> r = readAdjustmentData(dir_ / "long.dat", &error);
-    ASSERT_TRUE(r) << error;
+    const Result<ParseResult> r = readAdjustmentData(dir_ / "long.dat");
+    ASSERT_TRUE(r) << r.error().text;
     EXPECT_TRUE(r->ok());
     EXPECT_EQ(r->image.name.size(), longest);
 
     full.name += 'N';
-    EXPECT_FALSE(writeAdjustmentData(dir_ / "long.dat", full, &error));
+    EXPECT_FALSE(succeeded(writeAdjustmentData(dir_ / "long.dat", full), error));
     EXPECT_NE(error.find("too large to read back"), std::string::npos) << error;
 }
 

@@ -1,5 +1,6 @@
 #include "vireow/formats/atomic_file.h"
 
+#include "outcome.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 
 namespace fs = std::filesystem;
 using namespace vireow::formats;
+using vireow::Result;
+using vireow::formats::testing::contentOf;
+using vireow::formats::testing::succeeded;
 
 namespace {
 
@@ -37,7 +41,7 @@ protected:
     }
 
     static void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string get(const fs::path& p) { return readWholeFile(p, nullptr).value_or("<unreadable>"); }
+    static std::string get(const fs::path& p) { return contentOf(p); }
     static std::vector<std::string> names(const fs::path& folder)
     {
         std::vector<std::string> out;
@@ -77,7 +81,7 @@ std::optional<Outcome> writeInChild(Prepare prepare, const fs::path& path, std::
         ::close(fds[0]);
         if (!prepare()) ::_exit(2);
         std::string error;
-        const bool ok = writeFileAtomically(path, bytes, &error);
+        const bool ok = succeeded(writeFileAtomically(path, bytes), error);
         (void)!::write(fds[1], error.data(), error.size());
         ::_exit(ok ? 0 : 1);
     }
@@ -99,7 +103,7 @@ std::optional<Outcome> writeUnprivileged(const fs::path& path, std::string_view 
 {
     if (::geteuid() != 0) {
         Outcome out;
-        out.ok = writeFileAtomically(path, bytes, &out.error);
+        out.ok = succeeded(writeFileAtomically(path, bytes), out.error);
         return out;
     }
     return writeInChild([] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }, path, bytes);
@@ -110,12 +114,12 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWithExactBytesAndNoLeftovers)
     const fs::path target = dir_ / "image.dat";
     const std::string binary("a\0b\r\n\xff", 6);
     std::string error;
-    ASSERT_TRUE(writeFileAtomically(target, binary, &error)) << error;
+    ASSERT_TRUE(succeeded(writeFileAtomically(target, binary), error)) << error;
     EXPECT_EQ(get(target), binary);
 
-    ASSERT_TRUE(writeFileAtomically(target, "second", &error)) << error;
+    ASSERT_TRUE(succeeded(writeFileAtomically(target, "second"), error)) << error;
     EXPECT_EQ(get(target), "second");
-    ASSERT_TRUE(writeFileAtomically(target, "", &error)) << error;
+    ASSERT_TRUE(succeeded(writeFileAtomically(target, ""), error)) << error;
     EXPECT_EQ(get(target), "");
     EXPECT_EQ(names(dir_), std::vector<std::string>{"image.dat"});
 }
@@ -125,7 +129,7 @@ TEST_F(AtomicFileTest, ReplacingKeepsPermissionBits)
     const fs::path target = dir_ / "model.cfg";
     put(target, "old");
     fs::permissions(target, fs::perms(0640));
-    ASSERT_TRUE(writeFileAtomically(target, "new", nullptr));
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
 }
 
@@ -135,7 +139,7 @@ TEST_F(AtomicFileTest, RenameOntoDirectoryFailsAndLeavesEverythingInPlace)
     fs::create_directory(target);
     put(target / "inside.txt", "keep");
     std::string error;
-    EXPECT_FALSE(writeFileAtomically(target, "new", &error));
+    EXPECT_FALSE(succeeded(writeFileAtomically(target, "new"), error));
     EXPECT_EQ(error, "cannot write " + target.string() + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(get(target / "inside.txt"), "keep");
@@ -160,12 +164,12 @@ TEST_F(AtomicFileTest, UnwritableFolderLeavesOldFileUntouched)
 TEST_F(AtomicFileTest, MissingFolderAndUnreadableFilesReportTheReason)
 {
     std::string error;
-    EXPECT_FALSE(writeFileAtomically(dir_ / "nowhere" / "x.dat", "bytes", &error));
+    EXPECT_FALSE(succeeded(writeFileAtomically(dir_ / "nowhere" / "x.dat", "bytes"), error));
     EXPECT_EQ(error, "cannot write " + (dir_ / "nowhere" / "x.dat").string() + ": No such file or directory");
 
-    EXPECT_FALSE(readWholeFile(dir_ / "absent.dat", &error));
+    EXPECT_FALSE(succeeded(readWholeFile(dir_ / "absent.dat"), error));
     EXPECT_EQ(error, "cannot read " + (dir_ / "absent.dat").string() + ": No such file or directory");
-    EXPECT_FALSE(readWholeFile(dir_, &error));
+    EXPECT_FALSE(succeeded(readWholeFile(dir_), error));
     EXPECT_EQ(error, "cannot read " + dir_.string() + ": Is a directory");
 }
 
@@ -177,7 +181,7 @@ TEST_F(AtomicFileTest, ReplacingKeepsOwnerGroupAndMode)
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 02640), 0);
 
-    ASSERT_TRUE(writeFileAtomically(target, "new", nullptr));
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -195,7 +199,7 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualModeUnderTheUmask)
     for (const auto& c : cases) {
         const fs::path target = dir_ / ("new" + std::to_string(c.umask) + ".dat");
         const mode_t saved = ::umask(c.umask);
-        const bool ok = writeFileAtomically(target, "x", nullptr);
+        const bool ok = writeFileAtomically(target, "x").ok();
         ::umask(saved);
         ASSERT_TRUE(ok);
         EXPECT_EQ(modeOf(target), c.mode) << "umask " << std::oct << c.umask;
@@ -211,18 +215,18 @@ TEST_F(AtomicFileTest, WritesThroughSymlinksAndKeepsThem)
     fs::create_symlink("real/fresh.dat", dir_ / "dangling.dat");  // leads to a file not yet made
 
     std::string error;
-    ASSERT_TRUE(writeFileAtomically(dir_ / "link2.dat", "new", &error)) << error;
+    ASSERT_TRUE(succeeded(writeFileAtomically(dir_ / "link2.dat", "new"), error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "link2.dat"));
     EXPECT_EQ(get(dir_ / "real" / "image.dat"), "new");
 
-    ASSERT_TRUE(writeFileAtomically(dir_ / "dangling.dat", "fresh", &error)) << error;
+    ASSERT_TRUE(succeeded(writeFileAtomically(dir_ / "dangling.dat", "fresh"), error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.dat"));
     EXPECT_EQ(get(dir_ / "real" / "fresh.dat"), "fresh");
     EXPECT_EQ(names(dir_ / "real"), (std::vector<std::string>{"fresh.dat", "image.dat"}));
 
     fs::create_symlink("loop.dat", dir_ / "loop.dat");
-    EXPECT_FALSE(writeFileAtomically(dir_ / "loop.dat", "x", &error));
+    EXPECT_FALSE(succeeded(writeFileAtomically(dir_ / "loop.dat", "x"), error));
     EXPECT_EQ(error, "cannot write " + (dir_ / "loop.dat").string() + ": Too many levels of symbolic links");
     fs::remove(dir_ / "loop.dat");
 }
@@ -256,8 +260,8 @@ TEST_F(AtomicFileTest, NamesUpToTheFolderLimitWork)
         ASSERT_EQ(name.size() <= 255, true);
         const fs::path target = dir_ / name;
         std::string error;
-        ASSERT_TRUE(writeFileAtomically(target, "first", &error)) << name.size() << ": " << error;
-        ASSERT_TRUE(writeFileAtomically(target, "second", &error)) << name.size() << ": " << error;
+        ASSERT_TRUE(succeeded(writeFileAtomically(target, "first"), error)) << name.size() << ": " << error;
+        ASSERT_TRUE(succeeded(writeFileAtomically(target, "second"), error)) << name.size() << ": " << error;
         EXPECT_EQ(get(target), "second");
         EXPECT_EQ(names(dir_), std::vector<std::string>{name});
         fs::remove(target);
@@ -340,7 +344,7 @@ TEST_F(AtomicFileTest, OpenRemovesOnlyStaleTemporariesOfItsOwnPattern)
         put(dir_ / f.name, "leftover");
         age(dir_ / f.name, f.ageSeconds);
     }
-    ASSERT_TRUE(writeFileAtomically(target, "new", nullptr));
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
     for (const auto& f : files) EXPECT_EQ(fs::exists(dir_ / f.name), !f.removed) << f.name;
     EXPECT_EQ(get(target), "new");
 }
@@ -382,17 +386,17 @@ TEST_F(AtomicFileTest, ReaderRefusesDevicesFifosAndOversizedFiles)
 {
     std::string error;
     ::alarm(20);  // a reader that blocks or reads without end fails the test instead of hanging
-    EXPECT_FALSE(readWholeFile("/dev/zero", &error));
+    EXPECT_FALSE(succeeded(readWholeFile("/dev/zero"), error));
     EXPECT_EQ(error, "cannot read /dev/zero: not a regular file");
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
-    EXPECT_FALSE(readWholeFile(dir_ / "fifo", &error));
+    EXPECT_FALSE(succeeded(readWholeFile(dir_ / "fifo"), error));
     EXPECT_EQ(error, "cannot read " + (dir_ / "fifo").string() + ": not a regular file");
     ::alarm(0);
 
     put(dir_ / "big.dat", std::string(1001, 'x'));
-    EXPECT_FALSE(readWholeFile(dir_ / "big.dat", &error, 1000));
+    EXPECT_FALSE(succeeded(readWholeFile(dir_ / "big.dat", 1000), error));
     EXPECT_EQ(error, "cannot read " + (dir_ / "big.dat").string() + ": larger than 1000 bytes");
-    EXPECT_EQ(readWholeFile(dir_ / "big.dat", &error, 1001), std::string(1001, 'x'));
+    EXPECT_EQ(contentOf(dir_ / "big.dat"), std::string(1001, 'x'));
 }
 
 }  // namespace

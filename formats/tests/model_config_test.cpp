@@ -1,5 +1,6 @@
 #include "vireow/formats/model_config.h"
 
+#include "outcome.h"
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +9,9 @@
 
 namespace fs = std::filesystem;
 using namespace vireow::formats;
+using vireow::Result;
+using vireow::formats::testing::contentOf;
+using vireow::formats::testing::succeeded;
 
 namespace {
 
@@ -232,17 +236,17 @@ protected:
 TEST_F(ModelConfigFile, WritesAndReadsBack)
 {
     std::string error;
-    ASSERT_TRUE(writeModelConfig(dir_ / "m.cfg", exampleConfig(), &error)) << error;
-    EXPECT_EQ(readWholeFile(dir_ / "m.cfg", nullptr), crlf(kExample));
-    const std::optional<ConfigParseResult> r = readModelConfig(dir_ / "m.cfg", &error);
-    ASSERT_TRUE(r) << error;
+    ASSERT_TRUE(succeeded(writeModelConfig(dir_ / "m.cfg", exampleConfig()), error)) << error;
+    EXPECT_EQ(contentOf(dir_ / "m.cfg"), crlf(kExample));
+    const Result<ConfigParseResult> r = readModelConfig(dir_ / "m.cfg");
+    ASSERT_TRUE(r) << r.error().text;
     EXPECT_TRUE(r->ok());
     EXPECT_EQ(summary(r->config), summary(exampleConfig()));
 }
 
 TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldFile)
 {
-    ASSERT_TRUE(writeFileAtomically(dir_ / "m.cfg", "old", nullptr));
+    ASSERT_TRUE(writeFileAtomically(dir_ / "m.cfg", "old"));
     const auto broken = [](auto change) {
         ModelConfig c = exampleConfig();
         change(c);
@@ -266,9 +270,9 @@ TEST_F(ModelConfigFile, RefusesConfigurationsThatWouldNotReadBackAndKeepsTheOldF
     };
     for (const ModelConfig& c : configs) {
         std::string error;
-        EXPECT_FALSE(writeModelConfig(dir_ / "m.cfg", c, &error));
+        EXPECT_FALSE(succeeded(writeModelConfig(dir_ / "m.cfg", c), error));
         EXPECT_EQ(error.rfind("cannot write " + (dir_ / "m.cfg").string() + ": ", 0), 0u) << error;
-        EXPECT_TRUE(readWholeFile(dir_ / "m.cfg", nullptr) == "old");  // not printed: some are a megabyte
+        EXPECT_TRUE(contentOf(dir_ / "m.cfg") == "old");  // not printed: some are a megabyte
     }
 }
 

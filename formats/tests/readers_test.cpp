@@ -1,5 +1,6 @@
 // What every file reader of the suite refuses before parsing: anything but a regular file, and a file
 // larger than its format can be.
+#include "outcome.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +13,9 @@
 
 namespace fs = std::filesystem;
 using namespace vireow::formats;
+using vireow::Result;
+using vireow::formats::testing::contentOf;
+using vireow::formats::testing::succeeded;
 
 namespace {
 
@@ -22,9 +26,9 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"adjustment data", [](const fs::path& p, std::string* e) { return readAdjustmentData(p, e).has_value(); },
+    {"adjustment data", [](const fs::path& p, std::string* e) { return succeeded(readAdjustmentData(p), *e); },
      kAdjustmentDataMaxBytes},
-    {"model configuration", [](const fs::path& p, std::string* e) { return readModelConfig(p, e).has_value(); },
+    {"model configuration", [](const fs::path& p, std::string* e) { return succeeded(readModelConfig(p), *e); },
      kModelConfigMaxBytes},
 };
 

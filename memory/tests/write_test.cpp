@@ -35,11 +35,9 @@ protected:
     {
         dir_ = fs::temp_directory_path() / ("vireow-memory-write-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        std::string error;
-        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini",
-                                                 "[camcorder]\npages = 0 2\nfill = 11\n"
-                                                 "permission = 0:2A:5C\npermission = 0:2B:A3\n",
-                                                 &error));
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 2\nfill = 11\n"
+                                                                   "permission = 0:2A:5C\npermission = 0:2B:A3\n")
+                        .ok());
         config_.permissions = {{"0", "2A", "5C"}, {"0", "2B", "A3"}};
     }
     void TearDown() override

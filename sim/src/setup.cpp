@@ -235,9 +235,8 @@ constexpr std::size_t kProfileMaxBytes = 1u << 20;
 bool loadProfileInto(const std::filesystem::path& path, UnitConfig& config, Camcorder& camcorder, std::string* error)
 {
     // Read whole and only from a regular file: a device or a FIFO named here must not hang the link.
-    std::string why;
-    const std::optional<std::string> text = formats::readWholeFile(path, &why, kProfileMaxBytes);
-    if (!text) return setError(error, "simulator profile: " + why);
+    const Result<std::string> text = formats::readWholeFile(path, kProfileMaxBytes);
+    if (!text) return setError(error, "simulator profile: " + text.error().text);
     std::istringstream in(*text);
     std::string section;
     std::string line;
@@ -357,9 +356,8 @@ bool SimulatedLink::save(std::string* error)
 
 bool loadMemory(const std::filesystem::path& path, Camcorder& camcorder, std::string* error)
 {
-    std::string why;
-    const std::optional<formats::ParseResult> parsed = formats::readAdjustmentData(path, &why);
-    if (!parsed) return setError(error, why);
+    const Result<formats::ParseResult> parsed = formats::readAdjustmentData(path);
+    if (!parsed) return setError(error, parsed.error().text);
     if (!parsed->ok()) return setError(error, path.string() + ": " + formats::describe(parsed->problems.front()));
     for (int p = 0; p < 16; ++p) {
         for (int a = 0; a < 256; ++a) {
@@ -381,7 +379,8 @@ bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, s
             image.entries[p][a] = {digits[b >> 4], digits[b & 0x0F]};
         }
     }
-    return formats::writeAdjustmentData(path, image, error);
+    const Status written = formats::writeAdjustmentData(path, image);
+    return written || setError(error, written.error().text);
 }
 
 bool loadProfile(const std::filesystem::path& path, Unit& unit, std::string* error)

@@ -35,8 +35,9 @@ TEST_F(SimSetup, ProfileGivesUnitAndCamcorder)
     formats::AdjustmentImage image;
     image.name = "START";
     image.entries[2][0x10] = "C3";
+    const Status written = formats::writeAdjustmentData(dir_ / "start.dat", image);
+    ASSERT_TRUE(written) << written.error().text;
     std::string error;
-    ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "start.dat", image, &error)) << error;
     const auto profile =
         write("cam.ini", "# demo\n[unit]\nversion = 1.50\ncount = 7\nbusy = 4\n"
                          "[camcorder]\npages = 0 2 A\nsensor-mode = 3\nfill = 11\nmemory = start.dat\n"
@@ -141,8 +142,8 @@ TEST_F(SimSetup, MemoryIsSavedWhenTheLinkGoes)
         link->unit().camcorder().setPagePresent(5, false);
         link->unit().camcorder().setByte(1, 0xFF, 0x9A);
     }
-    const auto parsed = formats::readAdjustmentData(dir_ / "out.dat", &error);
-    ASSERT_TRUE(parsed) << error;
+    const auto parsed = formats::readAdjustmentData(dir_ / "out.dat");
+    ASSERT_TRUE(parsed) << parsed.error().text;
     EXPECT_TRUE(parsed->ok());
     EXPECT_EQ(parsed->image.entries[1][0xFF], "9A");
     EXPECT_EQ(parsed->image.entries[1][0x00], "00");
@@ -199,8 +200,8 @@ TEST_F(SimSetup, ModelsFolderKeepsACamcorderPerModel)
     }
     // Each camcorder brought up is saved under its profile's name.
     for (const auto& [name, at11] : {std::pair{"A", "01"}, std::pair{"b", "02"}}) {
-        const auto parsed = formats::readAdjustmentData(dir_ / "out" / (std::string(name) + ".dat"), &error);
-        ASSERT_TRUE(parsed) << error;
+        const auto parsed = formats::readAdjustmentData(dir_ / "out" / (std::string(name) + ".dat"));
+        ASSERT_TRUE(parsed) << parsed.error().text;
         EXPECT_EQ(parsed->image.entries[0][0x11], at11) << name;
     }
 }

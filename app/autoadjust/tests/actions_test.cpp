@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        std::string error;
-        ASSERT_TRUE(formats::writeFileAtomically((dir.path() + "/cam.ini").toStdString(), kProfile, &error)) << error;
+        const Status written = formats::writeFileAtomically((dir.path() + "/cam.ini").toStdString(), kProfile);
+        ASSERT_TRUE(written) << written.error().text;
         open();
     }
     void TearDown() override

@@ -391,11 +391,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        std::string error;
-        ASSERT_TRUE(formats::writeFileAtomically((dir.path() + "/cam.ini").toStdString(),
-                                                 "[camcorder]\npages = 0 1 2\nfill = 00\npermission = 1:2A:5C\n",
-                                                 &error))
-            << error;
+        const Status written = formats::writeFileAtomically(
+            (dir.path() + "/cam.ini").toStdString(), "[camcorder]\npages = 0 1 2\nfill = 00\npermission = 1:2A:5C\n");
+        ASSERT_TRUE(written) << written.error().text;
         ASSERT_EQ(Velk_Select_Link(("sim,profile=" + dir.path() + "/cam.ini").toUtf8().constData()), 0);
         ASSERT_GE(Velk_Open(0x378), 0);
         config.permissions = {{"1", "2A", "5C"}};

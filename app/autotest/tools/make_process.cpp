@@ -33,9 +33,8 @@ int main(int argc, char** argv)
     if (args.size() != 2 || !args[1].endsWith(".prs"))
         return fail("usage: vireow-make-process SOURCE.sql OUTPUT.prs [--password P | --no-password]");
 
-    std::string error;
-    const auto source = vireow::formats::readWholeFile(args[0].toStdString(), &error, 1 << 20);
-    if (!source) return fail("cannot read " + args[0] + ": " + QString::fromStdString(error));
+    const auto source = vireow::formats::readWholeFile(args[0].toStdString(), 1 << 20);
+    if (!source) return fail("cannot read " + args[0] + ": " + QString::fromStdString(source.error().text));
 
     // Made beside the output under another name and renamed into place: a failed run leaves the
     // previous file, never half a file.

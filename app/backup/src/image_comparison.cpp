@@ -113,10 +113,11 @@ bool ImageComparison::exportCsv(prompt::Prompter& prompter, const QString& folde
     const auto file = prompter.chooseFile({prompt::FileDialog::Kind::Save, QStringLiteral("Export the differences"),
                                            folder, QStringLiteral("CSV (*.csv)")});
     if (!file || file->isEmpty()) return false;
-    std::string error;
-    if (backup::writeDifferencesCsv(QDir::toNativeSeparators(*file).toStdString(), comparison_, &error)) return true;
-    prompter.show({QStringLiteral("The differences could not be written: ") + QString::fromStdString(error),
-                   QStringLiteral("VireoW"), texts::MessageIcon::Critical, texts::MessageButtons::Ok});
+    const Status written = backup::writeDifferencesCsv(QDir::toNativeSeparators(*file).toStdString(), comparison_);
+    if (written) return true;
+    prompter.show(
+        {QStringLiteral("The differences could not be written: ") + QString::fromStdString(written.error().text),
+         QStringLiteral("VireoW"), texts::MessageIcon::Critical, texts::MessageButtons::Ok});
     return false;
 }
 

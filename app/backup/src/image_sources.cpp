@@ -56,13 +56,12 @@ std::optional<NamedImage> ImageSources::chosenFile(const QString& title, const Q
 {
     const auto file = prompter_.chooseFile({prompt::FileDialog::Kind::Open, title, folder, filter});
     if (!file || file->isEmpty()) return std::nullopt;
-    std::string error;
-    auto data = formats::readAdjustmentData(QDir::toNativeSeparators(*file).toStdString(), &error);
+    auto data = formats::readAdjustmentData(QDir::toNativeSeparators(*file).toStdString());
     if (!data || !data->ok()) {
-        prompter_.show(
-            notice(QStringLiteral("The file cannot be used: ") +
-                       (data ? QStringLiteral("not a valid adjustment data file") : QString::fromStdString(error)),
-                   texts::MessageIcon::Critical));
+        prompter_.show(notice(
+            QStringLiteral("The file cannot be used: ") +
+                (data ? QStringLiteral("not a valid adjustment data file") : QString::fromStdString(data.error().text)),
+            texts::MessageIcon::Critical));
         return std::nullopt;
     }
     return NamedImage{QFileInfo(*file).fileName(), std::move(data->image)};

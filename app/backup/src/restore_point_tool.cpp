@@ -125,13 +125,12 @@ bool RestorePointTool::choosePoint(int index)
         emit comparedChanged(false);
         return false;
     }
-    std::string error;
-    auto data = formats::readAdjustmentData(points_[static_cast<std::size_t>(index)].file, &error);
+    auto data = formats::readAdjustmentData(points_[static_cast<std::size_t>(index)].file);
     if (!data || !data->ok()) {
-        prompter_.show(
-            notice(QStringLiteral("The restore point cannot be read: ") +
-                       QString::fromStdString(data ? std::string("not a valid adjustment data file") : error),
-                   texts::MessageIcon::Critical));
+        prompter_.show(notice(
+            QStringLiteral("The restore point cannot be read: ") +
+                QString::fromStdString(data ? std::string("not a valid adjustment data file") : data.error().text),
+            texts::MessageIcon::Critical));
         chosen_ = -1;
         emit chosenChanged(-1);
         emit comparedChanged(false);

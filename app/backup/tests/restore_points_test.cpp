@@ -92,9 +92,8 @@ TEST_F(RestorePointsTest, EachWritingOperationIsCoveredWithoutCopiesOfAnUnchange
         EXPECT_FALSE(listed.front().unchangedSince);
         EXPECT_EQ(listed.front().pages, (std::vector<int>{0, 1, 2, 10}));
         // The point holds the memory as it was before the operation's first write.
-        std::string error;
-        const auto saved = formats::readAdjustmentData(listed.front().file, &error);
-        ASSERT_TRUE(saved) << error;
+        const auto saved = formats::readAdjustmentData(listed.front().file);
+        ASSERT_TRUE(saved) << saved.error().text;
         EXPECT_EQ(saved->image.byteAt(2, 0x30), before);
         EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);  // taken before the permission was written
     }

@@ -127,10 +127,9 @@ texts::Message cannotUseMessage(const QString& headline, const QString& fileName
 DataFileRead readDataFile(const QString& path)
 {
     DataFileRead out;
-    std::string error;
-    const auto bytes = formats::readWholeFile(fsPath(path), &error, formats::kAdjustmentDataMaxBytes);
+    const auto bytes = formats::readWholeFile(fsPath(path), formats::kAdjustmentDataMaxBytes);
     if (!bytes) {
-        out.reasons << QString::fromStdString(error);
+        out.reasons << QString::fromStdString(bytes.error().text);
         return out;
     }
     formats::ParseResult parsed = formats::parseAdjustmentData(*bytes);
@@ -251,10 +250,10 @@ SaveResult SaveDataFile(const DataState& state, TransferView* view)
     }
     v.setProgressMaximum(kSaveProgressMaximum);
     v.setProgressValue(0);
-    std::string error;
-    if (!formats::writeAdjustmentData(fsPath(state.dataFilePath), toAdjustmentImage(state.dataFileName, state.working),
-                                      &error)) {
-        result.error = QString::fromStdString(error);
+    if (const Status written = formats::writeAdjustmentData(fsPath(state.dataFilePath),
+                                                            toAdjustmentImage(state.dataFileName, state.working));
+        !written) {
+        result.error = QString::fromStdString(written.error().text);
         return result;
     }
     v.setProgressValue(kSaveProgressMaximum);

@@ -31,10 +31,9 @@ ConfigRead readConfigFile(const QString& path)
     std::error_code ignored;
     out.exists = !path.isEmpty() && std::filesystem::exists(file, ignored);
     if (!out.exists) return out;
-    std::string error;
-    const auto bytes = formats::readWholeFile(file, &error, formats::kModelConfigMaxBytes);
+    const auto bytes = formats::readWholeFile(file, formats::kModelConfigMaxBytes);
     if (!bytes) {
-        out.reasons << QString::fromStdString(error);
+        out.reasons << QString::fromStdString(bytes.error().text);
         return out;
     }
     formats::ConfigParseResult parsed = formats::parseModelConfig(*bytes);

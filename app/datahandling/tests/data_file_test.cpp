@@ -31,8 +31,7 @@ struct DataFileFixture : ::testing::Test {
     }
     void writeFile(const QByteArray& bytes)
     {
-        ASSERT_TRUE(
-            vireow::formats::writeFileAtomically(state.dataFilePath.toStdString(), bytes.toStdString(), nullptr));
+        ASSERT_TRUE(vireow::formats::writeFileAtomically(state.dataFilePath.toStdString(), bytes.toStdString()));
     }
     void SetUp() override { state.dataFilePath = dir.filePath("SN1.dat"); }
 };

@@ -21,7 +21,7 @@ struct TabsFixture : ::testing::Test {
     QString config(const std::string& bytes)
     {
         const QString path = dir.filePath("m.cfg");
-        EXPECT_TRUE(vireow::formats::writeFileAtomically(path.toStdString(), bytes, nullptr));
+        EXPECT_TRUE(vireow::formats::writeFileAtomically(path.toStdString(), bytes));
         return path;
     }
 };

@@ -76,9 +76,8 @@ TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeAPointPerOperation)
     ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed.front().operation, "selfdiag-clear");
     EXPECT_TRUE(listed.front().unchangedSince);
-    std::string error;
-    const auto saved = formats::readAdjustmentData(listed.front().file, &error);
-    ASSERT_TRUE(saved) << error;
+    const auto saved = formats::readAdjustmentData(listed.front().file);
+    ASSERT_TRUE(saved) << saved.error().text;
     EXPECT_EQ(saved->image.byteAt(0xA, 0x40), code);  // as it was before the clear
     EXPECT_EQ(saved->image.byteAt(1, 0x2A), 0x00);    // and before the permission was written
 

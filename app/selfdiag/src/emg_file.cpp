@@ -122,21 +122,17 @@ Result<QByteArray> formatEmgFile(const EmgFile& file)
 
 Result<EmgFile> readEmgFile(const QString& path)
 {
-    std::string error;
-    const auto bytes = formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(),
-                                              &error, kEmgFileMaxBytes);
-    if (!bytes) return Error{0, error};
+    const auto bytes =
+        formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(), kEmgFileMaxBytes);
+    if (!bytes) return bytes.error();
     return parseEmgFile(QByteArray::fromStdString(*bytes));
 }
 
 Status writeEmgFile(const QString& path, const EmgFile& file)
 {
-    std::string error;
     const auto bytes = formatEmgFile(file);
     if (!bytes) return bytes.error();
-    if (!formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes->toStdString(), &error))
-        return Error{0, error};
-    return {};
+    return formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes->toStdString());
 }
 
 }  // namespace vireow::selfdiag

@@ -105,8 +105,8 @@ public:
         c.flagPage = page;
         c.flagAddress = address;
         c.flagBit = bit;
-        std::string error;
-        ASSERT_TRUE(formats::writeModelConfig(app.selection.configFile.toStdString(), c, &error)) << error;
+        const Status written = formats::writeModelConfig(app.selection.configFile.toStdString(), c);
+        ASSERT_TRUE(written) << written.error().text;
     }
 
     QTemporaryDir dir;

@@ -18,14 +18,22 @@ std::string problemList(const std::filesystem::path& path, const std::string& wh
     return text;
 }
 
+bool reported(const Status& status, std::string* error)
+{
+    if (!status && error) *error = status.error().text;
+    return status.ok();
+}
+
 }  // namespace
 
 Loaded loadDataFile(const std::filesystem::path& path)
 {
     Loaded loaded;
-    const std::optional<std::string> bytes =
-        formats::readWholeFile(path, &loaded.error, formats::kAdjustmentDataMaxBytes);
-    if (!bytes) return loaded;
+    const Result<std::string> bytes = formats::readWholeFile(path, formats::kAdjustmentDataMaxBytes);
+    if (!bytes) {
+        loaded.error = bytes.error().text;
+        return loaded;
+    }
     formats::ParseResult parsed = formats::parseAdjustmentData(*bytes);
     if (!parsed.ok()) {
         loaded.error = problemList(path, "a sound adjustment data file", parsed.problems);
@@ -41,8 +49,11 @@ Loaded loadDataFile(const std::filesystem::path& path)
 Loaded loadCsvFile(const std::filesystem::path& path)
 {
     Loaded loaded;
-    const std::optional<std::string> bytes = formats::readWholeFile(path, &loaded.error, kCsvMaxBytes);
-    if (!bytes) return loaded;
+    const Result<std::string> bytes = formats::readWholeFile(path, kCsvMaxBytes);
+    if (!bytes) {
+        loaded.error = bytes.error().text;
+        return loaded;
+    }
     CsvParseResult parsed = parseCsv(*bytes);
     if (!parsed.ok()) {
         loaded.error = problemList(path, "a sound adjustment data CSV file", parsed.problems);
@@ -62,10 +73,10 @@ bool saveImage(OutputKind kind, const std::filesystem::path& path, const formats
             if (error) *error = "cannot write " + path.string() + ": " + issues.front();
             return false;
         }
-        return formats::writeFileAtomically(path, formatCsv(image), error);
+        return reported(formats::writeFileAtomically(path, formatCsv(image)), error);
     }
     case OutputKind::Xlsx: return writeXlsx(path, image, error);
-    case OutputKind::DataFile: return formats::writeAdjustmentData(path, image, error);
+    case OutputKind::DataFile: return reported(formats::writeAdjustmentData(path, image), error);
     }
     return false;
 }

@@ -17,10 +17,9 @@ std::string entryText(const std::string& entry) { return entry.empty() ? "-" : e
 
 std::optional<formats::AdjustmentImage> readDataFile(const std::string& file, Streams io)
 {
-    std::string error;
-    auto data = formats::readAdjustmentData(file, &error);
+    auto data = formats::readAdjustmentData(file);
     if (!data) {
-        io.err << "vireow-link: diff " << file << ": " << error << '\n';
+        io.err << "vireow-link: diff " << file << ": " << data.error().text << '\n';
         return std::nullopt;
     }
     // Half a file would show differences that are not there.
@@ -36,10 +35,9 @@ std::optional<formats::AdjustmentImage> readDataFile(const std::string& file, St
 
 std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams io)
 {
-    std::string error;
-    auto data = formats::readAdjustmentData(command.file, &error);
+    auto data = formats::readAdjustmentData(command.file);
     if (!data) {
-        io.err << "vireow-link: restore " << command.file << ": " << error << '\n';
+        io.err << "vireow-link: restore " << command.file << ": " << data.error().text << '\n';
         return std::nullopt;
     }
     if (!data->ok()) {
@@ -55,10 +53,10 @@ std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams 
             if (job.image.pageHasData(p)) job.pages.push_back(p);
     }
     if (!command.cfg) return job;
-    auto config = formats::readModelConfig(*command.cfg, &error);
+    auto config = formats::readModelConfig(*command.cfg);
     if (!config || !config->ok()) {
         io.err << "vireow-link: restore --cfg " << *command.cfg << ": "
-               << (config ? "not a valid model configuration file" : error) << '\n';
+               << (config ? "not a valid model configuration file" : config.error().text) << '\n';
         if (config) io.err << formats::describe(config->problems);
         return std::nullopt;
     }
@@ -111,10 +109,9 @@ std::optional<BackupJob> prepareBackup(const BackupCommand& command, const std::
         return std::nullopt;
     }
     if (!command.cfg) return job;
-    std::string error;
-    auto config = formats::readModelConfig(*command.cfg, &error);
+    auto config = formats::readModelConfig(*command.cfg);
     if (!config) {
-        io.err << "vireow-link: backup --cfg " << *command.cfg << ": " << error << '\n';
+        io.err << "vireow-link: backup --cfg " << *command.cfg << ": " << config.error().text << '\n';
         return std::nullopt;
     }
     if (!config->ok()) {

@@ -113,10 +113,9 @@ bool writePage(const LoadJob& job, int page, Streams io)
 
 std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
 {
-    std::string error;
-    auto data = formats::readAdjustmentData(command.file, &error);
+    auto data = formats::readAdjustmentData(command.file);
     if (!data) {
-        io.err << fileError("load", command.file, error);
+        io.err << fileError("load", command.file, data.error().text);
         return std::nullopt;
     }
     // A damaged file is refused whole: half an image must not reach the camcorder.
@@ -128,9 +127,9 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
     LoadJob job{command.file, std::move(data->image), {}, {}};
     if (!command.cfg) return job;
 
-    auto config = formats::readModelConfig(*command.cfg, &error);
+    auto config = formats::readModelConfig(*command.cfg);
     if (!config) {
-        io.err << fileError("load --cfg", *command.cfg, error);
+        io.err << fileError("load --cfg", *command.cfg, config.error().text);
         return std::nullopt;
     }
     if (!config->ok()) {
@@ -210,9 +209,8 @@ int runDump(const DumpCommand& command, Streams io)
         }
         target = partialName(file);
     }
-    std::string error;
-    if (!formats::writeAdjustmentData(target, image, &error)) {
-        io.err << fileError("dump", target.string(), error);
+    if (const Status written = formats::writeAdjustmentData(target, image); !written) {
+        io.err << fileError("dump", target.string(), written.error().text);
         return kExitFailed;
     }
     if (failedPages == 0) return kExitOk;

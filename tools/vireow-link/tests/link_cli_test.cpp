@@ -70,8 +70,8 @@ protected:
 
     std::string writeImage(const std::string& name, const formats::AdjustmentImage& image) const
     {
-        std::string error;
-        EXPECT_TRUE(formats::writeAdjustmentData(path(name), image, &error)) << error;
+        const Status written = formats::writeAdjustmentData(path(name), image);
+        EXPECT_TRUE(written) << written.error().text;
         return path(name);
     }
 
@@ -543,9 +543,8 @@ TEST_F(LinkCli, BackupThenDiffWithTheCamcorder)
     EXPECT_TRUE(point.filename().string().ends_with("-link-backup.dat")) << point;
     const formats::AdjustmentImage saved = savedImage(point.string());
     EXPECT_EQ(saved.entries, patternImage({0, 3, 10}).entries);
-    std::string error;
-    const auto index = formats::readWholeFile(point.parent_path() / "index.tsv", &error);
-    ASSERT_TRUE(index) << error;
+    const auto index = formats::readWholeFile(point.parent_path() / "index.tsv");
+    ASSERT_TRUE(index) << index.error().text;
     EXPECT_NE(index->find("\t" + point.filename().string() + "\tunknown\tPAL\tEUR\tlink-backup\t03A\t0\t\n"),
               std::string::npos)
         << *index;
@@ -770,8 +769,9 @@ TEST_F(LinkCli, PointsGoToTheProgramsHomeAndNeverThroughALink)
     EXPECT_EQ(o.exit, 1) << "stopped: the point cannot be kept";
     releaseLink();
     EXPECT_EQ(savedImage(memory).entries[3][0x10], "44");
-    std::string error;
-    EXPECT_EQ(formats::readWholeFile(outside, &error), "keep me\n");
+    const auto kept = formats::readWholeFile(outside);
+    ASSERT_TRUE(kept) << kept.error().text;
+    EXPECT_EQ(*kept, "keep me\n");
     EXPECT_EQ(fs::symlink_status(folder / "index.tsv").type(), fs::file_type::symlink);
 
     // --system and --destination put the point where the program's window looks for that selection;

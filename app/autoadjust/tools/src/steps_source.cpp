@@ -98,9 +98,8 @@ Result<QList<AdjStep>> parseStepsSource(const QString& text)
 
 Result<QList<AdjStep>> readStepsSource(const QString& path)
 {
-    std::string error;
-    const auto bytes = formats::readWholeFile(path.toStdString(), &error, kMaxSourceBytes);
-    if (!bytes) return Error{0, "cannot read " + path.toStdString() + ": " + error};
+    const auto bytes = formats::readWholeFile(path.toStdString(), kMaxSourceBytes);
+    if (!bytes) return Error{0, "cannot read " + path.toStdString() + ": " + bytes.error().text};
     auto steps = parseStepsSource(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())));
     if (!steps) return Error{0, path.toStdString() + ": " + steps.error().text};
     return steps;

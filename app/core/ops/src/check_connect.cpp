@@ -33,10 +33,9 @@ bool CheckConnect(UnitSession& unit, const settings::Selection& selection, promp
     }
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
-    std::string error;
-    const auto parsed = formats::readModelConfig(QFile::encodeName(path).toStdString(), &error);
+    const auto parsed = formats::readModelConfig(QFile::encodeName(path).toStdString());
     if (!parsed) {
-        prompter.show(configUnreadableMessage(path, QString::fromStdString(error), language));
+        prompter.show(configUnreadableMessage(path, QString::fromStdString(parsed.error().text), language));
         return false;
     }
     // A model without permission entries has nothing to read; it counts as answering.

@@ -96,9 +96,8 @@ Result<IniDocument> IniDocument::load(const QString& file)
     std::error_code ec;
     (void)std::filesystem::status(path, ec);
     if (ec == std::errc::no_such_file_or_directory) return IniDocument();
-    std::string why;
-    const std::optional<std::string> bytes = formats::readWholeFile(path, &why, kMaxIniFileBytes);
-    if (!bytes) return Error{EIO, why};
+    const Result<std::string> bytes = formats::readWholeFile(path, kMaxIniFileBytes);
+    if (!bytes) return Error{EIO, bytes.error().text};
     return IniDocument(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())));
 }
 

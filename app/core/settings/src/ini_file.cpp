@@ -36,9 +36,10 @@ Status WriteIni(const QString& file, const std::vector<IniValue>& values)
         return Error{EINVAL, "After this change the settings file " + file.toStdString() + " would read as " +
                                  util::encodingName(util::detectTextEncoding(bytes)).toStdString() +
                                  " and its other settings would change; the settings were not changed."};
-    std::string why;
-    if (!formats::writeFileAtomically(file.toStdString(), std::string_view(bytes.constData(), bytes.size()), &why))
-        return Error{0, why};
+    if (Status written =
+            formats::writeFileAtomically(file.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+        !written)
+        return Error{0, written.error().text};
     return {};
 }
 

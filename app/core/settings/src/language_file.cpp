@@ -35,11 +35,9 @@ LanguageFile readLanguageFile(const QString& path)
     std::error_code ec;
     (void)std::filesystem::status(file, ec);
     if (ec == std::errc::no_such_file_or_directory) return result;
-    std::string why;
-    const std::optional<std::string> bytes =
-        formats::readWholeFile(file, &why, static_cast<std::size_t>(kMaxLanguageFileBytes));
+    const Result<std::string> bytes = formats::readWholeFile(file, static_cast<std::size_t>(kMaxLanguageFileBytes));
     if (!bytes) {
-        result.error = QString::fromStdString(why);
+        result.error = QString::fromStdString(bytes.error().text);
         return result;
     }
     result.exists = true;
@@ -59,11 +57,10 @@ bool WriteLanguageFile(const QString& path, Language language, const QByteArray&
     QByteArray bytes = language == Language::Japanese ? "Font=1\r\n" : "Font=2\r\n";
     bytes += line2;
     bytes += "\r\n";
-    std::string why;
-    const bool ok =
-        formats::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), &why);
-    if (!ok && error) *error = QString::fromStdString(why);
-    return ok;
+    const Status written =
+        formats::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    if (!written && error) *error = QString::fromStdString(written.error().text);
+    return written.ok();
 }
 
 }  // namespace vireow::settings

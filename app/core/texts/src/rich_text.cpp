@@ -257,7 +257,7 @@ TextDocument readTextDocument(const QString& path, std::size_t maxBytes)
 {
     // A regular file of a sane size only: a FIFO or a device in its place must not hang or fill memory.
     const auto read =
-        formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(), nullptr, maxBytes);
+        formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(), maxBytes);
     if (!read) return {};
     return textDocumentOf(QByteArray::fromStdString(*read));
 }

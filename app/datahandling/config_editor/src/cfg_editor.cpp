@@ -106,10 +106,8 @@ formats::ModelConfig CfgEditor::toConfig(int n) const
 
 QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const QString& destination, int n) const
 {
-    std::string error;
-    if (!formats::writeModelConfig(fsPath(cfgFilePath(folder, model, destination)), toConfig(n), &error))
-        return fromUtf8(error);
-    return {};
+    const Status written = formats::writeModelConfig(fsPath(cfgFilePath(folder, model, destination)), toConfig(n));
+    return written ? QString() : fromUtf8(written.error().text);
 }
 
 std::optional<texts::Message> problemsMessage(const ReadOutcome& read)
@@ -123,10 +121,9 @@ std::optional<texts::Message> problemsMessage(const ReadOutcome& read)
 ReadOutcome CfgEditor::ReadCfg(const QString& path)
 {
     ReadOutcome out;
-    std::string error;
-    const std::optional<formats::ConfigParseResult> read = formats::readModelConfig(fsPath(path), &error);
+    const Result<formats::ConfigParseResult> read = formats::readModelConfig(fsPath(path));
     if (!read) {
-        out.error = fromUtf8(error);
+        out.error = fromUtf8(read.error().text);
         return out;
     }
     const formats::ModelConfig& cfg = read->config;

@@ -23,8 +23,8 @@ std::string readAll(const QString& path)
 
 void writeAll(const QString& path, const std::string& bytes)
 {
-    std::string error;
-    ASSERT_TRUE(vireow::formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, &error)) << error;
+    const vireow::Status written = vireow::formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    ASSERT_TRUE(written) << written.error().text;
 }
 
 CfgEditor editorWith(std::initializer_list<int> pages, QStringList entries, QString flagPage = {},

@@ -254,8 +254,7 @@ bool PresetEditor::save(prompt::Prompter& prompter)
                     state_.working[static_cast<size_t>(page)][static_cast<size_t>(address)].toStdString();
         emit progressChanged((page + 1) * kPageSize, kSaveSteps);
     }
-    std::string error;
-    const bool written = formats::writeAdjustmentData(path.toStdString(), image, &error);
+    const bool written = formats::writeAdjustmentData(path.toStdString(), image).ok();
     setBusy(false);
     if (!written) {
         prompter.show(

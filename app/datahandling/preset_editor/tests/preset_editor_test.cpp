@@ -186,7 +186,7 @@ TEST_F(PresetEditorTest, LoadReplacesWhatAnEarlierLoadLeftOnPagesTheFileLeavesEm
     only2.name = "P2";
     only2.entries[2][0] = "AA";
     const QString path = dir.filePath("p2.pri");
-    ASSERT_TRUE(formats::writeAdjustmentData(path.toStdString(), only2, nullptr));
+    ASSERT_TRUE(formats::writeAdjustmentData(path.toStdString(), only2));
     prompter.script(std::optional<QString>(path));
     ASSERT_TRUE(editor.load(prompter));
     expectShows(only2);

@@ -40,7 +40,7 @@ Comparison compareImages(const formats::AdjustmentImage& a, const formats::Adjus
 // difference, page one hex digit, address two, entries as held (empty stays empty).
 std::string formatDifferencesCsv(const Comparison& comparison);
 
-// formatDifferencesCsv written atomically; false with a reason in *error.
-bool writeDifferencesCsv(const std::filesystem::path& path, const Comparison& comparison, std::string* error);
+// formatDifferencesCsv written atomically.
+Status writeDifferencesCsv(const std::filesystem::path& path, const Comparison& comparison);
 
 }  // namespace vireow::backup

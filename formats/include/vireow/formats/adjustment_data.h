@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vireow/formats/problem.h"
+#include "vireow/result.h"
 
 namespace vireow::formats {
 
@@ -56,9 +57,9 @@ std::optional<std::string> nameIssue(std::string_view name);
 // valid. Empty when the image can be saved.
 std::vector<std::string> checkAdjustmentImage(const AdjustmentImage& image);
 
-// Checks, formats and writes atomically. False with a reason in *error when the image is not valid
-// or the write fails.
-bool writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image, std::string* error);
+// Checks, formats and writes atomically; fails with the reason when the image is not valid or the
+// write fails.
+Status writeAdjustmentData(const std::filesystem::path& path, const AdjustmentImage& image);
 
 struct ParseResult {
     AdjustmentImage image;          // everything that was sound; the rest stays empty
@@ -74,7 +75,7 @@ struct ParseResult {
 // the block of page 15 is ignored with a problem, blank lines there silently.
 ParseResult parseAdjustmentData(std::string_view bytes);
 
-// Reads and parses a file; nullopt with a reason in *error when the file cannot be read.
-std::optional<ParseResult> readAdjustmentData(const std::filesystem::path& path, std::string* error = nullptr);
+// Reads and parses a file; fails with the reason when the file cannot be read.
+Result<ParseResult> readAdjustmentData(const std::filesystem::path& path);
 
 }  // namespace vireow::formats

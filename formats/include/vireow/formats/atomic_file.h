@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vireow/result.h"
 
@@ -52,16 +53,19 @@ private:
 };
 
 // Replaces `path` with `bytes` through a SaveFile. On failure the previous file (if any) is
-// untouched, no temporary file remains, false is returned and *error (when not null) holds a reason
-// such as "cannot write /x/y.dat: No space left on device".
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+// untouched, no temporary file remains, and the error says why ("cannot write /x/y.dat: No space
+// left on device", the errno as its number).
+Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Large enough for any file the suite reads whole; a reader of a known format passes its own limit.
 inline constexpr std::size_t kDefaultReadLimit = 64u << 20;
 
-// The whole content of the regular file `path`, or nullopt with a reason in *error (when not null).
-// Devices, FIFOs and folders are refused without reading, and so is a file over `maxBytes`.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error,
-                                         std::size_t maxBytes = kDefaultReadLimit);
+// Refusing to write a checked structure: the first issue in a "cannot write PATH: ..." error, with
+// the count of the others.
+Error refusedWrite(const std::filesystem::path& path, const std::vector<std::string>& issues);
+
+// The whole content of the regular file `path`, or why not (the errno as its number where there is
+// one). Devices, FIFOs and folders are refused without reading, and so is a file over `maxBytes`.
+Result<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kDefaultReadLimit);
 
 }  // namespace vireow::formats

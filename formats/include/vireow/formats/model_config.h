@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vireow/formats/problem.h"
+#include "vireow/result.h"
 
 namespace vireow::formats {
 
@@ -69,10 +70,10 @@ std::string formatModelConfig(const ModelConfig& config);
 // configuration can be saved.
 std::vector<std::string> checkModelConfig(const ModelConfig& config);
 
-// Reads and parses a file; nullopt with a reason in *error when the file cannot be read.
-std::optional<ConfigParseResult> readModelConfig(const std::filesystem::path& path, std::string* error = nullptr);
+// Reads and parses a file; fails with the reason when the file cannot be read.
+Result<ConfigParseResult> readModelConfig(const std::filesystem::path& path);
 
-// Checks, formats and writes atomically. False with a reason in *error on failure.
-bool writeModelConfig(const std::filesystem::path& path, const ModelConfig& config, std::string* error);
+// Checks, formats and writes atomically; fails with the reason.
+Status writeModelConfig(const std::filesystem::path& path, const ModelConfig& config);
 
 }  // namespace vireow::formats

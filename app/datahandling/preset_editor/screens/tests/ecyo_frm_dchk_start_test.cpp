@@ -120,7 +120,7 @@ TEST_F(PresetEditorScreen, EveryByteFitsItsCellAndTheWholePageShows)
     image.name = "ALL";
     for (int a = 0; a < kPageSize; ++a) image.entries[0][static_cast<size_t>(a)] = byteEntry(a).toStdString();
     const QString file = dir.filePath("all.pri");
-    ASSERT_TRUE(formats::writeAdjustmentData(file.toStdString(), image, nullptr));
+    ASSERT_TRUE(formats::writeAdjustmentData(file.toStdString(), image));
     prompter.script(std::optional<QString>(file));
     screen.CmdLoad()->click();
     screen.show();
