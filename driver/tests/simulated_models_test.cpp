@@ -1,4 +1,5 @@
 // The simulated camcorder follows the selected model: the demo's camcorders behind one unit.
+#include "vireow/testing/demo_dirs.h"
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::filesystem::path kDemoSim = std::filesystem::path(VIREOW_DEMO_DIR) / "Sim";
+const std::filesystem::path kDemoSim = std::filesystem::path(vireow::test_support::demoDir()) / "Sim";
 
 formats::AdjustmentImage demoImage(const std::string& model)
 {

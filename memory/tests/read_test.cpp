@@ -37,9 +37,8 @@ protected:
         for (int p : {0, 2})
             for (int a = 0; a < 256; ++a)
                 memory.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)] = hex(pattern(p, a));
-        std::string error;
-        ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "memory.dat", memory, &error)) << error;
-        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 2\n", &error)) << error;
+        ASSERT_TRUE(formats::writeAdjustmentData(dir_ / "memory.dat", memory).ok());
+        ASSERT_TRUE(formats::writeFileAtomically(dir_ / "cam.ini", "[camcorder]\npages = 0 2\n").ok());
     }
     void TearDown() override
     {

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, dir.path()));
+        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
         ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
         app.selection.placeIn(app.layout);
         ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);

@@ -1,5 +1,6 @@
 // The runner against the simulated camcorder on a clock the test drives: the frames of each step
 // kind, holds and waits by their seconds, Stop, judgements and their jumps, memory writes.
+#include "vireow/testing/demo_dirs.h"
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
@@ -447,7 +448,7 @@ TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
         }
         void linkFailed() override {}
     };
-    app.selection.configFile = QString(VIREOW_DEMO_DIR) + "/Model/VW-A10/NTSC/J/VW-A10-J.cfg";
+    app.selection.configFile = QString(vireow::test_support::demoDir()) + "/Model/VW-A10/NTSC/J/VW-A10-J.cfg";
     const std::vector<StepRow> open = {write("1", "2A", "5C"), write("1", "2B", "A3")};
     struct Case {
         const char* end;

@@ -1,6 +1,7 @@
 // The data handling tool on the demo home with the simulated camcorder, used as the screen uses it:
 // the boxes' texts and the buttons' commands go in, the state the screen shows comes out. The busy
 // lock and the once-flag run on a manual clock.
+#include "vireow/testing/demo_dirs.h"
 #include <QDir>
 #include <QFile>
 
@@ -404,7 +405,7 @@ TEST_F(DataHandlingToolTest, UnusableConfigurationIsSaidAndRefusesTransfers)
 
     // Put right, the same screen transfers again.
     ASSERT_TRUE(QFile::remove(home.app.selection.configFile));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/VW-A10-J.cfg"),
+    ASSERT_TRUE(QFile::copy((QString(vireow::test_support::demoDir()) + "/Model/VW-A10/NTSC/J/VW-A10-J.cfg"),
                             home.app.selection.configFile));
     prompter = {};
     tool->setTransferModeText("All page");

@@ -1,3 +1,4 @@
+#include "vireow/testing/demo_dirs.h"
 #include <sys/stat.h>
 
 #include <QFile>
@@ -12,7 +13,7 @@ namespace {
 
 TEST(ModelInfo, DemoFilesPlainTextAndMissingFile)
 {
-    const QString demo = QStringLiteral(VIREOW_DEMO_DIR) + "/Model/VW-A10";
+    const QString demo = QString(vireow::test_support::demoDir()) + "/Model/VW-A10";
     const ModelInfo ja = loadModelInfo(modelInfoPath(demo, "VW-A10", texts::Language::Japanese));
     ASSERT_EQ(ja.kind, ModelInfo::Kind::RichText);
     EXPECT_TRUE(ja.content.contains(QString::fromUtf8("<b>VW-A10</b><br>VireoW シミュレータ用のデモ")))

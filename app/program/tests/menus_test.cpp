@@ -1,4 +1,5 @@
 // The three menus: refusals, captions, the simulator in the title, and the converter's start.
+#include "vireow/testing/demo_dirs.h"
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -303,7 +304,7 @@ TEST_F(MenusTest, HelpPageThatCannotOpenIsSaid)
                 EXPECT_EQ(said.messages()[0].icon, texts::MessageIcon::Exclamation);
             }
             if (!c.page) {
-                ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR) + "/" + page, path));
+                ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/" + page, path));
             }
         }
     }

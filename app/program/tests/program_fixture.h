@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        ASSERT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
     }
     QByteArray settingsBytes() const
     {

@@ -82,7 +82,7 @@ class SelfDiag : public ::testing::Test {
 protected:
     SelfDiag() : app(dir.path())
     {
-        EXPECT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
         select("VW-A10");
     }
     ~SelfDiag() override

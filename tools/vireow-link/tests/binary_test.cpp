@@ -1,5 +1,6 @@
 // The built program itself: environment default, exit codes, and the simulated memory saved when the
 // process ends.
+#include "vireow/testing/demo_dirs.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -66,13 +67,14 @@ TEST_F(Binary, EnvironmentLinkExitCodesAndMemorySavedOnExit)
 // What a script sees of backup and diff: the point's path on stdout and the exit codes.
 TEST_F(Binary, BackupAndDiffExitCodes)
 {
-    const std::string link = "--link sim,models=" VIREOW_DEMO_DIR "/Sim --model VW-A10 ";
+    const std::string link =
+        "--link sim,models=" + std::string(vireow::test_support::demoDir()) + "/Sim --model VW-A10 ";
     const Outcome backup = run("", link + "backup '" + (dir_ / "pts").string() + "'");
     ASSERT_EQ(backup.exit, 0);
     ASSERT_TRUE(backup.out.ends_with(".dat\n")) << backup.out;
     const std::string point = backup.out.substr(0, backup.out.size() - 1);
     EXPECT_EQ(run("", link + "diff camcorder '" + point + "'").exit, 0);
-    EXPECT_EQ(run("", "diff '" + point + "' " VIREOW_DEMO_DIR "/Sim/VW-B20.dat").exit, 1);
+    EXPECT_EQ(run("", "diff '" + point + "' " + vireow::test_support::demoDir() + "/Sim/VW-B20.dat").exit, 1);
     EXPECT_EQ(run("", "--link sim,no-unit diff '" + point + "' camcorder").exit, 1);
     EXPECT_EQ(run("", "diff '" + point + "'").exit, 2);
 }

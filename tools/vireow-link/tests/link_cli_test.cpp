@@ -1,4 +1,5 @@
 // vireow-link run in-process against the simulated unit and camcorder.
+#include "vireow/testing/demo_dirs.h"
 #include "text_lines.h"
 #include "cli.h"
 
@@ -282,7 +283,7 @@ TEST_F(LinkCli, LoadWithPermissionEntries)
 // every demo model and configuration: the permission bytes in the file do not close writing half-way.
 TEST_F(LinkCli, DumpThenLoadRestoresEveryDemoModel)
 {
-    const fs::path demo(VIREOW_DEMO_DIR);
+    const fs::path demo(vireow::test_support::demoDir());
     int configurations = 0;
     for (const std::string model : {"VW-A10", "VW-B20"}) {
         const std::string profile = (demo / "Sim" / (model + ".ini")).string();
@@ -333,7 +334,7 @@ TEST_F(LinkCli, CommandAndStatusReachTheCamcorder)
 
 TEST_F(LinkCli, ModelPicksTheSimulatedCamcorder)
 {
-    const fs::path sim = fs::path(VIREOW_DEMO_DIR) / "Sim";
+    const fs::path sim = fs::path(vireow::test_support::demoDir()) / "Sim";
     const auto b20 = formats::readAdjustmentData(sim / "VW-B20.dat");
     ASSERT_TRUE(b20 && b20->ok());
     const std::string link = "sim,models=" + sim.string();
@@ -574,7 +575,7 @@ TEST_F(LinkCli, BackupThenDiffWithTheCamcorder)
 
 TEST_F(LinkCli, BackupOfTheConfiguredPagesOfAModel)
 {
-    const std::string models = std::string(VIREOW_DEMO_DIR) + "/Sim";
+    const std::string models = std::string(vireow::test_support::demoDir()) + "/Sim";
     const std::string cfg = writeText("m.cfg", "No1,VW-A10\r\nNo2,0.2\r\n0:00-FF\r\n2:00-FF\r\nNo4,0\r\nNo10,..\r\n");
     Outcome o = run({"--link", "sim,models=" + models, "--model", "VW-A10", "backup", path("pts"), "--cfg", cfg});
     ASSERT_EQ(o.exit, 0) << o.err;

@@ -48,7 +48,7 @@ protected:
 
     bool copyTemplate(const QString& name)
     {
-        return QFile::copy(QString(VIREOW_DEMO_DIR) + "/" + name, app.layout.home() + "/" + name);
+        return QFile::copy(QString(vireow::test_support::demoDir()) + "/" + name, app.layout.home() + "/" + name);
     }
 
     QTemporaryDir home;
@@ -111,7 +111,7 @@ TEST_F(PrintTest, AMissingTemplateIsThePrinterError)
 TEST(PrintDemo, TheDemoModelsFileInItsOwnTableOnLetter)
 {
     QTemporaryDir home;
-    ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, home.path()));
+    ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), home.path()));
     state::AppState app(home.path());
     app.program = settings::loadProgramSettings(app.layout);
     app.selection.model = "VW-A10";

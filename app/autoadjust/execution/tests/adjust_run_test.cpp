@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, home.path()));
+        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), home.path()));
         ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
         app.selection.placeIn(app.layout);
         prompt::ScriptedPrompter quiet;

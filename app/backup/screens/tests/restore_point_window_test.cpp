@@ -42,7 +42,7 @@ class RestoreWindowTest : public ::testing::Test {
 protected:
     RestoreWindowTest() : app(dir.path())
     {
-        EXPECT_TRUE(test_support::copyTree(QStringLiteral(VIREOW_DEMO_DIR), dir.path()));
+        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
         app.selection.model = "VW-A10";
         app.selection.system = "NTSC";
         app.selection.destination = "J";

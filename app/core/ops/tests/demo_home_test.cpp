@@ -1,5 +1,6 @@
 // The demo home must hold together: every model's configuration matches its simulated camcorder,
 // and every file the program reads there is sound.
+#include "vireow/testing/demo_dirs.h"
 #include <gmock/gmock.h>
 
 #include <QDir>
@@ -19,7 +20,7 @@
 namespace vireow::ops {
 namespace {
 
-const settings::Layout demo{QStringLiteral(VIREOW_DEMO_DIR)};
+const settings::Layout demo{QString(vireow::test_support::demoDir())};
 
 TEST(DemoHome, ModelsMatchTheirSimulatedCamcorders)
 {

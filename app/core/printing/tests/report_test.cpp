@@ -1,4 +1,5 @@
 // Report templates: filling them, and printing the shipped ones.
+#include "vireow/testing/demo_dirs.h"
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -58,7 +59,7 @@ TEST(ReportTemplate, BrokenTemplatesAreRefused)
 
 TEST(ReportPrint, ShippedTemplatesPrintOnTheirPaper)
 {
-    const settings::Layout demo(VIREOW_DEMO_HOME);
+    const settings::Layout demo(vireow::test_support::demoDir());
     const ReportTable steps{
         {"ButNo", "ButtonTitle", "No", "Page", "Addr", "Data", "Mask", "Action", "Wait", "Ok", "Ng", "Times",
          "Interval", "Comment"},

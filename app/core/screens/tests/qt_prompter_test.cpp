@@ -1,5 +1,6 @@
 // The Qt prompter on real dialogs: every answer comes from clicking the box's own button, pressing
 // Escape or using the close box while the box is up.
+#include "vireow/testing/demo_dirs.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -256,7 +257,7 @@ TEST(QtPrompter, OpenDialogListsTheFilesAnOldFormFilterNames)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const QString name : {"VW-A10.adb", "VW-B20.adb"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VIREOW_DEMO_DIR) + "/Model/AutoAdj/" + name, dir.filePath(name)));
+        ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + name, dir.filePath(name)));
     for (const QString name : {"OLD.ADB", "notes.txt", "VW-A10.adb.bak"}) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "vireow/testing/demo_dirs.h"
 #include "vireow/datahandling/preset_editor.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 using prompt::FileDialog;
 using prompt::ScriptedPrompter;
 
-const QString kDemoPri = QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/VW-A10-J.pri");
-const QString kDemoDat = QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/Usr/SNJ0001.dat");
+const QString kDemoPri = (QString(vireow::test_support::demoDir()) + "/Model/VW-A10/NTSC/J/VW-A10-J.pri");
+const QString kDemoDat = (QString(vireow::test_support::demoDir()) + "/Model/VW-A10/NTSC/J/Usr/SNJ0001.dat");
 
 QByteArray fileBytes(const QString& path)
 {

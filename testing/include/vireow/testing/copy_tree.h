@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include "vireow/testing/demo_dirs.h"
+
 namespace vireow::test_support {
 
 // Copies every file and folder below from into to; false when anything could not be copied.
@@ -23,14 +25,12 @@ inline bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-#if defined(VIREOW_DEMO_DIR) && defined(VIREOW_DEMO_GENERATED_DIR)
 // The demo home as the program gets it: the repository's files, then those the build makes from
 // their readable sources (the test process files; a test that uses them depends on the target
 // demo_process_files).
 inline bool copyDemoHome(const QString& to)
 {
-    return copyTree(VIREOW_DEMO_DIR, to) && copyTree(VIREOW_DEMO_GENERATED_DIR, to);
+    return copyTree(demoDir(), to) && copyTree(demoGeneratedDir(), to);
 }
-#endif
 
 }  // namespace vireow::test_support

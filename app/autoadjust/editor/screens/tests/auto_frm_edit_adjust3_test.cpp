@@ -1,6 +1,7 @@
 // The sequence editor's window with real widgets and the real message boxes: typing into the
 // fields, Enter past hidden fields, New, the step dialogs from a double click on Mask, printing and
 // the printer choice, and closing with Yes that saves to the file.
+#include "vireow/testing/demo_dirs.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -249,7 +250,7 @@ TEST_F(EditorScreen, JumpHidesTheByteFieldsAndTheMenuPastesBefore)
 
 TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
 {
-    ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
     prompt::ScriptedPrompter p;
     QTemporaryDir out;
     printing::FakePrinterSystem printers({"Office", "Bench"}, "Office");
@@ -298,7 +299,7 @@ TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
 // says that nothing was printed and why, in the language.
 TEST_F(EditorScreen, WithoutAPrinterThePdfIsOfferedAndADeclineIsTold)
 {
-    ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
     QTemporaryDir out;
     printing::FakePrinterSystem none({}, {});
     for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
@@ -397,7 +398,7 @@ TEST_F(EditorScreen, HelpOpensItsPageOrSaysWhatIsMissing)
         const QString page = app.layout.home() + "/EDReadme.html";
         QFile::remove(page);
         if (c.pagePresent) {
-            ASSERT_TRUE(QFile::copy(QString(VIREOW_DEMO_DIR) + "/EDReadme.html", page));
+            ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/EDReadme.html", page));
         }
         prompt::ScriptedPrompter p;
         Auto_FrmEditAdjust3 w({app, p, clock});

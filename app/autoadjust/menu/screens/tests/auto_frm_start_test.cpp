@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(VIREOW_DEMO_DIR, dir.path()));
+        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
         QDir adj(app.layout.autoAdjFolder());
         for (const QString& f : adj.entryList({"*.adb"}, QDir::Files)) ASSERT_TRUE(adj.remove(f));
         ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);

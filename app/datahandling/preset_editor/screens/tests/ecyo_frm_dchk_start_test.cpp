@@ -1,3 +1,4 @@
+#include "vireow/testing/demo_dirs.h"
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,12 @@
 namespace vireow::datahandling {
 namespace {
 
-const QString kDemoPri = QStringLiteral(VIREOW_DEMO_DIR "/Model/VW-A10/NTSC/J/VW-A10-J.pri");
+const QString kDemoPri = (QString(vireow::test_support::demoDir()) + "/Model/VW-A10/NTSC/J/VW-A10-J.pri");
 
 class PresetEditorScreen : public ::testing::Test {
 protected:
     PresetEditorScreen()
-        : app(QStringLiteral(VIREOW_DEMO_DIR)),
+        : app(QString(vireow::test_support::demoDir())),
           owned(std::make_unique<ECyo_FrmDchkStart>(withModel(app), data, prompter)),
           screen(*owned)
     {
@@ -228,7 +229,7 @@ TEST(PresetEditorLeaving, EndsTheEditorAndTheMenuIsUsableAgain)
     };
     for (const auto& [what, leave] : ways) {
         SCOPED_TRACE(what);
-        state::AppState app(QStringLiteral(VIREOW_DEMO_DIR));
+        state::AppState app(QString(vireow::test_support::demoDir()));
         DataState data;
         screens::QtPrompter prompter;
         const auto seen = test_support::openAndLeaveFromMenu(
