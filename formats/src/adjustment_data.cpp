@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "text.h"
+#include "vireow/hex.h"
 #include "vireow/formats/atomic_file.h"
 
 namespace vireow::formats {
 namespace {
 
 constexpr std::string_view kPageEnd = "@";
-
-bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -21,7 +20,7 @@ bool isNotReadMark(std::string_view two)
 
 std::string where(int page, int address)
 {
-    return "page " + std::to_string(page) + " address " + text::hexByte(static_cast<unsigned>(address));
+    return "page " + std::to_string(page) + " address " + hex::hexByte(static_cast<unsigned>(address));
 }
 
 class Parser {
@@ -124,7 +123,7 @@ void Parser::dataLine(int line, std::string_view text)
     // "1XX" is a byte not read and "1ab" is AB. Longer lines are refused rather than cut to two
     // characters: a guessed byte could end up in the unit.
     const std::string_view entryText = text.substr(1);
-    if (entryText.size() == 2 && text::isHexDigit(entryText[0]) && text::isHexDigit(entryText[1])) {
+    if (entryText.size() == 2 && hex::isHexDigit(entryText[0]) && hex::isHexDigit(entryText[1])) {
         entry = {upper(entryText[0]), upper(entryText[1])};
     } else if (isNotReadMark(entryText)) {
         entry = std::string(kNotRead);
@@ -160,12 +159,14 @@ bool AdjustmentImage::pageHasData(int page) const
 std::optional<std::uint8_t> AdjustmentImage::byteAt(int page, int address) const
 {
     if (page < 0 || page >= kPageCount || address < 0 || address >= kPageSize) return std::nullopt;
-    return text::hexByteValue(entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)]);
+    return hex::parseHexField(entries[static_cast<std::size_t>(page)][static_cast<std::size_t>(address)], 2);
 }
 
 bool isValidEntry(std::string_view entry)
 {
-    return entry.empty() || entry == kNotRead || (entry.size() == 2 && isUpperHex(entry[0]) && isUpperHex(entry[1]));
+    return entry.empty() || entry == kNotRead ||
+           (entry.size() == 2 && hex::isHexDigit(entry[0], hex::Letters::UpperOnly) &&
+            hex::isHexDigit(entry[1], hex::Letters::UpperOnly));
 }
 
 std::string formatAdjustmentData(const AdjustmentImage& image)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "text.h"
+#include "vireow/hex.h"
 
 namespace vireow::formats {
 namespace {
@@ -69,7 +70,7 @@ bool isTempName(std::string_view name, std::string_view prefix)
     name.remove_prefix(prefix.size());
     if (name.size() < kTagDigits + kTempEnd.size()) return false;
     for (std::size_t i = 0; i < kTagDigits; ++i)
-        if (!text::isHexDigit(name[i])) return false;
+        if (!hex::isHexDigit(name[i])) return false;
     name.remove_prefix(kTagDigits);
     if (name.substr(0, kTempEnd.size()) != kTempEnd) return false;
     name.remove_prefix(kTempEnd.size());
@@ -105,7 +106,7 @@ int createTemporary(const fs::path& folder, const std::string& prefix, fs::path&
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const unsigned tag = seed ^ (attempt * 0x9E3779B9u);
         std::string name = prefix;
-        for (int shift = 24; shift >= 0; shift -= 8) name += text::hexByte(tag >> shift);
+        for (int shift = 24; shift >= 0; shift -= 8) name += hex::hexByte(tag >> shift);
         tempPath = folder / (name + std::string(kTempEnd));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text.h"
+#include "vireow/hex.h"
 #include "vireow/formats/atomic_file.h"
 
 namespace vireow::formats {
@@ -321,12 +322,12 @@ void checkPages(const std::vector<char>& pages, const PageKind& kind, std::vecto
 
 }  // namespace
 
-std::optional<int> PermissionEntry::pageValue() const { return text::hexDigitValue(page); }
-std::optional<std::uint8_t> PermissionEntry::addressValue() const { return text::hexByteValue(address); }
-std::optional<std::uint8_t> PermissionEntry::dataValue() const { return text::hexByteValue(data); }
+std::optional<int> PermissionEntry::pageValue() const { return hex::parseHexField(page, 1); }
+std::optional<std::uint8_t> PermissionEntry::addressValue() const { return hex::parseHexField(address, 2); }
+std::optional<std::uint8_t> PermissionEntry::dataValue() const { return hex::parseHexField(data, 2); }
 
-std::optional<int> ModelConfig::flagPageValue() const { return text::hexDigitValue(flagPage); }
-std::optional<std::uint8_t> ModelConfig::flagAddressValue() const { return text::hexByteValue(flagAddress); }
+std::optional<int> ModelConfig::flagPageValue() const { return hex::parseHexField(flagPage, 1); }
+std::optional<std::uint8_t> ModelConfig::flagAddressValue() const { return hex::parseHexField(flagAddress, 2); }
 std::optional<int> ModelConfig::flagBitValue() const
 {
     if (flagBit.size() != 1 || flagBit[0] < '0' || flagBit[0] > '7') return std::nullopt;

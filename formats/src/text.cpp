@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "vireow/hex.h"
+
 namespace vireow::formats::text {
 
 std::vector<std::string_view> splitLines(std::string_view bytes)
@@ -15,27 +17,6 @@ std::vector<std::string_view> splitLines(std::string_view bytes)
         start = next;
     }
     return lines;
-}
-
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-static int digitValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return c - 'a' + 10;
-}
-
-std::optional<int> hexDigitValue(std::string_view text)
-{
-    if (text.size() != 1 || !isHexDigit(text[0])) return std::nullopt;
-    return digitValue(text[0]);
-}
-
-std::optional<std::uint8_t> hexByteValue(std::string_view text)
-{
-    if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
-    return static_cast<std::uint8_t>(digitValue(text[0]) * 16 + digitValue(text[1]));
 }
 
 std::string_view trimBlanks(std::string_view text)
@@ -55,19 +36,13 @@ std::string quoted(std::string_view text)
     for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c >= 0x7F)
-            out += "\\x" + hexByte(c);
+            out += "\\x" + hex::hexByte(c);
         else
             out += static_cast<char>(c);
     }
     if (text.size() > kMaxShown) out += "...";
     out += '"';
     return out;
-}
-
-std::string hexByte(unsigned value)
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
 }  // namespace vireow::formats::text

@@ -14,12 +14,6 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // the final line end is a line.
 std::vector<std::string_view> splitLines(std::string_view bytes);
 
-bool isHexDigit(char c);
-// Exactly one hex digit (either case).
-std::optional<int> hexDigitValue(std::string_view text);
-// Exactly two hex digits (either case).
-std::optional<std::uint8_t> hexByteValue(std::string_view text);
-
 // Without leading and trailing spaces and tabs.
 std::string_view trimBlanks(std::string_view text);
 
@@ -27,8 +21,5 @@ bool hasLineEnd(std::string_view text);
 
 // The text in double quotes for a message: control and non-ASCII bytes as \xNN, long texts cut.
 std::string quoted(std::string_view text);
-
-// Two upper-case hex digits.
-std::string hexByte(unsigned value);
 
 }  // namespace vireow::formats::text

@@ -9,6 +9,7 @@
 
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/hex.h"
 
 namespace vireow::sim {
 
@@ -32,9 +33,9 @@ bool parseNumber(const std::string& text, int base, T& out)
 
 bool parseHexByte(const std::string& text, std::uint8_t& out)
 {
-    unsigned v = 0;
-    if (text.size() > 2 || !parseNumber(text, 16, v)) return false;
-    out = static_cast<std::uint8_t>(v);
+    const auto v = hex::parseHex(text, 2);
+    if (!v) return false;
+    out = static_cast<std::uint8_t>(*v);
     return true;
 }
 
@@ -58,7 +59,10 @@ std::vector<std::string> words(const std::string& text)
 
 bool parsePage(const std::string& text, int& page)
 {
-    return text.size() == 1 && parseNumber(text, 16, page) && page >= 0 && page < 16;
+    const auto v = hex::parseHexField(text, 1);
+    if (!v) return false;
+    page = static_cast<int>(*v);
+    return true;
 }
 
 // "P:AA:DD..." into page, address and the byte fields that follow.

@@ -1,6 +1,6 @@
 #include "vireow/sim/unit.h"
 
-#include <cstdio>
+#include "vireow/hex.h"
 
 namespace vireow::sim {
 
@@ -15,12 +15,6 @@ constexpr std::uint8_t kDirection = 0x20;
 constexpr std::uint8_t kUnusedControl = 0xD8;
 constexpr std::size_t kMaxLoggedFrames = 200'000;
 
-std::string hex2(unsigned v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
-    return buf;
-}
 }  // namespace
 
 Unit::Unit(UnitConfig config) : config_(std::move(config)) {}
@@ -110,7 +104,7 @@ void Unit::write(Reg reg, std::uint8_t value)
     if (reg == Reg::Data) {
         // In a frame only D0-D3 carry the protocol; D4-D7 are the raw lines and must stay low.
         if ((value & 0xF0) && phase_ != Phase::Idle && phase_ != Phase::Dead)
-            violation("data written with D4-D7 set during a frame: " + hex2(value));
+            violation("data written with D4-D7 set during a frame: " + hex::hexByte(value));
         latch_ = value;
         return;
     }
@@ -118,7 +112,7 @@ void Unit::write(Reg reg, std::uint8_t value)
         violation("write to the status register");
         return;
     }
-    if (value & kUnusedControl) violation("control written with unused bits: " + hex2(value));
+    if (value & kUnusedControl) violation("control written with unused bits: " + hex::hexByte(value));
 
     const std::uint8_t old = control_;
     control_ = value;
@@ -332,7 +326,7 @@ void Unit::onCode()
     case 5:
     case 0x0A: phase_ = Phase::AwaitParam; break;
     default:
-        violation("unknown link code " + hex2(static_cast<unsigned>(code_)));
+        violation("unknown link code " + hex::hexByte(static_cast<unsigned>(code_)));
         phase_ = Phase::Dead;
         return;
     }
@@ -355,7 +349,10 @@ void Unit::onByteFromPc()
 
 bool Unit::requestWellFormed()
 {
-    const auto bytes = [this] { return hex2(in_[0]) + " " + hex2(in_[1]) + " " + hex2(in_[2]) + " " + hex2(in_[3]); };
+    const auto bytes = [this] {
+        return hex::hexByte(in_[0]) + " " + hex::hexByte(in_[1]) + " " + hex::hexByte(in_[2]) + " " +
+               hex::hexByte(in_[3]);
+    };
     if (code_ == 4) {
         const bool result = in_ == std::vector<std::uint8_t>{0xFF, 0, 0, 0};
         const bool statusRead = in_ == std::vector<std::uint8_t>{0, 0, 0, 0};
@@ -469,8 +466,8 @@ void Unit::checkClosing(std::uint8_t value)
         closing_.erase(closing_.begin());
         return;
     }
-    violation("link code " + hex2(static_cast<unsigned>(code_)) + " closed with control " + hex2(value) + " where " +
-              hex2(closing_.front()) + " is due");
+    violation("link code " + hex::hexByte(static_cast<unsigned>(code_)) + " closed with control " +
+              hex::hexByte(value) + " where " + hex::hexByte(closing_.front()) + " is due");
     closing_.clear();
 }
 
@@ -479,10 +476,10 @@ void Unit::checkAfterFrame(std::uint8_t value, std::uint8_t old)
     const After expected = after_;
     after_ = After::Anything;
     if (expected == After::SameValue && value != old)
-        violation("link code " + hex2(static_cast<unsigned>(code_)) +
+        violation("link code " + hex::hexByte(static_cast<unsigned>(code_)) +
                   " frame lacks its second write clearing the transaction bit");
     if (expected == After::NotSameValue && value == old)
-        violation("extra control write after a link code " + hex2(static_cast<unsigned>(code_)) + " frame");
+        violation("extra control write after a link code " + hex::hexByte(static_cast<unsigned>(code_)) + " frame");
 }
 
 void Unit::raiseBusy()
