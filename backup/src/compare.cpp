@@ -1,6 +1,7 @@
 #include "vireow/backup/compare.h"
 
 #include <vireow/formats/atomic_file.h>
+#include <vireow/hex.h>
 
 #include <cctype>
 
@@ -15,8 +16,6 @@ std::string normalised(const std::string& entry)
 }
 
 bool isUnread(const std::string& normalisedEntry) { return normalisedEntry == "XX"; }
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -59,10 +58,9 @@ std::string formatDifferencesCsv(const Comparison& comparison)
     std::string out = "page,address,a,b,kind\n";
     out.reserve(out.size() + comparison.differences.size() * 24);
     for (const Difference& d : comparison.differences) {
-        out += kHexDigits[d.page & 15];
+        out += hex::digitChar(static_cast<unsigned>(d.page));
         out += ',';
-        out += kHexDigits[(d.address >> 4) & 15];
-        out += kHexDigits[d.address & 15];
+        out += hex::hexByte(static_cast<unsigned>(d.address));
         out += ',' + d.entryA + ',' + d.entryB + ',' + kindName(d.kind) + '\n';
     }
     return out;

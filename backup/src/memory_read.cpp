@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "vireow/hex.h"
+
 namespace vireow::backup {
 namespace {
 
 std::string pageList(const std::vector<int>& pages)
 {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string out;
     for (int p : pages) {
         if (!out.empty()) out += ' ';
-        out += kHexDigits[p & 15];
+        out += hex::digitChar(static_cast<unsigned>(p));
     }
     return out;
 }

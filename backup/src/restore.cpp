@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include <vireow/hex.h>
 #include <vireow/memory/write.h>
 
 namespace vireow::backup {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
 std::string where(const ByteRef& b)
 {
-    return std::string{kHex[b.page & 15], ':', kHex[(b.address >> 4) & 15], kHex[b.address & 15]};
+    return hex::hexDigit(static_cast<unsigned>(b.page)) + ':' + hex::hexByte(static_cast<unsigned>(b.address));
 }
 
 bool holdsByte(const std::string& entry) { return entry.size() == 2 && entry != formats::kNotRead; }

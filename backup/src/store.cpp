@@ -1,6 +1,7 @@
 #include "vireow/backup/store.h"
 
 #include <vireow/formats/atomic_file.h>
+#include <vireow/hex.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kIndexName = "index.tsv";
 constexpr std::string_view kIndexHeader =
     "# time\tfile\tmodel\tsystem\tdestination\toperation\tpages\tunread count\tunread page:address\n";
@@ -43,14 +43,6 @@ std::vector<std::string_view> split(std::string_view text, char separator)
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
-}
-
-int hexValue(char c)
-{
-    if (isDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // What a point's file name says: its time stamp, operation and same-second counter (1 for none).
@@ -124,7 +116,7 @@ std::string isoFromStamp(const std::string& s)
 std::string pagesText(const std::vector<int>& pages)
 {
     std::string out;
-    for (int p : pages) out += kHexDigits[p & 15];
+    for (int p : pages) out += hex::digitChar(static_cast<unsigned>(p));
     return out;
 }
 
@@ -133,10 +125,9 @@ std::string unreadText(const std::vector<UnreadByte>& unread)
     std::string out;
     for (const UnreadByte& u : unread) {
         if (!out.empty()) out += ' ';
-        out += kHexDigits[u.page & 15];
+        out += hex::digitChar(static_cast<unsigned>(u.page));
         out += ':';
-        out += kHexDigits[(u.address >> 4) & 15];
-        out += kHexDigits[u.address & 15];
+        out += hex::hexByte(static_cast<unsigned>(u.address));
     }
     return out;
 }
@@ -164,16 +155,17 @@ std::optional<RestorePoint> parseIndexLine(std::string_view line, const fs::path
     point.selection = {std::string(f[2]), std::string(f[3]), std::string(f[4])};
     point.operation = std::string(f[5]);
     for (char c : f[6]) {
-        const int page = hexValue(c);
-        if (page < 0) return std::nullopt;
-        point.pages.push_back(page);
+        const auto page = hex::digitValue(c);
+        if (!page) return std::nullopt;
+        point.pages.push_back(*page);
     }
     if (!f[8].empty()) {
         for (std::string_view item : split(f[8], ' ')) {
             if (item.size() != 4 || item[1] != ':') return std::nullopt;
-            const int page = hexValue(item[0]), high = hexValue(item[2]), low = hexValue(item[3]);
-            if (page < 0 || high < 0 || low < 0) return std::nullopt;
-            point.unread.push_back({page, high * 16 + low});
+            const auto page = hex::digitValue(item[0]);
+            const auto address = hex::parseHex(item.substr(2), 2);
+            if (!page || !address) return std::nullopt;
+            point.unread.push_back({*page, static_cast<int>(*address)});
         }
     }
     if (f[7] != std::to_string(point.unread.size())) return std::nullopt;

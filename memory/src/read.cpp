@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <vireow/hex.h>
 #include <vireow/vireow.h>
 
 namespace vireow::memory {
@@ -14,12 +15,6 @@ constexpr int kPageUnconfirmed = 1000;
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 bool pageNotConfirmed(int r) { return r == -8 || r == kPageUnconfirmed; }
-
-std::string hexByte(int v)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(v >> 4) & 15], kDigits[v & 15]};
-}
 
 ByteRead judged(int page, int address, int code, bool echoCheck)
 {
@@ -101,7 +96,8 @@ MemoryRead readPages(const std::vector<int>& pages, const std::function<void(con
             auto& entries = read.image.entries[static_cast<std::size_t>(pages[i])];
             for (int a = 0; a < formats::kPageSize; ++a) {
                 const int v = page.bytes[static_cast<std::size_t>(a)];
-                entries[static_cast<std::size_t>(a)] = v < 0 ? std::string(formats::kNotRead) : hexByte(v);
+                entries[static_cast<std::size_t>(a)] =
+                    v < 0 ? std::string(formats::kNotRead) : hex::hexByte(static_cast<unsigned>(v));
             }
         }
         read.pages.push_back(page.outcome);

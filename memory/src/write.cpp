@@ -1,9 +1,9 @@
 #include "vireow/memory/write.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
+#include <vireow/hex.h>
 #include <vireow/vireow.h>
 
 #include "vireow/memory/read.h"
@@ -22,17 +22,11 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 std::string where(int page, int address)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "page %X address %02X", page & 0xF, address & 0xFF);
-    return text;
+    return "page " + hex::hexDigit(static_cast<unsigned>(page)) + " address " +
+           hex::hexByte(static_cast<unsigned>(address));
 }
 
-std::string byteText(int v)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", v & 0xFF);
-    return text;
-}
+std::string byteText(int v) { return hex::hexByte(static_cast<unsigned>(v)); }
 
 Status failed(int code, int page, int address)
 {
@@ -156,7 +150,7 @@ Status writePage(int page, const PageData& data)
     const int code = SVelk_PWrite(i16(page));
     if (code < 0) {
         if (guard_ && isLinkError(code)) guard_->linkFailed();
-        return Error{code, "Writing page " + std::string(1, "0123456789ABCDEF"[page & 0xF]) + " failed (code " +
+        return Error{code, "Writing page " + hex::hexDigit(static_cast<unsigned>(page)) + " failed (code " +
                                std::to_string(code) + ")."};
     }
     return {};

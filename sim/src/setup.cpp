@@ -375,12 +375,10 @@ bool saveMemory(const std::filesystem::path& path, const Camcorder& camcorder, s
 {
     formats::AdjustmentImage image;
     image.name = path.stem().string();
-    static const char* digits = "0123456789ABCDEF";
     for (int p = 0; p < 16; ++p) {
         if (!camcorder.hasPage(p)) continue;
         for (int a = 0; a < 256; ++a) {
-            const std::uint8_t b = camcorder.byte(p, a);
-            image.entries[p][a] = {digits[b >> 4], digits[b & 0x0F]};
+            image.entries[p][a] = hex::hexByte(camcorder.byte(p, a));
         }
     }
     const Status written = formats::writeAdjustmentData(path, image);

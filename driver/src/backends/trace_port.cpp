@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "vireow/hex.h"
+
 namespace vireow {
 
 std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, std::uint64_t maxBytes,
@@ -27,9 +29,13 @@ void TraceFile::record(char kind, Reg reg, std::uint8_t value)
         return;
     }
     ++written_;
-    static const char digits[] = "0123456789ABCDEF";
-    const char line[kLineBytes] = {
-        kind, ' ', static_cast<char>('0' + static_cast<int>(reg)), ' ', digits[value >> 4], digits[value & 0x0F], '\n'};
+    const char line[kLineBytes] = {kind,
+                                   ' ',
+                                   static_cast<char>('0' + static_cast<int>(reg)),
+                                   ' ',
+                                   hex::digitChar(value >> 4u),
+                                   hex::digitChar(value),
+                                   '\n'};
     std::fwrite(line, 1, sizeof line, file_);
 }
 

@@ -3,6 +3,7 @@
 #include "csv_layout.h"
 #include "vireow/formats/atomic_file.h"
 #include "vireow/formats/problem.h"
+#include "vireow/hex.h"
 #include "xlsx_export.h"
 
 namespace vireow::excel {
@@ -85,7 +86,7 @@ std::string describePages(const formats::AdjustmentImage& image)
 {
     std::string pages;
     for (int page = 0; page < formats::kPageCount; ++page)
-        if (image.pageHasData(page)) pages += (pages.empty() ? "" : ", ") + std::string(1, "0123456789ABCDEF"[page]);
+        if (image.pageHasData(page)) pages += (pages.empty() ? "" : ", ") + hex::hexDigit(static_cast<unsigned>(page));
     return pages.empty() ? "no page with data" : "data on pages " + pages;
 }
 

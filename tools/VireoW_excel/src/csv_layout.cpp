@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "csv_fields.h"
+#include "vireow/hex.h"
 
 namespace vireow::excel {
 namespace {
@@ -17,10 +18,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kNameLabel = "Name";
 constexpr int kGridSize = 16;  // rows and columns of a page block
 constexpr int kFieldsPerLine = kGridSize + 1;
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::string hexByte(int value) { return {kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]}; }
-
 std::string_view trimBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -28,27 +25,8 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
-std::optional<int> hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return std::nullopt;
-}
-
 // One or two hex digits of either case; a spreadsheet drops the leading zero of "0A" or "00".
-std::optional<int> hexValue(std::string_view s)
-{
-    s = trimBlanks(s);
-    if (s.empty() || s.size() > 2) return std::nullopt;
-    int value = 0;
-    for (const char c : s) {
-        const auto d = hexDigit(c);
-        if (!d) return std::nullopt;
-        value = value * 16 + *d;
-    }
-    return value;
-}
+std::optional<int> hexValue(std::string_view s) { return hex::parseHex(trimBlanks(s), 2); }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -65,7 +43,7 @@ std::optional<int> pageFromLabel(std::string_view s)
     if (s.size() < 5 || !equalsIgnoringCase(s.substr(0, 4), "page")) return std::nullopt;
     const std::string_view digit = trimBlanks(s.substr(4));
     if (digit.size() != 1) return std::nullopt;
-    return hexDigit(digit.front());
+    return hex::digitValue(digit.front());
 }
 
 std::string quotedForMessage(std::string_view s)
@@ -191,7 +169,7 @@ std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, in
             if (hexValue(header.fields[static_cast<std::size_t>(column + 1)]) != column)
                 problem(header.number, "column " + std::to_string(column + 2) + " of the header of " + label + " is " +
                                            quotedForMessage(header.fields[static_cast<std::size_t>(column + 1)]) +
-                                           "; " + hexByte(column) + " expected");
+                                           "; " + hex::hexByte(column) + " expected");
 
     std::size_t i = at + 1;
     int row = 0;
@@ -208,7 +186,7 @@ std::size_t Reader::readBlock(const std::vector<Line>& lines, std::size_t at, in
 
 void Reader::readRow(const Line& line, int page, int row)
 {
-    const std::string rowName = hexByte(row * kGridSize);
+    const std::string rowName = hex::hexByte(row * kGridSize);
     if (!checkWidth(line, "row " + rowName + " of " + pageLabel(page))) return;
     if (hexValue(line.fields[0]) != row * kGridSize)
         problem(line.number, "the row label is " + quotedForMessage(line.fields[0]) + "; " + rowName + " expected");
@@ -222,16 +200,17 @@ void Reader::readRow(const Line& line, int page, int row)
         else if (equalsIgnoringCase(cell, formats::kNotRead))
             entry = std::string(formats::kNotRead);
         else if (const auto value = hexValue(cell))
-            entry = hexByte(*value);
+            entry = hex::hexByte(*value);
         else
-            problem(line.number, "address " + hexByte(row * kGridSize + column) + " of " + pageLabel(page) + " holds " +
-                                     quotedForMessage(cell) + "; two hex digits, \"xx\" or nothing expected");
+            problem(line.number, "address " + hex::hexByte(row * kGridSize + column) + " of " + pageLabel(page) +
+                                     " holds " + quotedForMessage(cell) +
+                                     "; two hex digits, \"xx\" or nothing expected");
     }
 }
 
 }  // namespace
 
-std::string pageLabel(int page) { return "Page " + std::string(1, kHexDigits[page & 0xF]); }
+std::string pageLabel(int page) { return "Page " + hex::hexDigit(page); }
 
 std::string formatCsv(const AdjustmentImage& image)
 {
@@ -240,11 +219,11 @@ std::string formatCsv(const AdjustmentImage& image)
     for (int page = 0; page < kPageCount; ++page) {
         if (!image.pageHasData(page)) continue;
         out.append(kLineEnd).append(pageLabel(page));
-        for (int column = 0; column < kGridSize; ++column) out.append(",").append(hexByte(column));
+        for (int column = 0; column < kGridSize; ++column) out.append(",").append(hex::hexByte(column));
         out.append(kLineEnd);
         const auto& entries = image.entries[static_cast<std::size_t>(page)];
         for (int row = 0; row < kGridSize; ++row) {
-            out.append(hexByte(row * kGridSize));
+            out.append(hex::hexByte(row * kGridSize));
             for (int column = 0; column < kGridSize; ++column)
                 out.append(",").append(entries[static_cast<std::size_t>(row * kGridSize + column)]);
             out.append(kLineEnd);

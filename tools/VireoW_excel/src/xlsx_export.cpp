@@ -9,6 +9,7 @@
 
 #include "csv_layout.h"
 #include "vireow/formats/atomic_file.h"
+#include "vireow/hex.h"
 
 namespace vireow::excel {
 namespace {
@@ -19,10 +20,6 @@ using formats::AdjustmentImage;
 constexpr int kGridSize = 16;
 constexpr lxw_row_t kNameRow = 0;
 constexpr lxw_row_t kHeaderRow = 2;
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::string hexByte(int value) { return {kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]}; }
-
 bool isValidUtf8(const std::string& s)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -48,9 +45,9 @@ lxw_error writeSheet(lxw_workbook* book, const Formats& formats, const Adjustmen
     for (int i = 0; i < kGridSize && rc == LXW_NO_ERROR; ++i) {
         const auto column = static_cast<lxw_col_t>(i + 1);
         const auto row = static_cast<lxw_row_t>(kHeaderRow + 1 + i);
-        rc = worksheet_write_string(sheet, kHeaderRow, column, hexByte(i).c_str(), formats.label);
+        rc = worksheet_write_string(sheet, kHeaderRow, column, hex::hexByte(i).c_str(), formats.label);
         if (rc == LXW_NO_ERROR)
-            rc = worksheet_write_string(sheet, row, 0, hexByte(i * kGridSize).c_str(), formats.label);
+            rc = worksheet_write_string(sheet, row, 0, hex::hexByte(i * kGridSize).c_str(), formats.label);
     }
     const auto& entries = image.entries[static_cast<std::size_t>(page)];
     for (int address = 0; address < formats::kPageSize && rc == LXW_NO_ERROR; ++address) {

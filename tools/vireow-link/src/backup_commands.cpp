@@ -1,7 +1,7 @@
 #include "backup_commands.h"
 #include "backup_home.h"
 
-#include "hex_text.h"
+#include "vireow/hex.h"
 
 #include <vireow/backup/compare.h>
 #include <vireow/backup/memory_read.h>
@@ -164,7 +164,7 @@ int runDiff(DiffJob job, Streams io)
     }
     const backup::Comparison comparison = backup::compareImages(*job.a, *job.b);
     for (const backup::Difference& d : comparison.differences)
-        io.out << hexDigit(d.page) << ':' << hexByte(d.address) << ' ' << entryText(d.entryA) << ' '
+        io.out << hex::hexDigit(d.page) << ':' << hex::hexByte(d.address) << ' ' << entryText(d.entryA) << ' '
                << entryText(d.entryB) << '\n';
     if (comparison.same()) return kExitOk;
     io.err << "diff: " << comparison.differences.size() << " byte(s) differ\n";

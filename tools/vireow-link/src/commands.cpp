@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "hex_text.h"
+#include "vireow/hex.h"
 #include "page_grid.h"
 #include "result_text.h"
 
@@ -40,14 +40,15 @@ int runRead(const ReadCommand& c, Streams io)
 {
     const int r = SVelk_Read(arg(c.page), arg(c.address));
     // 1000/1001 are positive but mean the camcorder did not confirm page or address.
-    if (r < 0 || r > 0xFF) return fail(io, "read " + hexDigit(c.page) + " " + hexByte(c.address), r);
-    io.out << hexByte(r) << '\n';
+    if (r < 0 || r > 0xFF) return fail(io, "read " + hex::hexDigit(c.page) + " " + hex::hexByte(c.address), r);
+    io.out << hex::hexByte(r) << '\n';
     return kExitOk;
 }
 
 int runWrite(const WriteCommand& c, Streams io)
 {
-    const std::string what = "write " + hexDigit(c.page) + " " + hexByte(c.address) + " " + hexByte(c.data);
+    const std::string what =
+        "write " + hex::hexDigit(c.page) + " " + hex::hexByte(c.address) + " " + hex::hexByte(c.data);
     if (c.page == 0 && c.address == 0xFF) {
         io.err << what << ": page 0 address FF is never written\n";
         return kExitFailed;
@@ -64,7 +65,7 @@ int runWrite(const WriteCommand& c, Streams io)
     const int back = SVelk_Read(arg(c.page), arg(c.address));
     if (back < 0 || back > 0xFF) return fail(io, what + ": read back", back);
     if (back != c.data) {
-        io.err << what << ": not written, the camcorder holds " << hexByte(back) << '\n';
+        io.err << what << ": not written, the camcorder holds " << hex::hexByte(back) << '\n';
         return kExitFailed;
     }
     return kExitOk;
@@ -77,22 +78,22 @@ int runReadPage(const ReadPageCommand& c, Streams io)
     for (int address = 0; address < 256; ++address)
         entries[static_cast<std::size_t>(address)] = SVelk_Get_Data(arg(c.page), arg(address));
     io.out << formatPageGrid(entries);
-    if (r != 0) return fail(io, "read-page " + hexDigit(c.page), r);
+    if (r != 0) return fail(io, "read-page " + hex::hexDigit(c.page), r);
     return kExitOk;
 }
 
 int runRaw(const RawCommand& c, Streams io)
 {
     const int r = NVelk_Cmd(arg(c.commandClass), arg(c.code), 0, 0);
-    if (r != 0) return fail(io, "cmd " + hexByte(c.commandClass) + " " + hexByte(c.code), r);
+    if (r != 0) return fail(io, "cmd " + hex::hexByte(c.commandClass) + " " + hex::hexByte(c.code), r);
     return kExitOk;
 }
 
 int runStatus(const StatusCommand& c, Streams io)
 {
     const int r = NVelk_Status(arg(c.number));
-    if (r != 0) return fail(io, "status " + hexDigit(c.number), r);
-    for (int index = 0; index < 4; ++index) io.out << (index ? " " : "") << hexByte(NVelk_Get_Status(arg(index)));
+    if (r != 0) return fail(io, "status " + hex::hexDigit(c.number), r);
+    for (int index = 0; index < 4; ++index) io.out << (index ? " " : "") << hex::hexByte(NVelk_Get_Status(arg(index)));
     io.out << '\n';
     return kExitOk;
 }

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "hex_text.h"
+#include "vireow/hex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,8 +61,8 @@ struct Failure {
 };
 using Parsed = std::variant<Command, Failure>;
 
-std::optional<int> page(const std::string& text) { return parseHex(text, 1); }
-std::optional<int> byteValue(const std::string& text) { return parseHex(text, 2); }
+std::optional<int> page(const std::string& text) { return hex::parseHex(text, 1); }
+std::optional<int> byteValue(const std::string& text) { return hex::parseHex(text, 2); }
 
 Parsed wrongCount(std::string_view name) { return Failure{"wrong number of arguments for " + std::string(name)}; }
 Parsed badValue(std::string_view what, const std::string& text)
@@ -226,7 +226,7 @@ Parsed parseRaw(Args a)
 Parsed parseStatus(Args a)
 {
     if (a.size() != 1) return wrongCount("status");
-    auto n = parseHex(a[0], 1);
+    std::optional<int> n = hex::parseHex(a[0], 1);
     if (!n) return badValue("status number", a[0]);
     return StatusCommand{*n};
 }
@@ -260,7 +260,7 @@ constexpr CommandSyntax kCommands[] = {
 
 std::optional<int> parsePort(const std::string& text)
 {
-    auto port = parseHex(text, 3);
+    std::optional<int> port = hex::parseHex(text, 3);
     if (port && (*port == 0x378 || *port == 0x3BC || *port == 0x278)) return port;
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "page_grid.h"
 
-#include "hex_text.h"
+#include "vireow/hex.h"
 
 namespace vireow::link_cli {
 
@@ -9,15 +9,15 @@ std::string formatPageGrid(const PageEntries& entries)
     std::string grid = "  ";
     for (int column = 0; column < 16; ++column) {
         grid += ' ';
-        grid += hexByte(column);
+        grid += hex::hexByte(column);
     }
     grid += '\n';
     for (int row = 0; row < 16; ++row) {
-        grid += hexByte(row * 16);
+        grid += hex::hexByte(row * 16);
         for (int column = 0; column < 16; ++column) {
             const int value = entries[static_cast<std::size_t>(row * 16 + column)];
             grid += ' ';
-            grid += value < 0 ? std::string("xx") : hexByte(value);
+            grid += value < 0 ? std::string("xx") : hex::hexByte(value);
         }
         grid += '\n';
     }

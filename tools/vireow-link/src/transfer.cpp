@@ -1,6 +1,6 @@
 #include "transfer.h"
 
-#include "hex_text.h"
+#include "vireow/hex.h"
 #include "result_text.h"
 
 #include <vireow/backup/memory_read.h>
@@ -42,8 +42,8 @@ bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, S
         const Status written = memory::writeByte(e.page, e.address, data);
         const int r = written.ok() ? 0 : written.errorNumber();
         if (r == 0) continue;
-        io.err << failureLine((allow ? "allow " : "withdraw ") + hexDigit(e.page) + " " + hexByte(e.address) + " " +
-                                  hexByte(data),
+        io.err << failureLine((allow ? "allow " : "withdraw ") + hex::hexDigit(e.page) + " " + hex::hexByte(e.address) +
+                                  " " + hex::hexByte(data),
                               r)
                << '\n';
         allWritten = false;
@@ -90,7 +90,7 @@ bool writePage(const LoadJob& job, int page, Streams io)
         data[static_cast<std::size_t>(address)] =
             value && !isPermissionByte(job.permissions, page, address) ? *value : -1;
     }
-    const std::string what = "load page " + hexDigit(page);
+    const std::string what = "load page " + hex::hexDigit(page);
     const Status written = memory::writePage(page, data);
     const int r = written.ok() ? 0 : written.errorNumber();
     if (r != 0) {
@@ -99,13 +99,14 @@ bool writePage(const LoadJob& job, int page, Streams io)
     }
     const ReadBack check = readBack(job, page);
     if (check.differences > 0) {
-        io.err << what << ": " << check.differences << " byte(s) not written, first at " << hexByte(check.firstAddress);
+        io.err << what << ": " << check.differences << " byte(s) not written, first at "
+               << hex::hexByte(check.firstAddress);
         if (check.result != 0)
             io.err << " (read back: error " << check.result << ": " << resultText(check.result) << ")";
         io.err << '\n';
         return false;
     }
-    io.out << "page " << hexDigit(page) << ": written\n";
+    io.out << "page " << hex::hexDigit(page) << ": written\n";
     return true;
 }
 
@@ -179,12 +180,12 @@ int runDump(const DumpCommand& command, Streams io)
     int failedPages = 0;
     memory::MemoryRead read = memory::readPages(pages, [&](const memory::PageOutcome& p) {
         switch (p.state) {
-        case memory::PageOutcome::State::Read: io.out << "page " << hexDigit(p.page) << ": read\n"; break;
+        case memory::PageOutcome::State::Read: io.out << "page " << hex::hexDigit(p.page) << ": read\n"; break;
         case memory::PageOutcome::State::Absent:
-            io.out << "page " << hexDigit(p.page) << ": not on the camcorder, saved without entries\n";
+            io.out << "page " << hex::hexDigit(p.page) << ": not on the camcorder, saved without entries\n";
             break;
         case memory::PageOutcome::State::Failed:
-            io.err << failureLine("dump page " + hexDigit(p.page), p.result) << '\n';
+            io.err << failureLine("dump page " + hex::hexDigit(p.page), p.result) << '\n';
             ++failedPages;
             break;
         }
@@ -192,8 +193,8 @@ int runDump(const DumpCommand& command, Streams io)
     if (!read.notTried.empty()) {
         const std::size_t n = read.notTried.size();
         io.err << "dump: "
-               << (n > 1 ? "pages " + hexDigit(read.notTried.front()) + "-" + hexDigit(read.notTried.back())
-                         : "page " + hexDigit(read.notTried.front()))
+               << (n > 1 ? "pages " + hex::hexDigit(read.notTried.front()) + "-" + hex::hexDigit(read.notTried.back())
+                         : "page " + hex::hexDigit(read.notTried.front()))
                << " not read\n";
         failedPages += static_cast<int>(n);
     }
