@@ -1,11 +1,13 @@
 #include "hexkeyfilter.h"
 
+#include "vireow/hex.h"
+
 namespace vireow::controls {
 
 int hexKeyFilter(int c)
 {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return c;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 'A';
+    if (c >= 0 && c <= 0x7F)
+        if (const auto digit = hex::digitValue(char(c))) return hex::digitChar(unsigned(*digit));
     switch (c) {
     case 8:
     case 12:

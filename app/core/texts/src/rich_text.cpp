@@ -1,4 +1,5 @@
 #include "vireow/texts/rich_text.h"
+#include "vireow/hex.h"
 
 #include <algorithm>
 #include <map>
@@ -75,14 +76,6 @@ private:
 // Text and tabs; other control characters (C0, DEL and C1) are not shown.
 bool isShown(int code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0 || code == '\t'; }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool isShiftJisLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
@@ -154,8 +147,8 @@ QString rtfToHtml(const QByteArray& rtf)
             } else if (next == '\'') {
                 // Exactly two hex digits follow. Anything else is no escape: the quote is dropped and
                 // what follows is read as it stands.
-                const int high = i + 2 < n ? hexDigitValue(rtf[i + 2]) : -1;
-                const int low = i + 3 < n ? hexDigitValue(rtf[i + 3]) : -1;
+                const int high = i + 2 < n ? hex::digitValue(rtf[i + 2]).value_or(-1) : -1;
+                const int low = i + 3 < n ? hex::digitValue(rtf[i + 3]).value_or(-1) : -1;
                 if (high >= 0 && low >= 0) {
                     textByte(high * 16 + low);
                     i += 3;

@@ -5,17 +5,6 @@
 namespace vireow::util {
 namespace {
 
-constexpr int kNotADigit = -1;
-
-int digitValue(QChar c, bool lowerCaseLetters)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (lowerCaseLetters && u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return kNotADigit;
-}
-
 // Bits 7..0 by repeated subtraction, so a value above 255 sets more bits than it has.
 std::array<bool, 8> splitBits(int value)
 {
@@ -31,32 +20,44 @@ std::array<bool, 8> splitBits(int value)
 
 }  // namespace
 
+std::optional<int> hexDigitValue(QChar c, hex::Letters letters)
+{
+    if (c.unicode() > 0x7F) return std::nullopt;
+    return hex::digitValue(char(c.unicode()), letters);
+}
+
+bool isHexDigit(QChar c, hex::Letters letters) { return hexDigitValue(c, letters).has_value(); }
+
+QChar hexDigit(int value) { return QLatin1Char(hex::digitChar(unsigned(value))); }
+
+QString hexByte(int value) { return QString::fromLatin1(hex::hexByte(unsigned(value))); }
+
 std::optional<quint32> ReadHex(const QString& text, quint32 max)
 {
     if (text.isEmpty()) return std::nullopt;
     quint64 value = 0;
     for (const QChar c : text) {
-        const int d = digitValue(c, true);
-        if (d == kNotADigit) return std::nullopt;
-        value = value * 16 + quint64(d);
+        const auto d = hexDigitValue(c);
+        if (!d) return std::nullopt;
+        value = value * 16 + quint64(*d);
         // Checked per digit, so that no length of text can carry the value past 64 bits either.
         if (value > max) return std::nullopt;
     }
     return quint32(value);
 }
 
-std::optional<quint32> ReadHexDigits(const QString& text, int digits)
+std::optional<int> ReadHexDigits(const QString& text, int digits)
 {
-    if (text.size() != digits) return std::nullopt;
-    return ReadHex(text);
+    if (digits > 7 || text.size() != digits) return std::nullopt;
+    const auto value = ReadHex(text);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 qint32 HexToDec(const QString& text)
 {
     quint64 value = 0;
     for (const QChar c : text) {
-        const int d = digitValue(c, true);
-        value = value * 16 + quint64(d == kNotADigit ? 0 : d);
+        value = value * 16 + quint64(hexDigitValue(c).value_or(0));
         if (value > 0xFFFFFFFFu) return kHexRefused;
     }
     return qint32(quint32(value));
@@ -67,8 +68,8 @@ qint32 Hex2ToDec(const QString& text)
     const qsizetype n = text.size();
     quint64 sum = 0;
     for (qsizetype i = 0; i < n && i < 2; ++i) {
-        const int d = digitValue(text[i], false);
-        if (d == kNotADigit || d == 0) continue;  // counts 0, keeping its place
+        const int d = hexDigitValue(text[i], hex::Letters::UpperOnly).value_or(0);
+        if (d == 0) continue;  // a non-digit counts 0, keeping its place
         const qsizetype k = n - 1 - i;
         if (k >= 8) return kHexRefused;
         sum += quint64(d) << (4 * k);

@@ -1,5 +1,7 @@
 #include "vireow/util/keys.h"
 
+#include "vireow/hex.h"
+
 namespace vireow::util {
 
 QString KeyName(int code)
@@ -35,9 +37,9 @@ int HexKeyFilter(int keyAscii)
     case 40: return keyAscii;
     default: break;
     }
-    if ((keyAscii >= '0' && keyAscii <= '9') || (keyAscii >= 'A' && keyAscii <= 'F')) return keyAscii;
-    if (keyAscii >= 'a' && keyAscii <= 'f') return keyAscii - 32;
-    return 0;
+    if (keyAscii < 0 || keyAscii > 0x7F) return 0;
+    const auto digit = hex::digitValue(char(keyAscii));
+    return digit ? hex::digitChar(unsigned(*digit)) : 0;
 }
 
 }  // namespace vireow::util

@@ -83,7 +83,7 @@ TEST(ReadHex, RefusesWhatIsNoNumberOrDoesNotFit)
         EXPECT_EQ(ReadHex(c.text, c.max), c.value);
     }
     // A fixed-width field takes exactly its width: "1" is no two-digit address, "001" none either.
-    EXPECT_EQ(ReadHexDigits("0a", 2), 0x0Au);
+    EXPECT_EQ(ReadHexDigits("0a", 2), 0x0A);
     EXPECT_EQ(ReadHexDigits("A", 2), std::nullopt);
     EXPECT_EQ(ReadHexDigits("00A", 2), std::nullopt);
     EXPECT_EQ(ReadHexDigits(" A", 2), std::nullopt);

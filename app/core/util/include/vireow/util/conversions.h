@@ -7,15 +7,25 @@
 
 #include <optional>
 
+#include "vireow/hex.h"
+
 namespace vireow::util {
+
+// hex.h for QString callers: a character beyond ASCII is no digit.
+std::optional<int> hexDigitValue(QChar c, hex::Letters letters = hex::Letters::EitherCase);
+bool isHexDigit(QChar c, hex::Letters letters = hex::Letters::EitherCase);
+// One upper-case digit of the low four bits (10 -> 'A') and two of the low byte (10 -> "0A").
+QChar hexDigit(int value);
+QString hexByte(int value);
 
 // The value of a text made only of hexadecimal digits ("0"-"9", "A"-"F" in either case; leading
 // zeros allowed), or nothing when it is empty, holds any other character (a sign, a blank, a NUL)
 // or is above `max`. The reader for anything that will name a page, an address or a byte.
 std::optional<quint32> ReadHex(const QString& text, quint32 max = 0xFFFFFFFFu);
 
-// ReadHex of a field that is exactly `digits` characters wide (the tables' pages, addresses, bytes).
-std::optional<quint32> ReadHexDigits(const QString& text, int digits);
+// ReadHex of a field that is exactly `digits` characters wide (the tables' pages, addresses, bytes):
+// 1 to 7 digits, so that every value fits an int.
+std::optional<int> ReadHexDigits(const QString& text, int digits);
 
 // Sum of digit * 16^(n - position) over all characters, "A"-"F" in either case, as a signed 32-bit
 // number ("FFFFFFFF" is -1). A character that is not a digit counts 0 and keeps its position ("--"
