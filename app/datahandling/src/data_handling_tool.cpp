@@ -274,9 +274,9 @@ void DataHandlingTool::enterData()
     emit cellsChanged(data_.tabs.current);
 }
 
-void DataHandlingTool::scrollAddress(int value) { setAddressText(byteEntry(value)); }
+void DataHandlingTool::scrollAddress(int value) { setAddressText(util::hexByte(value)); }
 
-void DataHandlingTool::scrollData(int value) { setDataText(byteEntry(value)); }
+void DataHandlingTool::scrollData(int value) { setDataText(util::hexByte(value)); }
 
 void DataHandlingTool::restore()
 {

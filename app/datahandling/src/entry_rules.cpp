@@ -51,7 +51,7 @@ QString dataTextEntered(DataState& state, const QString& text)
     }
     // What is no byte ("xx" typed over a cell) counts 0, never cut to its low digits.
     const int v = int(util::ReadHex(text, 0xFF).value_or(0));
-    if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = byteEntry(v);
+    if (grid) grid->cells[static_cast<size_t>(grid->currentAddress)] = util::hexByte(v);
     return v == 0 ? QStringLiteral("00") : text;
 }
 

@@ -86,7 +86,7 @@ void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab)
     const memory::PageRead read = memory::readPage(page);
     for (int a = 0; a < kPageSize; ++a) {
         const int v = read.bytes[static_cast<size_t>(a)];
-        const QString text = v < 0 ? kNotRead : byteEntry(v);
+        const QString text = v < 0 ? kNotRead : util::hexByte(v);
         grid.cells[static_cast<size_t>(a)] = text;
         setEntry(state, page, a, text);
     }
@@ -138,7 +138,7 @@ void readOneByte(DataState& state, TransferView& view, const TransferRequest& re
     if (page < 0 || page >= kPageCount || address < 0 || address >= kPageSize) return;
     setEntry(state, page, address, v);
     // The byte shows in the grid of its page: that tab is selected first when the model has one.
-    SelectTabOfPage(state.tabs, hexDigit(page));
+    SelectTabOfPage(state.tabs, util::hexDigit(page));
     view.selectTab(state.tabs.current);
     if (state.tabs.pageOf(state.tabs.current) != page) return;
     GridContent& grid = state.grids[static_cast<size_t>(state.tabs.current)];
@@ -157,7 +157,7 @@ void readCurrentPage(DataState& state, TransferView& view)
     ResetGrid(state, t);
     view.gridChanged(t);
     view.setProgressValue(1);
-    view.setStatusText(QStringLiteral("Read:") + hexDigit(page));
+    view.setStatusText(QStringLiteral("Read:") + util::hexDigit(page));
     Cam_ReadPage(state, view, page, t);
     view.setProgressValue(2);
 }
@@ -175,7 +175,7 @@ void readAllPages(DataState& state, TransferView& view, const state::AppState& a
     // The file may have changed since the tabs were built; only tabs that exist are read.
     for (int t = 0; t < n && t < state.tabs.count(); ++t) {
         const int page = state.tabs.pageOf(t);
-        view.setStatusText(QStringLiteral("Read:") + hexDigit(page));
+        view.setStatusText(QStringLiteral("Read:") + util::hexDigit(page));
         state.tabs.current = t;
         view.selectTab(t);
         view.refresh();
@@ -229,7 +229,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
         view.setProgressValue(1);
         for (int t = 0; t < n && t < state.tabs.count(); ++t) {
             const int page = state.tabs.pageOf(t);
-            view.setStatusText(QStringLiteral("Write:") + hexDigit(page));
+            view.setStatusText(QStringLiteral("Write:") + util::hexDigit(page));
             state.tabs.current = t;
             view.selectTab(t);
             view.gridChanged(t);

@@ -1,4 +1,5 @@
 #include "vireow/datahandling/tabs.h"
+#include "vireow/util/conversions.h"
 
 #include <filesystem>
 #include <system_error>
@@ -78,11 +79,11 @@ BuildTabsResult BuildTabs(DataState& state, const QString& configFile, texts::La
     return BuildTabsResult::Built;
 }
 
-QString addressText(int address) { return byteEntry(address); }
+QString addressText(int address) { return util::hexByte(address); }
 
-QString columnHeader(int column) { return byteEntry(column - 1); }
+QString columnHeader(int column) { return util::hexByte(column - 1); }
 
-QString rowHeader(int row) { return byteEntry((row - 1) * 16); }
+QString rowHeader(int row) { return util::hexByte((row - 1) * 16); }
 
 QList<QStringList> pageGridTexts(const DataState& state, int tab)
 {
@@ -105,7 +106,7 @@ QList<QStringList> pageGridTexts(const DataState& state, int tab)
 QChar CurrentPage(const TabSet& tabs)
 {
     const int page = tabs.pageOf(tabs.current);
-    return page < 0 ? QChar() : hexDigit(page);
+    return page < 0 ? QChar() : util::hexDigit(page);
 }
 
 bool SelectTabOfPage(TabSet& tabs, QChar page)
@@ -113,7 +114,7 @@ bool SelectTabOfPage(TabSet& tabs, QChar page)
     const QChar wanted = page.toUpper();
     int found = -1;
     for (int t = 0; t < tabs.count(); ++t)
-        if (hexDigit(tabs.pages[static_cast<size_t>(t)]) == wanted) found = t;
+        if (util::hexDigit(tabs.pages[static_cast<size_t>(t)]) == wanted) found = t;
     if (found < 0) return false;
     tabs.current = found;
     return true;

@@ -1,4 +1,5 @@
 #include <QDir>
+#include "vireow/util/conversions.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,7 +42,7 @@ QByteArray fileWithPages(const std::vector<int>& pages)
 {
     MemoryImage image;
     for (int p : pages)
-        for (int a = 0; a < 256; ++a) image[size_t(p)][size_t(a)] = byteEntry((p * 16 + a) & 0xFF);
+        for (int a = 0; a < 256; ++a) image[size_t(p)][size_t(a)] = vireow::util::hexByte((p * 16 + a) & 0xFF);
     return formatDataFile("FILE", image);
 }
 
@@ -77,7 +78,7 @@ TEST_F(DataFileFixture, RoundTripKeepsEveryEntryIncludingNotRead)
     state.dataFileName = "RT";
     for (int p : {0, 1, 2, 10})
         for (int a = 0; a < 256; ++a)
-            state.working[size_t(p)][size_t(a)] = a % 7 == 0 ? "" : a % 5 == 0 ? "xx" : byteEntry(a ^ p);
+            state.working[size_t(p)][size_t(a)] = a % 7 == 0 ? "" : a % 5 == 0 ? "xx" : vireow::util::hexByte(a ^ p);
     const MemoryImage saved = state.working;
     ASSERT_TRUE(SaveDataFile(state).ok);
     const QByteArray first = fileBytes();
@@ -110,8 +111,9 @@ TEST_F(DataFileFixture, PagesAreLaidOntoTheTabsInOrder)
         ASSERT_EQ(LoadDataFile(state).outcome, LoadResult::Outcome::Loaded);
         const int p = c.filePages[0];
         for (int t = 0; t < int(c.tabs.size()); ++t)
-            EXPECT_EQ(state.grids[size_t(t)].cells[0x41], t == c.filledTab ? byteEntry(p * 16 + 0x41) : "") << t;
-        EXPECT_EQ(state.working[size_t(p)][0x41], byteEntry(p * 16 + 0x41));
+            EXPECT_EQ(state.grids[size_t(t)].cells[0x41], t == c.filledTab ? vireow::util::hexByte(p * 16 + 0x41) : "")
+                << t;
+        EXPECT_EQ(state.working[size_t(p)][0x41], vireow::util::hexByte(p * 16 + 0x41));
     }
 }
 

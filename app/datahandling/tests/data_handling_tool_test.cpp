@@ -2,6 +2,7 @@
 // the boxes' texts and the buttons' commands go in, the state the screen shows comes out. The busy
 // lock and the once-flag run on a manual clock.
 #include "vireow/testing/demo_dirs.h"
+#include "vireow/util/conversions.h"
 #include <QDir>
 #include <QFile>
 
@@ -90,7 +91,7 @@ TEST_F(DataHandlingToolTest, ReadAllPagesShowsTheCamcordersMemoryThenTheBusyLock
     const std::vector<int> pages{0, 1, 2, 10};
     for (int t = 0; t < 4; ++t)
         for (int a = 0; a < 256; ++a) {
-            ASSERT_EQ(cell(t, a), byteEntry(unit->camcorder().byte(pages[size_t(t)], a))) << t << " " << a;
+            ASSERT_EQ(cell(t, a), util::hexByte(unit->camcorder().byte(pages[size_t(t)], a))) << t << " " << a;
             ASSERT_EQ(data.read[size_t(pages[size_t(t)])][size_t(a)], cell(t, a));
         }
     EXPECT_GT(repaints, 4);
@@ -128,7 +129,7 @@ TEST_F(DataHandlingToolTest, EditedByteIsWrittenOnceForADoubleClickAndPermission
     tool->showTab(2);
     tool->setAddressText("41");
     const std::uint8_t before = unit->camcorder().byte(2, 0x41);
-    const QString edited = byteEntry(before ^ 0xFF);
+    const QString edited = util::hexByte(before ^ 0xFF);
     tool->setDataText(edited.left(1));
     tool->setDataText(edited.toLower());
     EXPECT_EQ(cell(2, 0x41), edited);
@@ -155,7 +156,7 @@ TEST_F(DataHandlingToolTest, WriteOfAllPagesReachesThePagesAfterThePermissionPag
     const std::uint8_t before = unit->camcorder().byte(10, 0x11);
     tool->showTab(3);
     tool->setAddressText("11");
-    tool->setDataText(byteEntry(before ^ 0x3C));
+    tool->setDataText(util::hexByte(before ^ 0x3C));
     tool->write();
     EXPECT_THAT(messageTexts(), ::testing::ElementsAre("Write End."));
     EXPECT_EQ(unit->camcorder().byte(10, 0x11), before ^ 0x3C);
@@ -204,7 +205,7 @@ TEST_F(DataHandlingToolTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheR
         for (int a = 0; a < 256; ++a) notRead += cell(t, a) == "xx";
     EXPECT_GT(notRead, 0);
     EXPECT_LT(notRead, 4 * 256);
-    EXPECT_EQ(cell(0, 0), byteEntry(unit->camcorder().byte(0, 0)));
+    EXPECT_EQ(cell(0, 0), util::hexByte(unit->camcorder().byte(0, 0)));
     EXPECT_EQ(cell(3, 0xFF), "xx");
 }
 
@@ -454,7 +455,7 @@ TEST_F(DataHandlingToolTest, SimulatedCamcorderFollowsTheModelBox)
     readAll();
     EXPECT_TRUE(prompter.asked().empty());
     sim::Unit* b20 = simulatedUnit();
-    for (int a = 0; a < 256; ++a) ASSERT_EQ(cell(2, a), byteEntry(b20->camcorder().byte(11, a))) << a;
+    for (int a = 0; a < 256; ++a) ASSERT_EQ(cell(2, a), util::hexByte(b20->camcorder().byte(11, a))) << a;
 
     // Back to VW-A10: its camcorder, which has no page B, is the one read.
     clock.advance(1s);

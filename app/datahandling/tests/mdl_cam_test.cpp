@@ -1,6 +1,7 @@
 // The memory access layer against the simulated camcorder of the demo model (pages 0, 1, 2, A;
 // write permission 1:2A=5C, 1:2B=A3).
 #include <QFile>
+#include "vireow/util/conversions.h"
 
 #include <functional>
 #include <stdexcept>
@@ -71,7 +72,7 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
     ASSERT_EQ(state.tabs.pages, pages);
     for (int t = 0; t < 4; ++t)
         for (int a = 0; a < 256; ++a) {
-            const QString expected = byteEntry(unit->camcorder().byte(pages[size_t(t)], a));
+            const QString expected = util::hexByte(unit->camcorder().byte(pages[size_t(t)], a));
             ASSERT_EQ(state.grids[size_t(t)].cells[size_t(a)], expected) << t << " " << a;
             ASSERT_EQ(state.working[size_t(pages[size_t(t)])][size_t(a)], expected);
             ASSERT_EQ(state.read[size_t(pages[size_t(t)])][size_t(a)], expected);
@@ -92,7 +93,7 @@ TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermissi
     const std::uint8_t before = unit->camcorder().byte(2, 0x41);
     const std::uint8_t edited = static_cast<std::uint8_t>(before ^ 0x5A);
     state.tabs.current = 2;
-    state.grids[2].cells[0x41] = byteEntry(edited);
+    state.grids[2].cells[0x41] = util::hexByte(edited);
     const std::uint8_t untouched = unit->camcorder().byte(0, 0x10);
 
     TransferRequest page{TransferMode::CurrentPage, "2", "41", ""};
@@ -289,7 +290,7 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
             } else {
                 ++read;
                 ASSERT_FALSE(sawXx) << "a byte read after the camcorder fell silent, tab " << t << " " << a;
-                ASSERT_EQ(cell, byteEntry(s->camcorder().byte(pages[t], a)));
+                ASSERT_EQ(cell, util::hexByte(s->camcorder().byte(pages[t], a)));
             }
         }
     EXPECT_GT(read, 0);
@@ -302,7 +303,7 @@ TEST_F(MdlCamTest, ReadByteRetriesSevenTimesOnlyWhenRetryIsOn)
     sim::Unit* unit = home.connect();
     ASSERT_NE(unit, nullptr);
     ASSERT_EQ(readByte("0", "10", false, prompter),
-              byteEntry(unit->camcorder().byte(0, 0x10)).mid(unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
+              util::hexByte(unit->camcorder().byte(0, 0x10)).mid(unit->camcorder().byte(0, 0x10) < 16 ? 1 : 0));
     // From now on no answer arrives: the driver still holds page 0 as confirmed, so the read ends
     // in a link error rather than an unconfirmed page.
     unit->faults().add({sim::FaultKind::ReceiveNak, 0});

@@ -1,4 +1,5 @@
 #include <QDir>
+#include "vireow/util/conversions.h"
 #include <QTemporaryDir>
 
 #include <optional>
@@ -136,7 +137,7 @@ TEST(GridAddressing, CellsHeadersAndAddresses)
     EXPECT_EQ(columnHeader(16), "0F");
     EXPECT_EQ(rowHeader(1), "00");
     EXPECT_EQ(rowHeader(16), "F0");
-    EXPECT_EQ(byteEntry(10), "0A");
+    EXPECT_EQ(vireow::util::hexByte(10), "0A");
     EXPECT_TRUE(isImageEntry("xx"));
     EXPECT_FALSE(isImageEntry("0a"));
     EXPECT_FALSE(isImageEntry("A"));

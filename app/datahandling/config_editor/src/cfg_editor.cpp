@@ -1,4 +1,7 @@
 #include "vireow/config_editor/cfg_editor.h"
+#include "vireow/util/conversions.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +31,7 @@ QString byLanguage(Language language, const char* japanese, const char* english)
 
 bool isHex(const QString& text)
 {
-    for (QChar c : text)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
-            return false;
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return util::isHexDigit(c, hex::Letters::UpperOnly); });
 }
 
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }

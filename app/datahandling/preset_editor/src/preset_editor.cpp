@@ -28,10 +28,8 @@ int pageOfCaption(const QString& caption) { return caption.isEmpty() ? -1 : util
 QChar hexKey(const QString& name)
 {
     if (name.size() != 1) return {};
-    const QChar c = name.at(0);
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return c;
-    if (c >= 'a' && c <= 'f') return c.toUpper();
-    return {};
+    const auto digit = util::hexDigitValue(name.at(0));
+    return digit ? util::hexDigit(*digit) : QChar();
 }
 
 // Where each page with data in the file goes: grid index per page, -1 for pages without data.
@@ -66,9 +64,9 @@ QString presetFileName(const QString& chosen)
     return chosen.endsWith(QStringLiteral("pri")) ? chosen : chosen + QStringLiteral(".pri");
 }
 
-QString editorTabCaption(int tab) { return QStringLiteral("Page ") + hexDigit(tab); }
+QString editorTabCaption(int tab) { return QStringLiteral("Page ") + util::hexDigit(tab); }
 
-QString pageButtonCaption(int page) { return QString(hexDigit(page)); }
+QString pageButtonCaption(int page) { return QString(util::hexDigit(page)); }
 
 PresetEditor::PresetEditor(DataState& state, QString modelFolder, texts::Language language, QObject* parent)
     : QObject(parent), state_(state), modelFolder_(std::move(modelFolder)), language_(language)

@@ -1,4 +1,5 @@
 #include "vireow/datahandling/screens/cyo_frm_main.h"
+#include "vireow/util/conversions.h"
 
 #include <algorithm>
 #include <tuple>
@@ -246,7 +247,7 @@ void Cyo_FrmMain::buildControls()
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         MSFlexGrid1[static_cast<size_t>(t)] = view;
-        TabPage->addTab(view, QStringLiteral("Page:%1").arg(hexDigit(t)));
+        TabPage->addTab(view, QStringLiteral("Page:%1").arg(util::hexDigit(t)));
     }
 
     RichTextBox1 = new QTextBrowser(body);

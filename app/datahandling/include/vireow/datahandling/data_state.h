@@ -73,11 +73,4 @@ struct DataState {
 // True for "", "xx" and two upper-case hexadecimal digits.
 bool isImageEntry(const QString& entry);
 
-// The upper-case hex digit of 0-15 (of the low four bits).
-QChar hexDigit(int value);
-
-// The entry text of a byte value 0-255: two upper-case hex digits ("0A"). Every two-digit hex text
-// of data handling (bytes, addresses, headers) is made here.
-QString byteEntry(int value);
-
 }  // namespace vireow::datahandling

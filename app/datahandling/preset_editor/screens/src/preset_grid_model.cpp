@@ -1,4 +1,5 @@
 #include "vireow/datahandling/preset_grid_model.h"
+#include "vireow/util/conversions.h"
 
 #include <QBrush>
 #include <QColor>
@@ -38,7 +39,8 @@ QVariant PresetGridModel::data(const QModelIndex& index, int role) const
 QVariant PresetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section < 0 || section >= kSide) return {};
-    if (role == Qt::DisplayRole) return orientation == Qt::Horizontal ? byteEntry(section) : byteEntry(section * 16);
+    if (role == Qt::DisplayRole)
+        return orientation == Qt::Horizontal ? util::hexByte(section) : util::hexByte(section * 16);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }

@@ -1,4 +1,5 @@
 #include "vireow/testing/demo_dirs.h"
+#include "vireow/util/conversions.h"
 #include "vireow/datahandling/ecyo_frm_dchk_start.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_F(PresetEditorScreen, EveryByteFitsItsCellAndTheWholePageShows)
     QTemporaryDir dir;
     formats::AdjustmentImage image;
     image.name = "ALL";
-    for (int a = 0; a < kPageSize; ++a) image.entries[0][static_cast<size_t>(a)] = byteEntry(a).toStdString();
+    for (int a = 0; a < kPageSize; ++a) image.entries[0][static_cast<size_t>(a)] = util::hexByte(a).toStdString();
     const QString file = dir.filePath("all.pri");
     ASSERT_TRUE(formats::writeAdjustmentData(file.toStdString(), image));
     prompter.script(std::optional<QString>(file));
