@@ -1,4 +1,5 @@
 #include "vireow/restorepoints/image_comparison.h"
+#include "vireow/util/conversions.h"
 
 #include <QDir>
 
@@ -42,7 +43,7 @@ void ImageComparison::clear()
 QString ImageComparison::tabText(int page) const
 {
     return QStringLiteral("Page %1 (%2)")
-        .arg(QChar("0123456789ABCDEF"[page & 15]))
+        .arg(util::hexDigit(page))
         .arg(comparison_.perPage[static_cast<std::size_t>(page & 15)]);
 }
 

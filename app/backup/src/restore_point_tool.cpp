@@ -1,4 +1,5 @@
 #include "vireow/restorepoints/restore_point_tool.h"
+#include "vireow/util/conversions.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ QString shownTime(const std::string& iso)
 QString pagesText(const std::vector<int>& pages)
 {
     QString out;
-    for (int p : pages) out += (out.isEmpty() ? "" : " ") + QString(QChar("0123456789ABCDEF"[p & 15]));
+    for (int p : pages) out += (out.isEmpty() ? "" : " ") + QString(util::hexDigit(p));
     return out;
 }
 

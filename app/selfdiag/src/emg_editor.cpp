@@ -1,4 +1,5 @@
 #include "vireow/selfdiag/emg_editor.h"
+#include "vireow/util/conversions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 namespace vireow::selfdiag {
 
 namespace {
-
-bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
 bool japanese(texts::Language language) { return language == texts::Language::Japanese; }
 
@@ -49,7 +48,7 @@ KeyOutcome typedKey(FieldKind kind, QChar key, const QString& text)
     if (kind == FieldKind::Count) {
         out.accepted = backspace || key == u'-' || (key >= u'0' && key <= u'9');
     } else {
-        out.accepted = backspace || key == u'-' || isHexDigit(key);
+        out.accepted = backspace || key == u'-' || util::isHexDigit(key);
         out.beep = !out.accepted;
     }
     if (!out.accepted) return out;

@@ -12,13 +12,6 @@ namespace vireow::selfdiag {
 
 namespace {
 
-// Exactly `digits` hexadecimal digits; blanks, signs and other characters are no number.
-std::optional<int> hexField(const QString& text, int digits)
-{
-    const auto value = util::ReadHexDigits(text, digits);
-    return value ? std::optional<int>(int(*value)) : std::nullopt;
-}
-
 QStringList itemsOf(const QString& line)
 {
     QStringList items = line.split(u',');
@@ -58,10 +51,10 @@ bool readBlock(const QStringList& lines, const QString& marker, std::array<ItemL
 
 std::optional<Location> ItemLine::location() const
 {
-    const auto p = hexField(page, 1);
-    const auto a = hexField(address, 2);
+    const auto p = util::ReadHexDigits(page, 1);
+    const auto a = util::ReadHexDigits(address, 2);
     const bool minus = count.startsWith(u'-');
-    const auto c = hexField(minus ? count.mid(1) : count, 1);
+    const auto c = util::ReadHexDigits(minus ? count.mid(1) : count, 1);
     if (!p || !a || !c || *c == 0 || *a + *c - 1 > 0xFF) return std::nullopt;
     return Location{*p, *a, *c, minus};
 }

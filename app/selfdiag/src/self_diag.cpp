@@ -1,4 +1,5 @@
 #include "vireow/selfdiag/self_diag.h"
+#include "vireow/util/conversions.h"
 
 #include <cstdint>
 
@@ -49,7 +50,7 @@ QString ReadItem(int page, int address, int count, prompt::Prompter& prompter, t
         case Outcome::AddressNotConfirmed: prompter.show(warning(QStringLiteral("An address is wrong."))); return {};
         case Outcome::Read: break;
         }
-        value += QStringLiteral("%1").arg(read.byte, 2, 16, QChar(u'0')).toUpper();
+        value += util::hexByte(read.byte);
     }
     return value;
 }

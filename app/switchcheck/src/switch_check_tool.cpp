@@ -1,4 +1,5 @@
 #include "vireow/switchcheck/switch_check_tool.h"
+#include "vireow/util/conversions.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ QString quoted(const QString& text)
     QString out;
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("<%1>").arg(int(c.unicode()), 2, 16, QChar(u'0')).toUpper();
+            out += u'<' + util::hexByte(c.unicode()) + u'>';
         else
             out += c;
     }

@@ -8,13 +8,6 @@ namespace vireow::switchcheck {
 
 namespace {
 
-// Exactly `digits` hexadecimal digits; blanks, signs and other characters are no number.
-std::optional<int> hexField(const QString& text, int digits)
-{
-    const auto value = util::ReadHexDigits(text, digits);
-    return value ? std::optional<int>(int(*value)) : std::nullopt;
-}
-
 QString trimmedRight(const QString& text)
 {
     qsizetype end = text.size();
@@ -39,8 +32,8 @@ int SwitchTable::keyAt(int screen, int box) const
 std::optional<std::pair<int, int>> parseRange(const QString& data)
 {
     if (data.size() != 5 || data.at(2) != '-') return std::nullopt;
-    const auto low = hexField(data.left(2), 2);
-    const auto high = hexField(data.mid(3, 2), 2);
+    const auto low = util::ReadHexDigits(data.left(2), 2);
+    const auto high = util::ReadHexDigits(data.mid(3, 2), 2);
     if (!low || !high) return std::nullopt;
     return std::pair{*low, *high};
 }
@@ -58,8 +51,8 @@ ParsedTable parseSwitchTable(const std::vector<SwitchRow>& rows)
     int onAddress = 0;  // keys on the current address
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const SwitchRow& row = rows[size_t(i)];
-        const auto page = hexField(row.page, 1);
-        const auto address = hexField(row.address, 2);
+        const auto page = util::ReadHexDigits(row.page, 1);
+        const auto address = util::ReadHexDigits(row.address, 2);
         if (!page) return refuse(3300, i, Reason::PageNotHex);
         if (i > 0 && *page != table.page) return refuse(3300, i, Reason::OtherPage);
         if (!address) return refuse(3301, i, Reason::AddressNotHex);

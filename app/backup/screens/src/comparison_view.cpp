@@ -1,4 +1,5 @@
 #include "vireow/restorepoints/screens/comparison_view.h"
+#include "vireow/hex.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -15,7 +16,6 @@
 namespace vireow::restorepoints {
 
 namespace {
-constexpr char kHex[] = "0123456789ABCDEF";
 }
 
 ComparisonGridModel::ComparisonGridModel(const ImageComparison& comparison, int page, QObject* parent)
@@ -34,10 +34,9 @@ QVariant ComparisonGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return comparison_.cellText(page_, address);
     case Qt::BackgroundRole: return comparison_.differs(page_, address) ? QVariant(kDifferingCellColour) : QVariant();
     case Qt::ToolTipRole:
-        return QStringLiteral("%1:%2%3  %4 / %5")
-            .arg(QChar(kHex[page_ & 15]))
-            .arg(QChar(kHex[address >> 4]))
-            .arg(QChar(kHex[address & 15]))
+        return QStringLiteral("%1:%2  %3 / %4")
+            .arg(QChar(QLatin1Char(hex::digitChar(unsigned(page_)))))
+            .arg(QString::fromStdString(hex::hexByte(unsigned(address))))
             .arg(comparison_.labelA(), comparison_.labelB());
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     default: return {};
@@ -47,8 +46,8 @@ QVariant ComparisonGridModel::data(const QModelIndex& index, int role) const
 QVariant ComparisonGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return QString(QChar(kHex[section & 15]));
-    return QString(QChar(kHex[section & 15])) + u'0';
+    const QString digit = QString::fromStdString(hex::hexDigit(unsigned(section)));
+    return orientation == Qt::Horizontal ? digit : digit + u'0';
 }
 
 ComparisonView::ComparisonView(ImageComparison& comparison, prompt::Prompter& prompter, QString exportFolder,

@@ -1,4 +1,5 @@
 #include "vireow/switchcheck/screens/kce_screens.h"
+#include "vireow/util/conversions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ public:
     {
         input = input.toUpper();
         for (const QChar c : input) {
-            const bool digit = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+            const bool digit = util::isHexDigit(c, hex::Letters::UpperOnly);
             if (!digit && !(hyphen_ && c == u'-')) return Invalid;
         }
         return Acceptable;
