@@ -29,11 +29,6 @@ QString unknownCharacterText()
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isHexDigit(QChar c)
-{
-    const QChar u = c.toUpper();
-    return isDigit(c) || (u >= u'A' && u <= u'F');
-}
 bool isOperator(QChar c)
 {
     return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'^' || c == u'(' || c == u')';
@@ -114,7 +109,7 @@ QString HexSubst(const QString& text, prompt::Prompter& prompter)
         if (e[i] != u'&') continue;
         if (i + 1 < e.size() && e[i + 1].toUpper() == u'H') {
             qsizetype end = i + 2;
-            while (end < e.size() && isHexDigit(e[end])) ++end;
+            while (end < e.size() && util::isHexDigit(e[end])) ++end;
             const QString digits = e.mid(i + 2, end - i - 2);
             const QString value = digits.isEmpty() ? QString() : QString::number(util::HexToDec(digits));
             e.replace(i, end - i, value);

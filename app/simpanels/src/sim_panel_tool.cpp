@@ -1,4 +1,5 @@
 #include "vireow/simpanels/sim_panel_tool.h"
+#include "vireow/util/conversions.h"
 
 #include <QDateTime>
 
@@ -16,8 +17,6 @@ namespace vireow::simpanels {
 
 namespace {
 
-QString hex2(int v) { return QString("%1").arg(v & 0xFF, 2, 16, QChar('0')).toUpper(); }
-
 QString commandText(const sim::Command& c)
 {
     const auto age = std::chrono::steady_clock::now() - c.at;
@@ -25,8 +24,8 @@ QString commandText(const sim::Command& c)
         QDateTime::currentDateTime().addMSecs(-std::chrono::duration_cast<std::chrono::milliseconds>(age).count());
     const char* kind = c.linkCode == 6 ? "start" : c.linkCode == 7 ? "stop" : "command";
     return QString("%1  %2  %3 %4 %5 %6")
-        .arg(when.toString("HH:mm:ss.zzz"), kind, hex2(c.bytes[0]), hex2(c.bytes[1]), hex2(c.bytes[2]),
-             hex2(c.bytes[3]));
+        .arg(when.toString("HH:mm:ss.zzz"), kind, util::hexByte(c.bytes[0]), util::hexByte(c.bytes[1]),
+             util::hexByte(c.bytes[2]), util::hexByte(c.bytes[3]));
 }
 
 }  // namespace
@@ -97,7 +96,8 @@ QString SimPanelTool::keyCaption(int index) const
 {
     const PanelKey& k = keys_.at(std::size_t(index));
     return QString("%1   %2:%3  %4-%5")
-        .arg(k.name, QString::number(k.page, 16).toUpper(), hex2(k.address), hex2(k.low), hex2(k.high));
+        .arg(k.name, QString::number(k.page, 16).toUpper(), util::hexByte(k.address), util::hexByte(k.low),
+             util::hexByte(k.high));
 }
 
 bool SimPanelTool::held(int index) const { return presser_.held(keys_.at(std::size_t(index))); }
@@ -132,8 +132,8 @@ QString SimPanelTool::position() const
     if (!u) return {};
     const sim::Camcorder& cam = u->camcorder();
     return QString("Page %1   Address %2   Data %3")
-        .arg(QString::number(cam.currentPage(), 16).toUpper(), hex2(cam.currentAddress()),
-             hex2(cam.byte(cam.currentPage(), cam.currentAddress())));
+        .arg(QString::number(cam.currentPage(), 16).toUpper(), util::hexByte(cam.currentAddress()),
+             util::hexByte(cam.byte(cam.currentPage(), cam.currentAddress())));
 }
 
 QStringList SimPanelTool::lastCommands(std::size_t count) const
@@ -164,7 +164,7 @@ QString SimPanelTool::recordFault(const QString& text)
     if (!file) return "No description file for " + app_.selection.model;
     const Status recorded = recordFaultCode(*file, unit->camcorder(), static_cast<std::uint8_t>(code));
     emit changed();
-    return recorded.ok() ? "Recorded " + hex2(code) : QString::fromStdString(recorded.error().text);
+    return recorded.ok() ? "Recorded " + util::hexByte(code) : QString::fromStdString(recorded.error().text);
 }
 
 }  // namespace vireow::simpanels

@@ -1,4 +1,5 @@
 #include "vireow/autoadjust/editor/edit_rules.h"
+#include "vireow/util/conversions.h"
 
 #include <algorithm>
 
@@ -41,8 +42,7 @@ std::optional<QChar> filterKey(Field field, QChar typed)
         if (typed >= u'0' && typed <= u'9') return typed;
         return std::nullopt;
     case FieldKind::Hex:
-        if ((typed >= u'0' && typed <= u'9') || (typed >= u'A' && typed <= u'F')) return typed;
-        if (typed >= u'a' && typed <= u'f') return typed.toUpper();
+        if (const auto digit = util::hexDigitValue(typed)) return util::hexDigit(*digit);
         return std::nullopt;
     }
     return std::nullopt;
