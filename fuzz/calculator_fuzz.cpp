@@ -19,6 +19,7 @@ bool allWarnings(const prompt::ScriptedPrompter& prompter)
     return true;
 }
 
+// Written out here rather than taken from the hex header, which the calculator under test uses.
 bool isHexDigit(QChar c)
 {
     const char16_t u = c.toUpper().unicode();

@@ -34,6 +34,7 @@ QByteArray japaneseDocument(const QByteArray& text, bool byFont)
 {
     QByteArray rtf = byFont ? "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Gothic;}}\\f1 "
                             : "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0 MS Mincho;}}";
+    // Lower case on purpose: the hex header writes upper case, and the reader must take both.
     static const char hex[] = "0123456789abcdef";
     for (const char ch : text) {
         const auto b = static_cast<unsigned char>(ch);

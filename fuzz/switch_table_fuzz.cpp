@@ -12,7 +12,8 @@ using namespace vireow::switchcheck;
 
 namespace {
 
-// The value of exactly `digits` hexadecimal digits, nothing else.
+// The value of exactly `digits` hexadecimal digits, nothing else. Written out here rather than taken
+// from the hex header: the reader under test uses that header, and an oracle must not share its code.
 std::optional<int> strictHex(const QString& text, int digits)
 {
     if (text.size() != digits) return std::nullopt;

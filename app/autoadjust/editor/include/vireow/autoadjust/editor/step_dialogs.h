@@ -19,7 +19,8 @@ struct DialogFields {
     bool operator==(const DialogFields&) const = default;
 };
 
-// x rounded to the nearest integer, halves to the even one, as upper-case hexadecimal.
+// x rounded to the nearest integer, halves to the even one, as upper-case hexadecimal of any width and
+// with a sign: a step's computed value, not a byte, so not the hex header's fixed-width hexByte.
 QString Hex(double x);
 // "0"s put in front up to k characters.
 QString padded(const QString& text, int k);
