@@ -81,11 +81,6 @@ std::vector<db::FieldDef> buttonFields()
         {"Data", FieldType::Text, 2},         {"NextStep", FieldType::Integer, 0}, {"Run", FieldType::Text, 3}};
 }
 
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
 QString currentMode(const QString& mode) { return mode == "VTR" ? QStringLiteral("VCR") : mode; }
 
 db::Result<db::Database> openProcessFile(state::AppState& app, bool exclusive)

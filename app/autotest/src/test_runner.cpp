@@ -8,6 +8,7 @@
 #include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/texts/string_table.h"
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
 #include "vireow/vireow.h"

@@ -26,11 +26,6 @@ std::filesystem::path fsPath(const QString& path) { return std::filesystem::path
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 std::string str(const QString& s) { return s.toStdString(); }
 
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
 texts::Message warning(const QString& text, const QString& title = {})
 {
     return {text, title, texts::MessageIcon::Exclamation, texts::MessageButtons::Ok};

@@ -8,15 +8,6 @@
 
 namespace vireow::autoadjust::menu {
 
-namespace {
-
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
-}  // namespace
-
 ButtonMenu::ButtonMenu(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
                        QObject* parent)
     : QObject(parent), app_(app), prompter_(prompter), unit_(unit), clock_(clock)

@@ -8,11 +8,6 @@ namespace vireow::ops {
 
 namespace {
 
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
 texts::Message fileExistsWarning(texts::Language language)
 {
     return {localized(3107, language), localized(3108, language), texts::MessageIcon::Exclamation,
