@@ -8,6 +8,7 @@
 #include "vireow/ops/make_table.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::autotest {
 
@@ -16,7 +17,6 @@ namespace {
 using db::FieldDef;
 using db::FieldType;
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 
 QString text(const db::Recordset& rows, const char* field)
@@ -87,7 +87,7 @@ db::Result<db::Database> openProcessFile(state::AppState& app, bool exclusive)
 {
     db::OpenOptions options;
     options.exclusive = exclusive;
-    return app.databases.open(fsPath(app.autoTest.file), password(app), options);
+    return app.databases.open(util::fsPath(app.autoTest.file), password(app), options);
 }
 
 db::Result<db::Recordset> openProcessTable(db::Database& database, const QString& title, const char* table,
@@ -124,7 +124,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
     ops::MakeTableRequest buttons{actions.file, kButtonTable, buttonFields(), false, app.program.databasePassword};
     if (ops::MakeTable(app.databases, buttons, prompter, language) == 0) return false;
     {
-        auto database = app.databases.open(fsPath(actions.file), password(app));
+        auto database = app.databases.open(util::fsPath(actions.file), password(app));
         if (!database) return false;
         (void)database->createIndex(kActionTable, kNoIndex, "No");
         (void)database->createIndex(kButtonTable, kNoIndex, "No");
@@ -135,7 +135,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
     app.autoTest.buttonTable = kButtonTable;
     app.autoTest.title = *name;
     prompter.show({localized(4015, language), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
-    if (auto database = app.databases.open(fsPath(actions.file), password(app)))
+    if (auto database = app.databases.open(util::fsPath(actions.file), password(app)))
         (void)database->setPassword("", password(app));
     return true;
 }
@@ -168,7 +168,7 @@ bool OpenFile(state::AppState& app, prompt::Prompter& prompter)
 
     db::OpenOptions exclusive;
     exclusive.exclusive = true;
-    auto database = app.databases.open(fsPath(path), password(app), exclusive);
+    auto database = app.databases.open(util::fsPath(path), password(app), exclusive);
     if (!database) {
         prompter.show({QString::fromStdString(database.error().text), QStringLiteral("VireoW"),
                        texts::MessageIcon::Critical, texts::MessageButtons::Ok});

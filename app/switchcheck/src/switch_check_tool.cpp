@@ -11,6 +11,7 @@
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::switchcheck {
 
@@ -45,7 +46,7 @@ Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QS
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
         (void)ops::CompactDB(workspace, path, {});
     }
-    auto opened = workspace.open(path.toStdString());
+    auto opened = workspace.open(util::fsPath(path));
     if (!opened) return opened.error();
     auto rs = opened->openTable(table.toStdString());
     if (!rs) return rs.error();

@@ -10,6 +10,7 @@
 #include "vireow/switchcheck/switch_table.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/text_ops.h"
 
 namespace vireow::switchcheck {
@@ -100,7 +101,7 @@ QString SwitchDataMaker::makeNew()
                             MessageIcon::Exclamation, MessageButtons::Ok});
             continue;
         }
-        auto made = app_.databases.create((folder + "/" + *name).toStdString());
+        auto made = app_.databases.create(util::fsPath(folder + "/" + *name));
         if (!made) {
             prompter_.show({QString::fromStdString(made.error().text), {}, MessageIcon::Critical, MessageButtons::Ok});
             return {};
@@ -113,7 +114,7 @@ QString SwitchDataMaker::makeNew()
             return {};
         }
         {
-            auto database = app_.databases.open(path.toStdString());
+            auto database = app_.databases.open(util::fsPath(path));
             db::Status s = database ? database->createTable({("tbl-" + *name).toStdString(), switchFields(false)})
                                     : db::Status(database.error());
             if (!s) {
@@ -148,7 +149,7 @@ bool SwitchDataMaker::load(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile()) return false;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    auto opened = app_.databases.open(path.toStdString());
+    auto opened = app_.databases.open(util::fsPath(path));
     if (!opened) {
         prompter_.show({QString::fromStdString(opened.error().text), {}, MessageIcon::Exclamation, MessageButtons::Ok});
         return false;

@@ -11,6 +11,7 @@
 #include "vireow/ops/compact_db.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::autoadjust {
 
@@ -22,7 +23,6 @@ using db::FieldType;
 constexpr const char* kMainTable = "Main";
 constexpr const char* kNoSortIndex = "NoSort";
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 std::string str(const QString& s) { return s.toStdString(); }
 
@@ -284,7 +284,7 @@ db::Result<db::Database> OpenAdjDb(state::AppState& app, const QString& path)
 {
     db::OpenOptions exclusive;
     exclusive.exclusive = true;
-    return app.databases.open(fsPath(path), password(app), exclusive);
+    return app.databases.open(util::fsPath(path), password(app), exclusive);
 }
 
 void DropTable(db::Database& database, const QString& name, prompt::Prompter* prompter)
@@ -527,7 +527,7 @@ bool CreateAdjDb(state::AppState& app, const QString& name, prompt::Prompter& pr
     // Made under a name of its own and renamed into place once whole, so that a failure leaves
     // nothing behind and no other file is ever replaced.
     const QString scratch = folder + "/.new-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    auto made = app.databases.create(fsPath(scratch), password(app));
+    auto made = app.databases.create(util::fsPath(scratch), password(app));
     if (!made) return tell(3107, 3108);
     const QString scratchFile = QString::fromStdString(made->string());
     bool whole = false;

@@ -1,12 +1,12 @@
 #include "vireow/config_editor/cfg_editor.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "vireow/config_editor/folder_names.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::config_editor {
 namespace {
@@ -35,7 +35,6 @@ bool isHex(const QString& text)
 }
 
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A list item "P:AA:DD": the page before the first ":", the address the two characters after it and
@@ -106,7 +105,8 @@ formats::ModelConfig CfgEditor::toConfig(int n) const
 
 QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const QString& destination, int n) const
 {
-    const Status written = formats::writeModelConfig(fsPath(cfgFilePath(folder, model, destination)), toConfig(n));
+    const Status written =
+        formats::writeModelConfig(util::fsPath(cfgFilePath(folder, model, destination)), toConfig(n));
     return written ? QString() : fromUtf8(written.error().text);
 }
 
@@ -121,7 +121,7 @@ std::optional<texts::Message> problemsMessage(const ReadOutcome& read)
 ReadOutcome CfgEditor::ReadCfg(const QString& path)
 {
     ReadOutcome out;
-    const Result<formats::ConfigParseResult> read = formats::readModelConfig(fsPath(path));
+    const Result<formats::ConfigParseResult> read = formats::readModelConfig(util::fsPath(path));
     if (!read) {
         out.error = fromUtf8(read.error().text);
         return out;
