@@ -7,6 +7,7 @@
 #include "vireow/ops/compact_db.h"
 #include "vireow/ops/make_table.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/fs_path.h"
 
@@ -57,12 +58,6 @@ StepRow readStep(const db::Recordset& rows)
 db::Value textValue(const QString& s) { return db::Value(s.toStdString()); }
 db::Value intValue(int i) { return db::Value(std::int16_t(i)); }
 
-bool usableName(const QString& name)
-{
-    // A name is one file in the Process folder: no path, no way out of it.
-    return !name.contains('/') && !name.contains('\\') && !name.contains("..");
-}
-
 }  // namespace
 
 std::vector<db::FieldDef> actionFields()
@@ -109,7 +104,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
         prompter.show(warning(4011, 4012, language));
         return false;
     }
-    if (!usableName(*name)) {
+    if (!util::isUsableFileName(*name)) {
         prompter.show(warning(4011, 4012, language));
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 
 namespace vireow::selfdiag {
@@ -108,7 +109,7 @@ bool EmgEditor::save(const EditorContent& content)
         return false;
     }
     // The name becomes a file name in SelfTest and nowhere else.
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u"..")) {
+    if (!util::isUsableFileName(name)) {
         prompter_.show(message(texts::MsgGeneral(15, language), texts::MessageIcon::Exclamation));
         return false;
     }

@@ -9,6 +9,7 @@
 #include "vireow/ops/make_table.h"
 #include "vireow/switchcheck/switch_table.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/fs_path.h"
 #include "vireow/util/text_ops.h"
@@ -51,10 +52,11 @@ bool nameTooWide(const QString& text) { return util::MojiWidth(text) > 30; }
 
 bool usableSwitchName(const QString& name)
 {
-    if (name.trimmed().isEmpty()) return false;
+    // Stricter than a plain file name: NEW's refusal names the quotes too.
+    if (name.trimmed().isEmpty() || !util::isUsableFileName(name)) return false;
     for (const QChar c : name)
-        if (c == '/' || c == '\\' || c == '"' || c == '\'' || c.unicode() < 0x20) return false;
-    return !name.contains("..");
+        if (c == '"' || c == '\'' || c.unicode() < 0x20) return false;
+    return true;
 }
 
 SwitchDataMaker::SwitchDataMaker(state::AppState& app, prompt::Prompter& prompter, QObject* parent)

@@ -10,6 +10,7 @@
 
 #include "vireow/ops/compact_db.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/fs_path.h"
 
@@ -232,12 +233,6 @@ void makeCurrent(state::AppState& app, const QString& path, const QString& table
     app.autoAdjust.table = table;
     app.autoAdjust.title = title;
     app.autoAdjust.page = 1;
-}
-
-bool usableName(const QString& name)
-{
-    // A name is one file in the AutoAdj folder: no path, no way out of it.
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
 }
 
 // The file in folder whose name is fileName ignoring case, or an empty string.
@@ -515,7 +510,7 @@ bool CreateAdjDb(state::AppState& app, const QString& name, prompt::Prompter& pr
         return false;
     };
     if (name.isEmpty()) return tell(4011, 4012);
-    if (!usableName(name)) {
+    if (!util::isUsableFileName(name)) {
         prompter.show(
             warning(QStringLiteral("A file name cannot contain \"/\", \"\\\" or \"..\"."), localized(4014, language)));
         return false;
