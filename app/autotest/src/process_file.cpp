@@ -6,6 +6,7 @@
 
 #include "vireow/ops/compact_db.h"
 #include "vireow/ops/make_table.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
@@ -110,7 +111,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
     }
     const QString base = app.layout.processFolder() + "/" + *name;
     // Model files are opened ignoring case, so "vw-a10" is the file "VW-A10.prs" already there.
-    if (QFileInfo::exists(util::resolveCaseInsensitive(base + ".prs"))) {
+    if (QFileInfo::exists(util::resolveCaseInsensitive(app.layout.processFile(*name)))) {
         prompter.show(warning(4013, 4014, language));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "vireow/formats/model_config.h"
 #include "vireow/memory/write.h"
 #include "vireow/selfdiag/self_diag.h"
+#include "vireow/settings/layout.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/fs_path.h"
 
@@ -49,10 +50,7 @@ StartCaptions startCaptions(texts::Language language)
             QStringLiteral("No. of Ejects (Times)")};
 }
 
-QString descriptionPath(const settings::Layout& layout, const QString& model)
-{
-    return layout.selfTestFolder() + "/" + model + ".emg";
-}
+QString descriptionPath(const settings::Layout& layout, const QString& model) { return layout.emgFile(model); }
 
 SelfDiagTool::SelfDiagTool(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QObject* parent)
     : QObject(parent), app_(app), unit_(unit), prompter_(prompter)

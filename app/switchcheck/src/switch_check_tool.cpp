@@ -8,6 +8,7 @@
 #include "vireow/memory/write.h"
 #include "vireow/ops/check_connect.h"
 #include "vireow/ops/compact_db.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
@@ -34,7 +35,7 @@ QString field(const db::Recordset& rs, const char* name)
 
 QString switchDataFile(const settings::Layout& layout, const QString& model)
 {
-    return util::resolveCaseInsensitive(layout.keychkFolder() + "/" + model + ".kch");
+    return util::resolveCaseInsensitive(layout.switchDataFile(model));
 }
 
 Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,

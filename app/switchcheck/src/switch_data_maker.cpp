@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "vireow/ops/make_table.h"
+#include "vireow/settings/layout.h"
 #include "vireow/switchcheck/switch_table.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folder_names.h"
@@ -97,7 +98,7 @@ QString SwitchDataMaker::makeNew()
             continue;
         }
         const QString folder = util::resolveCaseInsensitive(app_.layout.keychkFolder());
-        const QString path = folder + "/" + *name + ".kch";
+        const QString path = folder + "/" + settings::Layout::switchDataFileName(*name);
         if (QFileInfo::exists(util::resolveCaseInsensitive(path))) {
             prompter_.show({texts::text(3107, 0, language()), texts::text(3108, 0, language()),
                             MessageIcon::Exclamation, MessageButtons::Ok});

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vireow/ops/compact_db.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
@@ -450,7 +451,8 @@ ButtonPage ShowButtonPage(state::AppState& app, int page)
 bool openModelFile(state::AppState& app)
 {
     const QString model = app.selection.model;
-    const QString path = model.isEmpty() ? QString() : findIgnoringCase(adjFolder(app), model + ".adb");
+    const QString path =
+        model.isEmpty() ? QString() : findIgnoringCase(adjFolder(app), settings::Layout::adjustmentFileName(model));
     if (path.isEmpty()) {
         noCurrentFile(app);
         return false;
@@ -516,8 +518,9 @@ bool CreateAdjDb(state::AppState& app, const QString& name, prompt::Prompter& pr
         return false;
     }
     const QString folder = adjFolder(app);
-    const QString path = folder + u'/' + name + ".adb";
-    if (!findIgnoringCase(folder, name + ".adb").isEmpty() || QFileInfo(path).isSymLink()) return tell(4013, 4014);
+    const QString fileName = settings::Layout::adjustmentFileName(name);
+    const QString path = folder + u'/' + fileName;
+    if (!findIgnoringCase(folder, fileName).isEmpty() || QFileInfo(path).isSymLink()) return tell(4013, 4014);
 
     // Made under a name of its own and renamed into place once whole, so that a failure leaves
     // nothing behind and no other file is ever replaced.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "vireow/config_editor/folder_names.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/folders.h"
 #include "vireow/util/fs_path.h"
@@ -74,8 +75,8 @@ QString openedFileLabel(const QString& system, const QString& destination, Langu
 QString cfgFilePath(const QString& folder, const QString& model, const QString& destination)
 {
     // The file of another case already there is the one saved over, never joined by a second.
-    return util::resolveCaseInsensitive(folder + QLatin1Char('/') + model + QLatin1Char('-') + destination +
-                                        QStringLiteral(".cfg"));
+    return util::resolveCaseInsensitive(folder + QLatin1Char('/') +
+                                        settings::Layout::configFileName(model, destination));
 }
 
 bool CfgEditor::anyPageChecked() const
