@@ -40,10 +40,7 @@ texts::Message executionEndMessage(const QString& buttonTitle)
     return okBox(QStringLiteral("     Execution End"), buttonTitle);
 }
 
-texts::Message noDataMessage(texts::Language language)
-{
-    return okBox(texts::text(language == texts::Language::English ? 4000 + texts::kEnglishOffset : 4000));
-}
+texts::Message noDataMessage(texts::Language language) { return okBox(texts::localized(4000, language)); }
 
 AdjustRunner::AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language,
                            prompt::Prompter& prompter, util::Clock& clock, QObject* parent)

@@ -1,6 +1,7 @@
 #include "vireow/autotest/auto_test_menu.h"
 
 #include "vireow/ops/check_connect.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autotest {
 

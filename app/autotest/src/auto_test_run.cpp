@@ -1,6 +1,7 @@
 #include "vireow/autotest/auto_test_run.h"
 
 #include "vireow/autotest/messages.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autotest {
 

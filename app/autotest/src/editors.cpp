@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "vireow/autotest/messages.h"
+#include "vireow/texts/string_table.h"
 #include "vireow/util/text_ops.h"
 
 namespace vireow::autotest {

@@ -6,8 +6,11 @@
 
 #include "vireow/ops/compact_db.h"
 #include "vireow/ops/make_table.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::autotest {
 
@@ -16,7 +19,6 @@ namespace {
 using db::FieldDef;
 using db::FieldType;
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 
 QString text(const db::Recordset& rows, const char* field)
@@ -57,12 +59,6 @@ StepRow readStep(const db::Recordset& rows)
 db::Value textValue(const QString& s) { return db::Value(s.toStdString()); }
 db::Value intValue(int i) { return db::Value(std::int16_t(i)); }
 
-bool usableName(const QString& name)
-{
-    // A name is one file in the Process folder: no path, no way out of it.
-    return !name.contains('/') && !name.contains('\\') && !name.contains("..");
-}
-
 }  // namespace
 
 std::vector<db::FieldDef> actionFields()
@@ -81,18 +77,13 @@ std::vector<db::FieldDef> buttonFields()
         {"Data", FieldType::Text, 2},         {"NextStep", FieldType::Integer, 0}, {"Run", FieldType::Text, 3}};
 }
 
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
 QString currentMode(const QString& mode) { return mode == "VTR" ? QStringLiteral("VCR") : mode; }
 
 db::Result<db::Database> openProcessFile(state::AppState& app, bool exclusive)
 {
     db::OpenOptions options;
     options.exclusive = exclusive;
-    return app.databases.open(fsPath(app.autoTest.file), password(app), options);
+    return app.databases.open(util::fsPath(app.autoTest.file), password(app), options);
 }
 
 db::Result<db::Recordset> openProcessTable(db::Database& database, const QString& title, const char* table,
@@ -114,13 +105,13 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
         prompter.show(warning(4011, 4012, language));
         return false;
     }
-    if (!usableName(*name)) {
+    if (!util::isUsableFileName(*name)) {
         prompter.show(warning(4011, 4012, language));
         return false;
     }
     const QString base = app.layout.processFolder() + "/" + *name;
     // Model files are opened ignoring case, so "vw-a10" is the file "VW-A10.prs" already there.
-    if (QFileInfo::exists(util::resolveCaseInsensitive(base + ".prs"))) {
+    if (QFileInfo::exists(util::resolveCaseInsensitive(app.layout.processFile(*name)))) {
         prompter.show(warning(4013, 4014, language));
         return false;
     }
@@ -129,7 +120,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
     ops::MakeTableRequest buttons{actions.file, kButtonTable, buttonFields(), false, app.program.databasePassword};
     if (ops::MakeTable(app.databases, buttons, prompter, language) == 0) return false;
     {
-        auto database = app.databases.open(fsPath(actions.file), password(app));
+        auto database = app.databases.open(util::fsPath(actions.file), password(app));
         if (!database) return false;
         (void)database->createIndex(kActionTable, kNoIndex, "No");
         (void)database->createIndex(kButtonTable, kNoIndex, "No");
@@ -140,7 +131,7 @@ bool MakeNewFile(state::AppState& app, prompt::Prompter& prompter)
     app.autoTest.buttonTable = kButtonTable;
     app.autoTest.title = *name;
     prompter.show({localized(4015, language), {}, texts::MessageIcon::None, texts::MessageButtons::Ok});
-    if (auto database = app.databases.open(fsPath(actions.file), password(app)))
+    if (auto database = app.databases.open(util::fsPath(actions.file), password(app)))
         (void)database->setPassword("", password(app));
     return true;
 }
@@ -173,7 +164,7 @@ bool OpenFile(state::AppState& app, prompt::Prompter& prompter)
 
     db::OpenOptions exclusive;
     exclusive.exclusive = true;
-    auto database = app.databases.open(fsPath(path), password(app), exclusive);
+    auto database = app.databases.open(util::fsPath(path), password(app), exclusive);
     if (!database) {
         prompter.show({QString::fromStdString(database.error().text), QStringLiteral("VireoW"),
                        texts::MessageIcon::Critical, texts::MessageButtons::Ok});

@@ -2,14 +2,14 @@
 
 #include <chrono>
 
-#include <QFile>
-
 #include "vireow/formats/model_config.h"
 #include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/texts/string_table.h"
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autotest {
@@ -219,7 +219,7 @@ void TestRunner::withdrawPermission()
     wrote_ = false;
     // A damaged configuration withdraws nothing rather than what could be made of it.
     const QString path = util::resolveCaseInsensitive(app_.selection.configFile);
-    const auto read = formats::readModelConfig(QFile::encodeName(path).toStdString());
+    const auto read = formats::readModelConfig(util::fsPath(path));
     if (read && read->ok()) (void)memory::writePermission(read->config, false);
 }
 

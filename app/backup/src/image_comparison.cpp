@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include "vireow/util/fs_path.h"
+
 namespace vireow::restorepoints {
 
 namespace {
@@ -114,7 +116,7 @@ bool ImageComparison::exportCsv(prompt::Prompter& prompter, const QString& folde
     const auto file = prompter.chooseFile({prompt::FileDialog::Kind::Save, QStringLiteral("Export the differences"),
                                            folder, QStringLiteral("CSV (*.csv)")});
     if (!file || file->isEmpty()) return false;
-    const Status written = backup::writeDifferencesCsv(QDir::toNativeSeparators(*file).toStdString(), comparison_);
+    const Status written = backup::writeDifferencesCsv(util::fsPath(QDir::toNativeSeparators(*file)), comparison_);
     if (written) return true;
     prompter.show(
         {QStringLiteral("The differences could not be written: ") + QString::fromStdString(written.error().text),

@@ -7,6 +7,7 @@
 #include <vireow/ops/check_connect.h>
 
 #include "vireow/restorepoints/restore_points.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::restorepoints {
 
@@ -56,7 +57,7 @@ std::optional<NamedImage> ImageSources::chosenFile(const QString& title, const Q
 {
     const auto file = prompter_.chooseFile({prompt::FileDialog::Kind::Open, title, folder, filter});
     if (!file || file->isEmpty()) return std::nullopt;
-    auto data = formats::readAdjustmentData(QDir::toNativeSeparators(*file).toStdString());
+    auto data = formats::readAdjustmentData(util::fsPath(QDir::toNativeSeparators(*file)));
     if (!data || !data->ok()) {
         prompter_.show(notice(
             QStringLiteral("The file cannot be used: ") +

@@ -9,6 +9,7 @@
 
 #include "vireow/restorepoints/restore_point_texts.h"
 #include "vireow/restorepoints/restore_points.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::restorepoints {
 
@@ -36,7 +37,7 @@ QString pagesText(const std::vector<int>& pages)
 formats::ModelConfig selectedConfig(const state::AppState& app)
 {
     const QString path = util::resolveCaseInsensitive(app.selection.configFile);
-    const auto parsed = formats::readModelConfig(path.toStdString());
+    const auto parsed = formats::readModelConfig(util::fsPath(path));
     return parsed ? parsed->config : formats::ModelConfig{};
 }
 

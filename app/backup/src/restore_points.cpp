@@ -4,6 +4,7 @@
 #include <vireow/util/folders.h>
 
 #include "vireow/restorepoints/restore_point_texts.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::restorepoints {
 
@@ -11,7 +12,7 @@ std::vector<int> configuredPages(const state::AppState& app)
 {
     if (app.selection.configFile.isEmpty()) return {};
     const QString path = util::resolveCaseInsensitive(app.selection.configFile);
-    const auto parsed = formats::readModelConfig(path.toStdString());
+    const auto parsed = formats::readModelConfig(util::fsPath(path));
     if (!parsed || !parsed->ok()) return {};
     return parsed->config.tabPages();
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include <QFile>
-
 #include "vireow/datahandling/tabs.h"
 #include "vireow/formats/atomic_file.h"
 #include "vireow/formats/problem.h"
 #include "vireow/texts/catalogues.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/text_encoding.h"
 
 namespace vireow::datahandling {
@@ -16,8 +15,6 @@ namespace vireow::datahandling {
 namespace {
 
 constexpr int kSaveProgressMaximum = kPageCount * kPageSize;
-
-std::filesystem::path fsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // At most this many reasons are listed in a message; the rest are counted.
 constexpr qsizetype kShownReasons = 3;
@@ -127,7 +124,7 @@ texts::Message cannotUseMessage(const QString& headline, const QString& fileName
 DataFileRead readDataFile(const QString& path)
 {
     DataFileRead out;
-    const auto bytes = formats::readWholeFile(fsPath(path), formats::kAdjustmentDataMaxBytes);
+    const auto bytes = formats::readWholeFile(util::fsPath(path), formats::kAdjustmentDataMaxBytes);
     if (!bytes) {
         out.reasons << QString::fromStdString(bytes.error().text);
         return out;
@@ -250,7 +247,7 @@ SaveResult SaveDataFile(const DataState& state, TransferView* view)
     }
     v.setProgressMaximum(kSaveProgressMaximum);
     v.setProgressValue(0);
-    if (const Status written = formats::writeAdjustmentData(fsPath(state.dataFilePath),
+    if (const Status written = formats::writeAdjustmentData(util::fsPath(state.dataFilePath),
                                                             toAdjustmentImage(state.dataFileName, state.working));
         !written) {
         result.error = QString::fromStdString(written.error().text);

@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QFile>
-
 #include "vireow/datahandling/data_file.h"
 #include "vireow/formats/atomic_file.h"
 #include "vireow/formats/model_config.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::datahandling {
 
@@ -28,7 +27,7 @@ texts::Message notSupportedMessage()
 ConfigRead readConfigFile(const QString& path)
 {
     ConfigRead out;
-    const std::filesystem::path file = QFile::encodeName(path).toStdString();
+    const std::filesystem::path file = util::fsPath(path);
     std::error_code ignored;
     out.exists = !path.isEmpty() && std::filesystem::exists(file, ignored);
     if (!out.exists) return out;

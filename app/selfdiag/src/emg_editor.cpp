@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "vireow/settings/layout.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 
 namespace vireow::selfdiag {
@@ -107,7 +109,7 @@ bool EmgEditor::save(const EditorContent& content)
         return false;
     }
     // The name becomes a file name in SelfTest and nowhere else.
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u"..")) {
+    if (!util::isUsableFileName(name)) {
         prompter_.show(message(texts::MsgGeneral(15, language), texts::MessageIcon::Exclamation));
         return false;
     }
@@ -124,7 +126,7 @@ bool EmgEditor::save(const EditorContent& content)
     const QString folder = util::resolveCaseInsensitive(app_.layout.selfTestFolder());
     QDir().mkpath(folder);
     // A file of the same name in another case is the same model's: it is overwritten, not doubled.
-    const QString path = util::resolveCaseInsensitive(folder + "/" + name + ".emg");
+    const QString path = util::resolveCaseInsensitive(folder + "/" + settings::Layout::emgFileName(name));
     if (QFileInfo::exists(path)) {
         const auto answer = prompter_.show(
             message(japanese(language) ? QStringLiteral("上書きしますか？") : QStringLiteral("Do you overwrite? "),
@@ -147,7 +149,7 @@ std::optional<EditorContent> EmgEditor::load(const QString& modelName)
     dialog.kind = prompt::FileDialog::Kind::Open;
     dialog.title = texts::text(4177, 0, language);
     const QString folder = util::resolveCaseInsensitive(app_.layout.selfTestFolder());
-    dialog.folder = modelName.isEmpty() ? folder : folder + "/" + modelName + ".emg";
+    dialog.folder = modelName.isEmpty() ? folder : folder + "/" + settings::Layout::emgFileName(modelName);
     dialog.filter = QStringLiteral("VireoW EMG/Service(*.emg)");
     const auto chosen = prompter_.chooseFile(dialog);
     if (!chosen || chosen->isEmpty()) return std::nullopt;

@@ -1,11 +1,11 @@
 #include "vireow/selfdiag/emg_file.h"
 
-#include <QFile>
 #include <QList>
 
 #include "vireow/formats/atomic_file.h"
 #include "vireow/util/conversions.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/text_encoding.h"
 
 namespace vireow::selfdiag {
@@ -115,8 +115,7 @@ Result<QByteArray> formatEmgFile(const EmgFile& file)
 
 Result<EmgFile> readEmgFile(const QString& path)
 {
-    const auto bytes =
-        formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(), kEmgFileMaxBytes);
+    const auto bytes = formats::readWholeFile(util::fsPath(util::resolveCaseInsensitive(path)), kEmgFileMaxBytes);
     if (!bytes) return bytes.error();
     return parseEmgFile(QByteArray::fromStdString(*bytes));
 }
@@ -125,7 +124,7 @@ Status writeEmgFile(const QString& path, const EmgFile& file)
 {
     const auto bytes = formatEmgFile(file);
     if (!bytes) return bytes.error();
-    return formats::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes->toStdString());
+    return formats::writeFileAtomically(util::fsPath(path), bytes->toStdString());
 }
 
 }  // namespace vireow::selfdiag

@@ -1,12 +1,13 @@
 #include "vireow/selfdiag/self_diag_tool.h"
 
-#include <QFile>
 #include <vector>
 
 #include "vireow/formats/model_config.h"
 #include "vireow/memory/write.h"
 #include "vireow/selfdiag/self_diag.h"
+#include "vireow/settings/layout.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::selfdiag {
 
@@ -27,7 +28,7 @@ formats::ModelConfig modelConfig(const QString& path)
 {
     // Found as every model file is, ignoring case. A configuration that cannot be read has no
     // entries: the writes are then refused and said.
-    const auto read = formats::readModelConfig(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString());
+    const auto read = formats::readModelConfig(util::fsPath(util::resolveCaseInsensitive(path)));
     return read ? read->config : formats::ModelConfig{};
 }
 
@@ -49,10 +50,7 @@ StartCaptions startCaptions(texts::Language language)
             QStringLiteral("No. of Ejects (Times)")};
 }
 
-QString descriptionPath(const settings::Layout& layout, const QString& model)
-{
-    return layout.selfTestFolder() + "/" + model + ".emg";
-}
+QString descriptionPath(const settings::Layout& layout, const QString& model) { return layout.emgFile(model); }
 
 SelfDiagTool::SelfDiagTool(state::AppState& app, ops::UnitSession& unit, prompt::Prompter& prompter, QObject* parent)
     : QObject(parent), app_(app), unit_(unit), prompter_(prompter)

@@ -9,9 +9,11 @@
 #include "vireow/memory/write.h"
 #include "vireow/ops/check_connect.h"
 #include "vireow/ops/compact_db.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::switchcheck {
 
@@ -34,7 +36,7 @@ QString field(const db::Recordset& rs, const char* name)
 
 QString switchDataFile(const settings::Layout& layout, const QString& model)
 {
-    return util::resolveCaseInsensitive(layout.keychkFolder() + "/" + model + ".kch");
+    return util::resolveCaseInsensitive(layout.switchDataFile(model));
 }
 
 Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QString& path, const QString& table,
@@ -46,7 +48,7 @@ Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QS
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
         (void)ops::CompactDB(workspace, path, {});
     }
-    auto opened = workspace.open(path.toStdString());
+    auto opened = workspace.open(util::fsPath(path));
     if (!opened) return opened.error();
     auto rs = opened->openTable(table.toStdString());
     if (!rs) return rs.error();

@@ -7,9 +7,12 @@
 #include <algorithm>
 
 #include "vireow/ops/make_table.h"
+#include "vireow/settings/layout.h"
 #include "vireow/switchcheck/switch_table.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/text_ops.h"
 
 namespace vireow::switchcheck {
@@ -50,10 +53,11 @@ bool nameTooWide(const QString& text) { return util::MojiWidth(text) > 30; }
 
 bool usableSwitchName(const QString& name)
 {
-    if (name.trimmed().isEmpty()) return false;
+    // Stricter than a plain file name: NEW's refusal names the quotes too.
+    if (name.trimmed().isEmpty() || !util::isUsableFileName(name)) return false;
     for (const QChar c : name)
-        if (c == '/' || c == '\\' || c == '"' || c == '\'' || c.unicode() < 0x20) return false;
-    return !name.contains("..");
+        if (c == '"' || c == '\'' || c.unicode() < 0x20) return false;
+    return true;
 }
 
 SwitchDataMaker::SwitchDataMaker(state::AppState& app, prompt::Prompter& prompter, QObject* parent)
@@ -94,13 +98,13 @@ QString SwitchDataMaker::makeNew()
             continue;
         }
         const QString folder = util::resolveCaseInsensitive(app_.layout.keychkFolder());
-        const QString path = folder + "/" + *name + ".kch";
+        const QString path = folder + "/" + settings::Layout::switchDataFileName(*name);
         if (QFileInfo::exists(util::resolveCaseInsensitive(path))) {
             prompter_.show({texts::text(3107, 0, language()), texts::text(3108, 0, language()),
                             MessageIcon::Exclamation, MessageButtons::Ok});
             continue;
         }
-        auto made = app_.databases.create((folder + "/" + *name).toStdString());
+        auto made = app_.databases.create(util::fsPath(folder + "/" + *name));
         if (!made) {
             prompter_.show({QString::fromStdString(made.error().text), {}, MessageIcon::Critical, MessageButtons::Ok});
             return {};
@@ -113,7 +117,7 @@ QString SwitchDataMaker::makeNew()
             return {};
         }
         {
-            auto database = app_.databases.open(path.toStdString());
+            auto database = app_.databases.open(util::fsPath(path));
             db::Status s = database ? database->createTable({("tbl-" + *name).toStdString(), switchFields(false)})
                                     : db::Status(database.error());
             if (!s) {
@@ -148,7 +152,7 @@ bool SwitchDataMaker::load(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile()) return false;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    auto opened = app_.databases.open(path.toStdString());
+    auto opened = app_.databases.open(util::fsPath(path));
     if (!opened) {
         prompter_.show({QString::fromStdString(opened.error().text), {}, MessageIcon::Exclamation, MessageButtons::Ok});
         return false;

@@ -9,8 +9,11 @@
 #include <limits>
 
 #include "vireow/ops/compact_db.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::autoadjust {
 
@@ -22,14 +25,8 @@ using db::FieldType;
 constexpr const char* kMainTable = "Main";
 constexpr const char* kNoSortIndex = "NoSort";
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 std::string str(const QString& s) { return s.toStdString(); }
-
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
 
 texts::Message warning(const QString& text, const QString& title = {})
 {
@@ -239,12 +236,6 @@ void makeCurrent(state::AppState& app, const QString& path, const QString& table
     app.autoAdjust.page = 1;
 }
 
-bool usableName(const QString& name)
-{
-    // A name is one file in the AutoAdj folder: no path, no way out of it.
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
-}
-
 // The file in folder whose name is fileName ignoring case, or an empty string.
 QString findIgnoringCase(const QString& folder, const QString& fileName)
 {
@@ -289,7 +280,7 @@ db::Result<db::Database> OpenAdjDb(state::AppState& app, const QString& path)
 {
     db::OpenOptions exclusive;
     exclusive.exclusive = true;
-    return app.databases.open(fsPath(path), password(app), exclusive);
+    return app.databases.open(util::fsPath(path), password(app), exclusive);
 }
 
 void DropTable(db::Database& database, const QString& name, prompt::Prompter* prompter)
@@ -460,7 +451,8 @@ ButtonPage ShowButtonPage(state::AppState& app, int page)
 bool openModelFile(state::AppState& app)
 {
     const QString model = app.selection.model;
-    const QString path = model.isEmpty() ? QString() : findIgnoringCase(adjFolder(app), model + ".adb");
+    const QString path =
+        model.isEmpty() ? QString() : findIgnoringCase(adjFolder(app), settings::Layout::adjustmentFileName(model));
     if (path.isEmpty()) {
         noCurrentFile(app);
         return false;
@@ -520,19 +512,20 @@ bool CreateAdjDb(state::AppState& app, const QString& name, prompt::Prompter& pr
         return false;
     };
     if (name.isEmpty()) return tell(4011, 4012);
-    if (!usableName(name)) {
+    if (!util::isUsableFileName(name)) {
         prompter.show(
             warning(QStringLiteral("A file name cannot contain \"/\", \"\\\" or \"..\"."), localized(4014, language)));
         return false;
     }
     const QString folder = adjFolder(app);
-    const QString path = folder + u'/' + name + ".adb";
-    if (!findIgnoringCase(folder, name + ".adb").isEmpty() || QFileInfo(path).isSymLink()) return tell(4013, 4014);
+    const QString fileName = settings::Layout::adjustmentFileName(name);
+    const QString path = folder + u'/' + fileName;
+    if (!findIgnoringCase(folder, fileName).isEmpty() || QFileInfo(path).isSymLink()) return tell(4013, 4014);
 
     // Made under a name of its own and renamed into place once whole, so that a failure leaves
     // nothing behind and no other file is ever replaced.
     const QString scratch = folder + "/.new-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    auto made = app.databases.create(fsPath(scratch), password(app));
+    auto made = app.databases.create(util::fsPath(scratch), password(app));
     if (!made) return tell(3107, 3108);
     const QString scratchFile = QString::fromStdString(made->string());
     bool whole = false;

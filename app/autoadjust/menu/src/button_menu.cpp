@@ -4,18 +4,10 @@
 
 #include "vireow/autoadjust/adjust_texts.h"
 #include "vireow/ops/check_connect.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
 
 namespace vireow::autoadjust::menu {
-
-namespace {
-
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
-
-}  // namespace
 
 ButtonMenu::ButtonMenu(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
                        QObject* parent)
@@ -158,7 +150,7 @@ bool ButtonMenu::openFile()
     dialog.kind = prompt::FileDialog::Kind::Open;
     dialog.title = localized(4177, app_.language);
     dialog.folder = adjFolder(app_);
-    if (hasFile()) dialog.folder += "/" + app_.autoAdjust.title + ".adb";
+    if (hasFile()) dialog.folder += "/" + settings::Layout::adjustmentFileName(app_.autoAdjust.title);
     dialog.filter = kOpenFilter;
     choosingFile_ = true;
     const auto chosen = prompter_.chooseFile(dialog);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "screen_parts.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autotest::screens {
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "screen_parts.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autotest::screens {
 

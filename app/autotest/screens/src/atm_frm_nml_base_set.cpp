@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "screen_parts.h"
+#include "vireow/texts/string_table.h"
 #include "vireow/util/keys.h"
 
 namespace vireow::autotest::screens {

@@ -12,6 +12,7 @@
 #include "vireow/autotest/screens/atm_execution.h"
 #include "vireow/autotest/screens/atm_frm_bt_set.h"
 #include "vireow/autotest/screens/atm_frm_nml_base_set.h"
+#include "vireow/texts/string_table.h"
 
 namespace vireow::autotest::screens {
 

@@ -1,12 +1,12 @@
 #include "vireow/ops/check_connect.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "vireow/formats/model_config.h"
 #include "vireow/memory/read.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::ops {
 
@@ -33,7 +33,7 @@ bool CheckConnect(UnitSession& unit, const settings::Selection& selection, promp
     }
 
     const QString path = util::resolveCaseInsensitive(selection.configFile);
-    const auto parsed = formats::readModelConfig(QFile::encodeName(path).toStdString());
+    const auto parsed = formats::readModelConfig(util::fsPath(path));
     if (!parsed) {
         prompter.show(configUnreadableMessage(path, QString::fromStdString(parsed.error().text), language));
         return false;

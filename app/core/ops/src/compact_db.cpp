@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "vireow/util/fs_path.h"
+
 namespace vireow::ops {
 
 db::Status CompactDB(db::Workspace& workspace, const QString& path, const QString& password)
 {
-    const std::filesystem::path source = path.toStdString();
-    const std::filesystem::path copy = (path + "BAK").toStdString();
+    const std::filesystem::path source = util::fsPath(path);
+    const std::filesystem::path copy = util::fsPath(path + "BAK");
     std::error_code ec;
     std::filesystem::remove(copy, ec);  // a copy left over from an interrupted run
     const std::string key = password.toStdString();

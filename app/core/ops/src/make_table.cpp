@@ -3,15 +3,11 @@
 #include <QFile>
 
 #include "vireow/texts/string_table.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::ops {
 
 namespace {
-
-QString localized(int japaneseId, texts::Language language)
-{
-    return texts::text(language == texts::Language::English ? japaneseId + texts::kEnglishOffset : japaneseId);
-}
 
 texts::Message fileExistsWarning(texts::Language language)
 {
@@ -25,12 +21,10 @@ texts::Message noModelData()
             QStringLiteral("VireoW"), texts::MessageIcon::Critical, texts::MessageButtons::Ok};
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
-
 // Makes file + ".mdb" and renames it to file + ".prs". Empty when it failed (after the message).
 QString makeNewFile(db::Workspace& workspace, const QString& file, prompt::Prompter& prompter, texts::Language language)
 {
-    const auto made = workspace.create(fsPath(file));
+    const auto made = workspace.create(util::fsPath(file));
     if (!made) {
         // A file of that name that was there before is not ours to delete: nothing was made.
         prompter.show(made.errorNumber() == db::code::FolderNotFound ? noModelData() : fileExistsWarning(language));
@@ -57,7 +51,7 @@ QString withProcessExtension(const QString& file)
 
 void DropWorkTable(db::Workspace& workspace, const QString& file, const QString& password)
 {
-    auto database = workspace.open(fsPath(file), password.toStdString());
+    auto database = workspace.open(util::fsPath(file), password.toStdString());
     if (!database) return;
     (void)database->dropTable(kWorkTable);
 }
@@ -76,7 +70,7 @@ int MakeTable(db::Workspace& workspace, MakeTableRequest& request, prompt::Promp
 
     db::OpenOptions options;
     options.exclusive = !request.create;
-    auto database = workspace.open(fsPath(request.file), password, options);
+    auto database = workspace.open(util::fsPath(request.file), password, options);
     if (!database) return 0;
 
     const db::TableDef table{request.table.toStdString(), request.fields};

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 
 #include "vireow/formats/atomic_file.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::printing {
 
@@ -13,7 +14,7 @@ PrintJob::PrintJob(const PrintTarget& target, PaperCode paper, const QString& do
     QPrinter& p = *printer_;
     if (target.kind == PrintTarget::Kind::Pdf) {
         p.setOutputFormat(QPrinter::PdfFormat);
-        pdf_ = std::make_unique<formats::SaveFile>(QFile::encodeName(target.pdfPath).toStdString());
+        pdf_ = std::make_unique<formats::SaveFile>(util::fsPath(target.pdfPath));
         const Status opened = pdf_->open();
         if (opened)
             p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdf_->tempPath().string())));

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "vireow/formats/atomic_file.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::settings {
 
@@ -31,7 +32,7 @@ std::optional<Language> flagOf(QByteArray line1)
 LanguageFile readLanguageFile(const QString& path)
 {
     LanguageFile result;
-    const std::filesystem::path file = path.toStdString();
+    const std::filesystem::path file = util::fsPath(path);
     std::error_code ec;
     (void)std::filesystem::status(file, ec);
     if (ec == std::errc::no_such_file_or_directory) return result;
@@ -58,7 +59,7 @@ bool WriteLanguageFile(const QString& path, Language language, const QByteArray&
     bytes += line2;
     bytes += "\r\n";
     const Status written =
-        formats::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+        formats::writeFileAtomically(util::fsPath(path), std::string_view(bytes.constData(), bytes.size()));
     if (!written && error) *error = QString::fromStdString(written.error().text);
     return written.ok();
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "vireow/settings/layout.h"
 
@@ -107,6 +108,27 @@ TEST_F(HomeTest, WithoutATemplateThePerUserHomeIsOnlyNamed)
     EXPECT_EQ(prepared.home, perUser());
     EXPECT_FALSE(prepared.madeFromTemplate);
     EXPECT_FALSE(QFileInfo::exists(perUser()));
+}
+
+// Model files below a home: the names the bench's files carry, Japanese model names unchanged.
+TEST(LayoutFiles, ModelFilesSitInTheirFolders)
+{
+    const Layout layout(QStringLiteral("/h"));
+    const QString model = QStringLiteral(u"機種A");
+    const std::pair<QString, const char16_t*> cases[] = {
+        {layout.configFile("VW-A10", "NTSC", "J"), u"/h/Model/VW-A10/NTSC/J/VW-A10-J.cfg"},
+        {layout.configFile(model, "PAL", "E2"), u"/h/Model/機種A/PAL/E2/機種A-E2.cfg"},
+        {layout.processFile("Line 1"), u"/h/Model/Process/Line 1.prs"},
+        {layout.switchDataFile("VW-A10"), u"/h/Model/Keychk/VW-A10.kch"},
+        {layout.emgFile(model), u"/h/Model/SelfTest/機種A.emg"},
+        {layout.adjustmentFile("VW-A10"), u"/h/Model/AutoAdj/VW-A10.adb"},
+        {Layout::configFileName("vw-a10", "j"), u"vw-a10-j.cfg"},
+        {Layout::processFileName("x"), u"x.prs"},
+        {Layout::switchDataFileName("x"), u"x.kch"},
+        {Layout::emgFileName("x"), u"x.emg"},
+        {Layout::adjustmentFileName("x"), u"x.adb"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(path, QString::fromUtf16(expected));
 }
 
 }  // namespace

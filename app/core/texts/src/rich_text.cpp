@@ -5,10 +5,9 @@
 #include <map>
 #include <vector>
 
-#include <QFile>
-
 #include "vireow/formats/atomic_file.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/text_encoding.h"
 
 namespace vireow::texts {
@@ -249,8 +248,7 @@ TextDocument textDocumentOf(const QByteArray& bytes)
 TextDocument readTextDocument(const QString& path, std::size_t maxBytes)
 {
     // A regular file of a sane size only: a FIFO or a device in its place must not hang or fill memory.
-    const auto read =
-        formats::readWholeFile(QFile::encodeName(util::resolveCaseInsensitive(path)).toStdString(), maxBytes);
+    const auto read = formats::readWholeFile(util::fsPath(util::resolveCaseInsensitive(path)), maxBytes);
     if (!read) return {};
     return textDocumentOf(QByteArray::fromStdString(*read));
 }

@@ -25,4 +25,6 @@ QString text(int baseJapanese, int offset, Language language)
     return {};  // a code read from a damaged file: no base to load from
 }
 
+QString localized(int japaneseId, Language language) { return text(japaneseId, 0, language); }
+
 }  // namespace vireow::texts

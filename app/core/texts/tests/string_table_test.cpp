@@ -91,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{4100, 0, Language::English, "Execution"}, GroupCase{3000, 3, Language::Japanese, "新規作成ですか？"},
         GroupCase{1000, 1, static_cast<Language>(0), ""}, GroupCase{1000, 1, static_cast<Language>(3), ""}));
 
+TEST(Localized, PicksTheJapaneseTextOrItsEnglishCounterpart)
+{
+    const struct {
+        int japaneseId;
+        Language language;
+        const char* utf8;
+    } cases[] = {
+        {1303, Language::Japanese, "このﾌｧｲﾙは使用できません。"},
+        {1303, Language::English, "The file cannot be used."},
+        {4100, Language::English, "Execution"},
+        {4163, Language::Japanese, "機種名を設定してください"},
+        {4163, Language::English, ""},  // Japanese only
+        {1506, Language::English, "(The plural is possible.)"},
+        {4141, Language::Japanese, "Button No."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(localized(c.japaneseId, c.language), QString::fromUtf8(c.utf8)) << c.japaneseId;
+}
+
 TEST(LanguageCode, OnlyOneAndTwoNameALanguage)
 {
     EXPECT_EQ(languageFromCode(1), Language::Japanese);

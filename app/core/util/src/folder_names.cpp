@@ -12,17 +12,24 @@ bool isReservedDeviceName(const QString& name)
     return reserved.match(name).hasMatch();
 }
 
+bool hasSeparator(const QString& name) { return name.contains(u'/') || name.contains(u'\\'); }
+
 }  // namespace
 
 bool isUsableFolderName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || hasSeparator(name)) return false;
     for (QChar c : name) {
         // Other_Control: C0, DEL and C1.
-        if (c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
+        if (c.category() == QChar::Other_Control || QStringLiteral(":*?\"<>|").contains(c)) return false;
     }
     if (name.front().isSpace() || name.back().isSpace() || name.back() == QLatin1Char('.')) return false;
     return !isReservedDeviceName(name);
+}
+
+bool isUsableFileName(const QString& name)
+{
+    return !name.isEmpty() && !hasSeparator(name) && !name.contains(QLatin1String(".."));
 }
 
 }  // namespace vireow::util

@@ -18,5 +18,14 @@ TEST(FolderNames, RefusesNamesThatLeaveTheFolderOrCannotBeCopied)
         EXPECT_FALSE(isUsableFolderName(QStringLiteral("VW") + QChar(c) + QStringLiteral("A10"))) << int(c);
 }
 
+// Typed names of data files, databases and model files: only a way out of the folder is refused.
+TEST(FileNames, RefuseOnlyNamesThatLeaveTheFolder)
+{
+    for (const char* good : {"VW-A10", "A B", "x.y", "機種", " a", "a.", "a:b", "CON", "a'b"})
+        EXPECT_TRUE(isUsableFileName(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"", "..", "..x", "a..b", "a/b", "a\\b", "/x", "../outside", "..\\x"})
+        EXPECT_FALSE(isUsableFileName(QString::fromUtf8(bad))) << '"' << bad << '"';
+}
+
 }  // namespace
 }  // namespace vireow::util

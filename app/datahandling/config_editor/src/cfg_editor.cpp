@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "vireow/config_editor/folder_names.h"
+#include "vireow/settings/layout.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/folders.h"
+#include "vireow/util/fs_path.h"
 
 namespace vireow::config_editor {
 namespace {
@@ -35,7 +36,6 @@ bool isHex(const QString& text)
 }
 
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A list item "P:AA:DD": the page before the first ":", the address the two characters after it and
@@ -75,8 +75,8 @@ QString openedFileLabel(const QString& system, const QString& destination, Langu
 QString cfgFilePath(const QString& folder, const QString& model, const QString& destination)
 {
     // The file of another case already there is the one saved over, never joined by a second.
-    return util::resolveCaseInsensitive(folder + QLatin1Char('/') + model + QLatin1Char('-') + destination +
-                                        QStringLiteral(".cfg"));
+    return util::resolveCaseInsensitive(folder + QLatin1Char('/') +
+                                        settings::Layout::configFileName(model, destination));
 }
 
 bool CfgEditor::anyPageChecked() const
@@ -106,7 +106,8 @@ formats::ModelConfig CfgEditor::toConfig(int n) const
 
 QString CfgEditor::WriteCfg(const QString& folder, const QString& model, const QString& destination, int n) const
 {
-    const Status written = formats::writeModelConfig(fsPath(cfgFilePath(folder, model, destination)), toConfig(n));
+    const Status written =
+        formats::writeModelConfig(util::fsPath(cfgFilePath(folder, model, destination)), toConfig(n));
     return written ? QString() : fromUtf8(written.error().text);
 }
 
@@ -121,7 +122,7 @@ std::optional<texts::Message> problemsMessage(const ReadOutcome& read)
 ReadOutcome CfgEditor::ReadCfg(const QString& path)
 {
     ReadOutcome out;
-    const Result<formats::ConfigParseResult> read = formats::readModelConfig(fsPath(path));
+    const Result<formats::ConfigParseResult> read = formats::readModelConfig(util::fsPath(path));
     if (!read) {
         out.error = fromUtf8(read.error().text);
         return out;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "vireow/texts/catalogues.h"
+#include "vireow/util/folder_names.h"
 #include "vireow/util/folders.h"
 
 namespace vireow::datahandling {
@@ -46,11 +47,6 @@ QStringList listDataFiles(const QString& folder)
 }
 
 QString nameOfListedFile(const QString& fileName) { return fileName.left(qMax(0, fileName.size() - 4)); }
-
-bool nameStaysInFolder(const QString& name)
-{
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
-}
 
 Message notMakingMessage()
 {
@@ -119,7 +115,7 @@ QString DataFileChooser::fileFor(const QString& name)
         return {};
     }
     // Refused before any path is built, so nothing outside the folder is ever opened or removed.
-    if (!nameStaysInFolder(name)) {
+    if (!util::isUsableFileName(name)) {
         prompter_.show(nameHasFolderMessage(language_));
         return {};
     }

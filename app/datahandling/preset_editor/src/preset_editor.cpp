@@ -11,6 +11,7 @@
 #include "vireow/formats/adjustment_data.h"
 #include "vireow/texts/catalogues.h"
 #include "vireow/util/conversions.h"
+#include "vireow/util/fs_path.h"
 #include "vireow/util/keys.h"
 
 namespace vireow::datahandling {
@@ -252,7 +253,7 @@ bool PresetEditor::save(prompt::Prompter& prompter)
                     state_.working[static_cast<size_t>(page)][static_cast<size_t>(address)].toStdString();
         emit progressChanged((page + 1) * kPageSize, kSaveSteps);
     }
-    const bool written = formats::writeAdjustmentData(path.toStdString(), image).ok();
+    const bool written = formats::writeAdjustmentData(util::fsPath(path), image).ok();
     setBusy(false);
     if (!written) {
         prompter.show(

@@ -27,7 +27,6 @@ inline const QString kNoButtonTitle = QStringLiteral(" ----- ");
 
 std::vector<db::FieldDef> actionFields();
 std::vector<db::FieldDef> buttonFields();  // also Work's
-QString localized(int japaneseId, texts::Language language);
 
 // One row of MainNTB or Work: a step of a button.
 struct StepRow {

@@ -2,6 +2,7 @@
 // Where things live: the program folder ("home") and the model tree below it.
 //   home/VireoW.ini, home/Language.dat, home/Model/<model>/<NTSC|PAL>/<destination>/<model>-<destination>.cfg
 //   home/Model/<model>/<system>/<destination>/Usr/, home/Model/{Process,Keychk,SelfTest,AutoAdj}/
+//   home/Model/Process/<name>.prs, Keychk/<model>.kch, SelfTest/<model>.emg, AutoAdj/<model>.adb
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +50,7 @@ public:
     }
     QString configFile(const QString& model, const QString& system, const QString& destination) const
     {
-        return destinationFolder(model, system, destination) + "/" + model + "-" + destination + ".cfg";
+        return destinationFolder(model, system, destination) + "/" + configFileName(model, destination);
     }
     QString dataFolder(const QString& model, const QString& system, const QString& destination) const
     {
@@ -59,6 +60,21 @@ public:
     QString keychkFolder() const { return modelRoot() + "/Keychk"; }
     QString selfTestFolder() const { return modelRoot() + "/SelfTest"; }
     QString autoAdjFolder() const { return modelRoot() + "/AutoAdj"; }
+
+    // The shared folders hold one file per model, or per name the technician gave. The names alone
+    // serve callers that look them up in a folder they resolved ignoring case.
+    static QString configFileName(const QString& model, const QString& destination)
+    {
+        return model + "-" + destination + ".cfg";
+    }
+    static QString processFileName(const QString& name) { return name + ".prs"; }
+    static QString switchDataFileName(const QString& model) { return model + ".kch"; }
+    static QString emgFileName(const QString& model) { return model + ".emg"; }
+    static QString adjustmentFileName(const QString& model) { return model + ".adb"; }
+    QString processFile(const QString& name) const { return processFolder() + "/" + processFileName(name); }
+    QString switchDataFile(const QString& model) const { return keychkFolder() + "/" + switchDataFileName(model); }
+    QString emgFile(const QString& model) const { return selfTestFolder() + "/" + emgFileName(model); }
+    QString adjustmentFile(const QString& model) const { return autoAdjFolder() + "/" + adjustmentFileName(model); }
 
 private:
     QString home_;

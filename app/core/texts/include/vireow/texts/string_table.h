@@ -16,4 +16,7 @@ QString text(int id);
 // group starts 4000 higher. Empty for an id the table lacks or a language other than the two.
 QString text(int baseJapanese, int offset, Language language);
 
+// The text numbered `japaneseId` in Japanese, or its English counterpart.
+QString localized(int japaneseId, Language language);
+
 }  // namespace vireow::texts

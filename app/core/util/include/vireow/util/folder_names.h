@@ -11,4 +11,8 @@ namespace vireow::util {
 // device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension).
 bool isUsableFolderName(const QString& name);
 
+// True when a typed `name` can only be one file in the folder it is put in: not empty, no "/" or "\"
+// and no ".." anywhere. Looser than the folder rule: such a name only has to stay in its folder.
+bool isUsableFileName(const QString& name);
+
 }  // namespace vireow::util

@@ -43,9 +43,6 @@ QStringList listDataFiles(const QString& folder);
 // The name a listed file stands for: the file name without its last four characters.
 QString nameOfListedFile(const QString& fileName);
 
-// A typed name must stay inside the data folder: no "/" or "\" and no "..".
-bool nameStaysInFolder(const QString& name);
-
 // The messages the dialogs show.
 texts::Message notMakingMessage();      // "This File Not Making.", critical, "VireoW"
 texts::Message inputFileNameMessage();  // "Input FileName", information
