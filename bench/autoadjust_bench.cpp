@@ -82,7 +82,8 @@ std::uint64_t accesses(const sim::Unit& unit) { return unit.totalReads() + unit.
 // Runs the steps to their end in an event loop; the outcome.
 RunOutcome runToEnd(const QList<AdjStep>& steps, prompt::ScriptedPrompter& prompter, util::Clock& clock)
 {
-    AdjustRunner runner(steps, "Every action", texts::Language::English, prompter, clock);
+    memory::Writer writer;
+    AdjustRunner runner(steps, "Every action", texts::Language::English, writer, prompter, clock);
     QEventLoop loop;
     QObject::connect(&runner, &AdjustRunner::finished, &loop, &QEventLoop::quit);
     runner.start();

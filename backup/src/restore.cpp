@@ -55,17 +55,18 @@ std::vector<ByteRef> onPages(const std::vector<ByteRef>& bytes, const std::vecto
     return out;
 }
 
-RestoreReport restoreBytes(const formats::AdjustmentImage& point, const std::vector<ByteRef>& bytes,
-                           const formats::ModelConfig& config, std::string_view operation)
+RestoreReport restoreBytes(memory::Writer& writer, const formats::AdjustmentImage& point,
+                           const std::vector<ByteRef>& bytes, const formats::ModelConfig& config,
+                           std::string_view operation)
 {
     RestoreReport report;
     if (bytes.empty()) return report;
-    memory::Operation op{std::string(operation)};
-    if (Status allowed = memory::beforeWriting(); !allowed.ok()) {
+    memory::Operation op{writer, std::string(operation)};
+    if (Status allowed = writer.beforeWriting(); !allowed.ok()) {
         report.stopped = allowed.error().text;
         return report;
     }
-    if (Status allowed = memory::writePermission(config, true); !allowed.ok())
+    if (Status allowed = writer.writePermission(config, true); !allowed.ok())
         report.permissionProblem = "allowing writes: " + allowed.error().text;
     bool linkLost = false;
     for (const ByteRef& b : bytes) {
@@ -82,7 +83,7 @@ RestoreReport restoreBytes(const formats::AdjustmentImage& point, const std::vec
             report.failed.push_back({b, "not tried after a link error"});
             continue;
         }
-        Status written = memory::writeVerified(b.page, b.address, *value);
+        Status written = writer.writeVerified(b.page, b.address, *value);
         if (written.ok()) {
             report.restored.push_back(b);
             continue;
@@ -90,7 +91,7 @@ RestoreReport restoreBytes(const formats::AdjustmentImage& point, const std::vec
         report.failed.push_back({b, written.error().text});
         linkLost = written.errorNumber() < 0;
     }
-    if (Status withdrawn = memory::writePermission(config, false); !withdrawn.ok())
+    if (Status withdrawn = writer.writePermission(config, false); !withdrawn.ok())
         report.permissionProblem = (report.permissionProblem ? *report.permissionProblem + "; " : std::string()) +
                                    "withdrawing: " + withdrawn.error().text;
     return report;

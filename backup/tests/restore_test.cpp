@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        memory::installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
         fs::remove_all(dir_);
@@ -55,6 +54,7 @@ protected:
     formats::ModelConfig config_;
     sim::Unit* unit_ = nullptr;
     formats::AdjustmentImage point_;
+    memory::Writer writer_;
 };
 
 TEST_F(Restore, PutsTheMemoryBackByteForByteAndLocksItAgain)
@@ -68,7 +68,7 @@ TEST_F(Restore, PutsTheMemoryBackByteForByteAndLocksItAgain)
     const auto bytes = restorableBytes(before.comparison, config_);
     EXPECT_EQ(bytes, (std::vector<ByteRef>{{0, 0x00}, {3, 0x10}}));
 
-    const RestoreReport report = restoreBytes(point_, bytes, config_);
+    const RestoreReport report = restoreBytes(writer_, point_, bytes, config_);
     EXPECT_TRUE(report.complete()) << describe(report);
     EXPECT_EQ(report.restored, bytes);
     EXPECT_EQ(describe(report), "2 byte(s) restored, 0 failed.\n");
@@ -77,7 +77,7 @@ TEST_F(Restore, PutsTheMemoryBackByteForByteAndLocksItAgain)
     EXPECT_EQ(after.comparison.differences[0].address, 0xFF);
     EXPECT_EQ(after.comparison.differences[1].entryB, "04");
     // Asked for by name, the byte the driver never writes is reported, not written.
-    const RestoreReport named = restoreBytes(point_, {{0, 0xFF}}, config_);
+    const RestoreReport named = restoreBytes(writer_, point_, {{0, 0xFF}}, config_);
     ASSERT_EQ(named.failed.size(), 1u);
     EXPECT_EQ(named.failed[0].reason, "page 0 address FF is never written");
     EXPECT_EQ(unit_->camcorder().byte(0, 0x2A), 0x00);
@@ -89,7 +89,7 @@ TEST_F(Restore, ChosenPagesOnlyAndThePermissionAddressIsNeverPutBack)
     unit_->camcorder().setByte(0, 0x2A, 0x99);
     const auto all = restorableBytes(compareWithCamcorder(point_, {0, 3}).comparison, config_);
     EXPECT_EQ(all.size(), 3u);
-    const RestoreReport report = restoreBytes(point_, onPages(all, {3}), config_);
+    const RestoreReport report = restoreBytes(writer_, point_, onPages(all, {3}), config_);
     EXPECT_EQ(report.restored, (std::vector<ByteRef>{{3, 0x10}, {3, 0x11}}));
     EXPECT_EQ(unit_->camcorder().byte(3, 0x10), 0x5A);
     EXPECT_EQ(unit_->camcorder().byte(0, 0x00), 0x01);
@@ -100,7 +100,7 @@ TEST_F(Restore, BytesRefusedWithoutPermissionAreReported)
 {
     change();
     const auto bytes = restorableBytes(compareWithCamcorder(point_, {0, 3}).comparison, config_);
-    const RestoreReport report = restoreBytes(point_, bytes, formats::ModelConfig{});
+    const RestoreReport report = restoreBytes(writer_, point_, bytes, formats::ModelConfig{});
     EXPECT_TRUE(report.restored.empty());
     ASSERT_EQ(report.failed.size(), 3u);
     EXPECT_EQ(report.failed[0].byte, (ByteRef{0, 0x00}));
@@ -114,7 +114,7 @@ TEST_F(Restore, LinkLostHalfWayLeavesTheRestNotTried)
     change();
     const auto bytes = restorableBytes(compareWithCamcorder(point_, {0, 3}).comparison, config_);
     unit_->config().camcorderOn = false;
-    const RestoreReport report = restoreBytes(point_, bytes, config_);
+    const RestoreReport report = restoreBytes(writer_, point_, bytes, config_);
     ASSERT_EQ(report.failed.size(), 3u);
     EXPECT_EQ(report.failed[2].reason, "not tried after a link error");
     EXPECT_TRUE(report.permissionProblem);
@@ -135,9 +135,9 @@ TEST_F(Restore, StoppedByTheGuardWritesNothing)
     change();
     const auto bytes = restorableBytes(compareWithCamcorder(point_, {0, 3}).comparison, config_);
     Refusing guard;
-    memory::installGuard(&guard);
+    writer_.installGuard(&guard);
     const auto frames = unit_->frameCount();
-    const RestoreReport report = restoreBytes(point_, bytes, config_);
+    const RestoreReport report = restoreBytes(writer_, point_, bytes, config_);
     EXPECT_EQ(unit_->frameCount(), frames);
     ASSERT_TRUE(report.stopped);
     EXPECT_EQ(*report.stopped, "not saved");

@@ -12,12 +12,6 @@ namespace vireow::memory {
 
 namespace {
 
-WriteGuard* guard_ = nullptr;
-std::string operation_ = "write";
-bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
-// The guard stopped the current Operation scope: its later writes fail the same way unasked.
-std::optional<Error> stopped_;
-
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 std::string where(int page, int address)
@@ -28,7 +22,28 @@ std::string where(int page, int address)
 
 std::string byteText(int v) { return hex::hexByte(static_cast<unsigned>(v)); }
 
-Status failed(int code, int page, int address)
+}  // namespace
+
+bool isWriteFailure(int code) { return code < 0 || (code >= 1000 && code <= 1002); }
+
+Operation::Operation(Writer& writer, std::string name)
+    : writer_(writer),
+      previous_(std::move(writer.operation_)),
+      previousPassed_(writer.passed_),
+      previousStopped_(std::move(writer.stopped_))
+{
+    writer_.operation_ = std::move(name);
+    writer_.passed_ = false;
+    writer_.stopped_.reset();
+}
+Operation::~Operation()
+{
+    writer_.operation_ = std::move(previous_);
+    writer_.passed_ = previousPassed_;
+    writer_.stopped_ = std::move(previousStopped_);
+}
+
+Status Writer::failed(int code, int page, int address)
 {
     if (code < 0) {
         if (guard_) guard_->linkFailed();
@@ -39,7 +54,7 @@ Status failed(int code, int page, int address)
                            std::to_string(code) + ")."};
 }
 
-Status askGuard()
+Status Writer::askGuard()
 {
     if (!guard_ || passed_) return {};
     if (stopped_) return *stopped_;
@@ -55,14 +70,14 @@ Status askGuard()
     return {};
 }
 
-Status rawWrite(int page, int address, int data)
+Status Writer::rawWrite(int page, int address, int data)
 {
     const int code = SVelk_Write(i16(page), i16(address), i16(data));
     if (isWriteFailure(code)) return failed(code, page, address);
     return {};
 }
 
-Status writeEntries(const formats::ModelConfig& config, bool allow)
+Status Writer::writeEntries(const formats::ModelConfig& config, bool allow)
 {
     Status first;
     for (const formats::PermissionEntry& e : config.permissions) {
@@ -73,37 +88,17 @@ Status writeEntries(const formats::ModelConfig& config, bool allow)
     return first;
 }
 
-}  // namespace
+Status Writer::beforeWriting() { return askGuard(); }
 
-bool isWriteFailure(int code) { return code < 0 || (code >= 1000 && code <= 1002); }
+void Writer::stage(int page, int address, int data) { SVelk_Set_Data(i16(page), i16(address), i16(data)); }
 
-void installGuard(WriteGuard* guard) { guard_ = guard; }
-WriteGuard* installedGuard() { return guard_; }
-
-Operation::Operation(std::string name)
-    : previous_(std::move(operation_)), previousPassed_(passed_), previousStopped_(std::move(stopped_))
-{
-    operation_ = std::move(name);
-    passed_ = false;
-    stopped_.reset();
-}
-Operation::~Operation()
-{
-    operation_ = std::move(previous_);
-    passed_ = previousPassed_;
-    stopped_ = std::move(previousStopped_);
-}
-std::string Operation::current() { return operation_; }
-
-Status beforeWriting() { return askGuard(); }
-
-Status writeByte(int page, int address, int data)
+Status Writer::writeByte(int page, int address, int data)
 {
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     return rawWrite(page, address, data);
 }
 
-Status writeOnly(int page, int address, int data)
+Status Writer::writeOnly(int page, int address, int data)
 {
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     const int code = SVelk_Write_Only(i16(page), i16(address), i16(data));
@@ -111,7 +106,7 @@ Status writeOnly(int page, int address, int data)
     return {};
 }
 
-Status setAndStore(int page, int address, int data)
+Status Writer::setAndStore(int page, int address, int data)
 {
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     const int set = SVelk_Set(i16(page), i16(address), i16(data));
@@ -125,7 +120,7 @@ Status setAndStore(int page, int address, int data)
     return {};
 }
 
-Status writeVerified(int page, int address, int data)
+Status Writer::writeVerified(int page, int address, int data)
 {
     Status written = writeByte(page, address, data);
     if (!written.ok()) return written;
@@ -140,7 +135,7 @@ Status writeVerified(int page, int address, int data)
     return {};
 }
 
-Status writePage(int page, const PageData& data)
+Status Writer::writePage(int page, const PageData& data)
 {
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     for (int a = 0; a < 256; ++a) {
@@ -156,7 +151,7 @@ Status writePage(int page, const PageData& data)
     return {};
 }
 
-Status writePermission(const formats::ModelConfig& config, bool allow)
+Status Writer::writePermission(const formats::ModelConfig& config, bool allow)
 {
     if (allow) {
         bool any = false;
@@ -168,7 +163,7 @@ Status writePermission(const formats::ModelConfig& config, bool allow)
     return writeEntries(config, allow);
 }
 
-Status resetPermission(const formats::ModelConfig& config)
+Status Writer::resetPermission(const formats::ModelConfig& config)
 {
     Status allowed = writeEntries(config, true);
     Status withdrawn = writeEntries(config, false);

@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
         fs::remove_all(dir_);
@@ -57,6 +56,7 @@ protected:
 
     fs::path dir_;
     formats::ModelConfig config_;
+    Writer writer;
 };
 
 TEST_F(Write, FailureCodes)
@@ -73,22 +73,22 @@ TEST_F(Write, FailureCodes)
 TEST_F(Write, VerifiedWriteNeedsThePermissionAndWithdrawingEndsIt)
 {
     sim::Unit& unit = open();
-    const Status refused = writeVerified(2, 0x41, 0x77);
+    const Status refused = writer.writeVerified(2, 0x41, 0x77);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.errorNumber(), 0);
     EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
     EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x11);
 
-    ASSERT_TRUE(writePermission(config_, true).ok());
+    ASSERT_TRUE(writer.writePermission(config_, true).ok());
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x5C);
     EXPECT_EQ(unit.camcorder().byte(0, 0x2B), 0xA3);
-    EXPECT_TRUE(writeVerified(2, 0x41, 0x77).ok());
+    EXPECT_TRUE(writer.writeVerified(2, 0x41, 0x77).ok());
     EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x77);
 
-    ASSERT_TRUE(writePermission(config_, false).ok());
+    ASSERT_TRUE(writer.writePermission(config_, false).ok());
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
     EXPECT_EQ(unit.camcorder().byte(0, 0x2B), 0x00);
-    EXPECT_FALSE(writeVerified(2, 0x41, 0x78).ok());
+    EXPECT_FALSE(writer.writeVerified(2, 0x41, 0x78).ok());
     EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x77);
 }
 
@@ -103,8 +103,8 @@ TEST_F(Write, DriverFailuresKeepTheirCode)
         SCOPED_TRACE(c.options);
         open(c.options);
         RecordingGuard guard;
-        installGuard(&guard);
-        const Status s = writeVerified(c.page, 0x10, 0x22);
+        writer.installGuard(&guard);
+        const Status s = writer.writeVerified(c.page, 0x10, 0x22);
         ASSERT_FALSE(s.ok());
         if (c.negative)
             EXPECT_LT(s.errorNumber(), 0);
@@ -112,7 +112,7 @@ TEST_F(Write, DriverFailuresKeepTheirCode)
             EXPECT_GE(s.errorNumber(), 1000);
         EXPECT_LE(s.errorNumber(), 1002);
         EXPECT_EQ(guard.lost, c.negative ? 1 : 0);
-        installGuard(nullptr);
+        writer.installGuard(nullptr);
         Velk_Close();
     }
 }
@@ -121,22 +121,22 @@ TEST_F(Write, WriteOnlyAndStoreFailWhenTheCamcorderIsSilent)
 {
     {
         sim::Unit& unit = open();
-        ASSERT_TRUE(writePermission(config_, true).ok());
-        EXPECT_TRUE(writeOnly(2, 0x41, 0x66).ok());
+        ASSERT_TRUE(writer.writePermission(config_, true).ok());
+        EXPECT_TRUE(writer.writeOnly(2, 0x41, 0x66).ok());
         EXPECT_EQ(unit.camcorder().byte(2, 0x41), 0x66);
         const int stores = unit.camcorder().storeCount();
-        EXPECT_TRUE(setAndStore(2, 0x42, 0x55).ok());
+        EXPECT_TRUE(writer.setAndStore(2, 0x42, 0x55).ok());
         EXPECT_EQ(unit.camcorder().storeCount(), stores + 1);
         Velk_Close();
     }
     // Switched off: both attempts of the write-only form fail, which must not pass as written.
     open(",off");
     RecordingGuard guard;
-    installGuard(&guard);
-    const Status silent = writeOnly(2, 0x41, 0x67);
+    writer.installGuard(&guard);
+    const Status silent = writer.writeOnly(2, 0x41, 0x67);
     ASSERT_FALSE(silent.ok());
     EXPECT_TRUE(isWriteFailure(silent.errorNumber())) << silent.errorNumber();
-    EXPECT_FALSE(setAndStore(2, 0x42, 0x56).ok());
+    EXPECT_FALSE(writer.setAndStore(2, 0x42, 0x56).ok());
     EXPECT_EQ(guard.asked.size(), 2u);
 }
 
@@ -144,37 +144,37 @@ TEST_F(Write, GuardJudgesEachOperationOnceAndCanStopIt)
 {
     sim::Unit& unit = open();
     RecordingGuard guard;
-    installGuard(&guard);
+    writer.installGuard(&guard);
     {
-        Operation op("selfdiag-clear");
+        Operation op(writer, "selfdiag-clear");
         {
-            Operation inner("sw-mode");
-            EXPECT_TRUE(writePermission(config_, true).ok());
-            EXPECT_TRUE(writeVerified(2, 0x11, 0x01).ok());
+            Operation inner(writer, "sw-mode");
+            EXPECT_TRUE(writer.writePermission(config_, true).ok());
+            EXPECT_TRUE(writer.writeVerified(2, 0x11, 0x01).ok());
         }
-        EXPECT_TRUE(writeVerified(2, 0x10, 0x33).ok());
-        EXPECT_TRUE(writeByte(2, 0x12, 0x34).ok());
+        EXPECT_TRUE(writer.writeVerified(2, 0x10, 0x33).ok());
+        EXPECT_TRUE(writer.writeByte(2, 0x12, 0x34).ok());
     }
     // Outside any operation every write asks.
-    EXPECT_TRUE(writeVerified(2, 0x13, 0x35).ok());
-    EXPECT_TRUE(writeVerified(2, 0x14, 0x36).ok());
+    EXPECT_TRUE(writer.writeVerified(2, 0x13, 0x35).ok());
+    EXPECT_TRUE(writer.writeVerified(2, 0x14, 0x36).ok());
     EXPECT_EQ(guard.asked, (std::vector<std::string>{"sw-mode", "selfdiag-clear", "write", "write"}));
-    EXPECT_EQ(Operation::current(), "write");
+    EXPECT_EQ(writer.operation(), "write");
 
     guard.refuse = true;
     guard.asked.clear();
     const auto frames = unit.frameCount();
     {
-        Operation op("test-run");
-        const Status stopped = writeVerified(2, 0x10, 0x44);
+        Operation op(writer, "test-run");
+        const Status stopped = writer.writeVerified(2, 0x10, 0x44);
         ASSERT_FALSE(stopped.ok());
         EXPECT_EQ(stopped.errorNumber(), kStoppedByGuard);
         EXPECT_EQ(stopped.error().text, "memory not saved");
-        EXPECT_EQ(beforeWriting().errorNumber(), kStoppedByGuard);
+        EXPECT_EQ(writer.beforeWriting().errorNumber(), kStoppedByGuard);
         memory::PageData page;
         page.fill(0x99);
-        EXPECT_EQ(writePage(2, page).errorNumber(), kStoppedByGuard);
-        EXPECT_EQ(writePermission(config_, true).errorNumber(), kStoppedByGuard);
+        EXPECT_EQ(writer.writePage(2, page).errorNumber(), kStoppedByGuard);
+        EXPECT_EQ(writer.writePermission(config_, true).errorNumber(), kStoppedByGuard);
     }
     // The technician answered once for the operation: its later writes stop unasked, and nothing
     // of it was written.
@@ -187,19 +187,19 @@ TEST_F(Write, GuardJudgesEachOperationOnceAndCanStopIt)
     // and a stopped inner scope leaves its outer scope as it was.
     guard.refuse = false;
     {
-        Operation op("test-run");
-        EXPECT_TRUE(writeByte(2, 0x10, 0x45).ok());
+        Operation op(writer, "test-run");
+        EXPECT_TRUE(writer.writeByte(2, 0x10, 0x45).ok());
         {
             guard.refuse = true;
-            Operation inner("sw-mode");
-            EXPECT_EQ(writeByte(2, 0x10, 0x46).errorNumber(), kStoppedByGuard);
+            Operation inner(writer, "sw-mode");
+            EXPECT_EQ(writer.writeByte(2, 0x10, 0x46).errorNumber(), kStoppedByGuard);
         }
-        EXPECT_TRUE(writeByte(2, 0x10, 0x47).ok());
+        EXPECT_TRUE(writer.writeByte(2, 0x10, 0x47).ok());
     }
     EXPECT_EQ(guard.asked, (std::vector<std::string>{"test-run", "test-run", "sw-mode"}));
 
     // Locking the memory again never waits for the guard.
-    EXPECT_TRUE(writePermission(config_, false).ok());
+    EXPECT_TRUE(writer.writePermission(config_, false).ok());
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
     EXPECT_EQ(guard.asked.size(), 3u);
 }
@@ -219,18 +219,38 @@ struct ReadingGuard : WriteGuard {
     void linkFailed() override {}
 };
 
+// Writers share no state: the program's session and the shell each hold their own guard and
+// operation, and a test's writer starts unguarded whatever an earlier one was left with.
+TEST_F(Write, EachWriterKeepsItsOwnGuardAndOperation)
+{
+    open();
+    RecordingGuard guard;
+    guard.refuse = true;
+    writer.installGuard(&guard);
+    Operation op(writer, "test-run");
+    Writer other;
+    EXPECT_EQ(other.installedGuard(), nullptr);
+    EXPECT_EQ(other.operation(), "write");
+    ASSERT_TRUE(other.writePermission(config_, true).ok());
+    EXPECT_TRUE(other.writeVerified(2, 0x10, 0x48).ok());
+    EXPECT_TRUE(guard.asked.empty());
+    EXPECT_EQ(writer.writeByte(2, 0x10, 0x49).errorNumber(), kStoppedByGuard);
+    EXPECT_EQ(guard.asked, std::vector<std::string>{"test-run"});
+    writer.installGuard(nullptr);
+}
+
 TEST_F(Write, PageWriteStagesAfterTheGuardAndLeavesUnsetAddressesAlone)
 {
     sim::Unit& unit = open();
     ReadingGuard guard;
-    installGuard(&guard);
-    ASSERT_TRUE(writePermission(config_, true).ok());
+    writer.installGuard(&guard);
+    ASSERT_TRUE(writer.writePermission(config_, true).ok());
     PageData page;
     page.fill(-1);
     page[0x00] = 0x01;
     page[0x80] = 0xFE;
     page[0xFF] = 0x7F;
-    ASSERT_TRUE(writePage(2, page).ok());
+    ASSERT_TRUE(writer.writePage(2, page).ok());
     EXPECT_EQ(guard.reads, 4);  // outside an operation: once for the permission, once for the page
     EXPECT_EQ(unit.camcorder().byte(2, 0x00), 0x01);
     EXPECT_EQ(unit.camcorder().byte(2, 0x80), 0xFE);
@@ -243,14 +263,14 @@ TEST_F(Write, ResetLeavesTheMemoryLockedWithoutAskingAndNoEntriesAskNothing)
 {
     sim::Unit& unit = open();
     RecordingGuard guard;
-    installGuard(&guard);
-    ASSERT_TRUE(resetPermission(config_).ok());
+    writer.installGuard(&guard);
+    ASSERT_TRUE(writer.resetPermission(config_).ok());
     EXPECT_EQ(unit.camcorder().byte(0, 0x2A), 0x00);
-    EXPECT_FALSE(writeVerified(2, 0x41, 0x77).ok());  // locked
+    EXPECT_FALSE(writer.writeVerified(2, 0x41, 0x77).ok());  // locked
     guard.asked.clear();
-    EXPECT_TRUE(writePermission(formats::ModelConfig{}, true).ok());
+    EXPECT_TRUE(writer.writePermission(formats::ModelConfig{}, true).ok());
     EXPECT_TRUE(guard.asked.empty());
-    EXPECT_TRUE(resetPermission(config_).ok());
+    EXPECT_TRUE(writer.resetPermission(config_).ok());
     EXPECT_TRUE(guard.asked.empty());
 }
 

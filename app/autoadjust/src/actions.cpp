@@ -91,19 +91,19 @@ TryResult written(const Status& status)
     return status.errorNumber() == memory::kStoppedByGuard ? TryResult::Stop : TryResult::Fail;
 }
 
-TryResult writeByte(const AdjStep& step)
+TryResult writeByte(memory::Writer& writer, const AdjStep& step)
 {
     // 1000-1002 come only after both attempts failed.
-    return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
+    return written(writer.writeOnly(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
 }
 
-TryResult writeBit(const AdjStep& step)
+TryResult writeBit(memory::Writer& writer, const AdjStep& step)
 {
     const auto r = readByte(step);
     if (!r) return TryResult::Fail;
     int merged = *r;
     util::BitSet(merged, Henkan16(step.mask), Henkan16(step.data));
-    return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), merged));
+    return written(writer.writeOnly(Henkan16(step.page), Henkan16(step.addr), merged));
 }
 
 TryResult check(const AdjStep& step, const Memories& memories)
@@ -151,9 +151,9 @@ TryResult twoByteCheck(const AdjStep& step)
     return result(within(a, lower, wl) && within(b, upper, wh));
 }
 
-TryResult store(const AdjStep& step)
+TryResult store(memory::Writer& writer, const AdjStep& step)
 {
-    return written(memory::setAndStore(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
+    return written(writer.setAndStore(Henkan16(step.page), Henkan16(step.addr), Henkan16(step.data)));
 }
 
 TryResult inputKey(const AdjStep& step, prompt::Prompter& prompter)
@@ -165,7 +165,7 @@ TryResult inputKey(const AdjStep& step, prompt::Prompter& prompter)
     }
 }
 
-TryResult calculate(const AdjStep& step, Memories& memories, prompt::Prompter& prompter)
+TryResult calculate(memory::Writer& writer, const AdjStep& step, Memories& memories, prompt::Prompter& prompter)
 {
     const QString e = step.comment;
     if (!InpStrCheck(e, prompter).isEmpty()) return TryResult::Fail;
@@ -179,7 +179,7 @@ TryResult calculate(const AdjStep& step, Memories& memories, prompt::Prompter& p
     if (!rhs) return TryResult::Fail;
     const auto v = CalcVireo(*rhs, prompter);
     if (!v || *v < 0 || *v > 254) return TryResult::Fail;
-    if (target == u"D") return written(memory::writeOnly(Henkan16(step.page), Henkan16(step.addr), *v));
+    if (target == u"D") return written(writer.writeOnly(Henkan16(step.page), Henkan16(step.addr), *v));
     if (const int m = memoryNumber(target)) memories[std::size_t(m - 1)] = *v;
     // Any other target stores nothing and passes.
     return TryResult::Pass;
@@ -221,21 +221,22 @@ prompt::CustomBox inputKeyBox(const QString& question)
     return {question, {}, QStringLiteral("Information"), {"OK", "NG", "STOP"}, 0, 1};
 }
 
-TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter, texts::Language language)
+TryResult RunAction(const AdjStep& step, Memories& memories, memory::Writer& writer, prompt::Prompter& prompter,
+                    texts::Language language)
 {
     if (const auto error = stepFieldError(step)) {
         prompter.show(stepFieldMessage(step, *error, language));
         return TryResult::Fail;
     }
     const QString& a = step.action;
-    if (a == u"Write") return writeByte(step);
-    if (a == u"WriteBit") return writeBit(step);
+    if (a == u"Write") return writeByte(writer, step);
+    if (a == u"WriteBit") return writeBit(writer, step);
     if (a == u"Check") return check(step, memories);
     if (a == u"CheckBit") return checkBit(step);
     if (a == u"InputKey") return inputKey(step, prompter);
     if (a == u"2ByteChk") return twoByteCheck(step);
-    if (a == u"Store") return store(step);
-    if (a == u"Calcu") return calculate(step, memories, prompter);
+    if (a == u"Store") return store(writer, step);
+    if (a == u"Calcu") return calculate(writer, step, memories, prompter);
     if (a == u"Jump") return TryResult::Pass;
     // An empty or unknown action fails every try.
     return TryResult::Fail;

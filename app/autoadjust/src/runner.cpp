@@ -42,12 +42,13 @@ texts::Message executionEndMessage(const QString& buttonTitle)
 
 texts::Message noDataMessage(texts::Language language) { return okBox(texts::localized(4000, language)); }
 
-AdjustRunner::AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language,
+AdjustRunner::AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language, memory::Writer& writer,
                            prompt::Prompter& prompter, util::Clock& clock, QObject* parent)
     : QObject(parent),
       steps_(std::move(steps)),
       buttonTitle_(std::move(buttonTitle)),
       language_(language),
+      writer_(writer),
       prompter_(prompter),
       delay_(clock)
 {
@@ -84,7 +85,7 @@ void AdjustRunner::withdrawPermission()
     if (openEntries_.empty()) return;
     openEntries_.clear();
     // After a lost link this fails too; there is nothing more to do about it then.
-    (void)memory::writePermission(config_, false);
+    (void)writer_.writePermission(config_, false);
 }
 
 void AdjustRunner::start()
@@ -102,7 +103,7 @@ void AdjustRunner::begin()
         return finish(RunOutcome::NoSteps);
     }
     // Every write of the run is one operation: the guard judges it once, before the first.
-    operation_.emplace("adjust-run");
+    operation_.emplace(writer_, "adjust-run");
     visit(0);
 }
 
@@ -151,7 +152,7 @@ void AdjustRunner::tryOnce()
     notePermissionWrite(step);
     TryResult result = TryResult::Fail;
     try {
-        result = RunAction(step, memories_, prompter_, language_);
+        result = RunAction(step, memories_, writer_, prompter_, language_);
     } catch (const std::exception& e) {
         prompter_.show(runErrorMessage(step, QString::fromLocal8Bit(e.what()), language_));
         return finish(RunOutcome::NgEnd);

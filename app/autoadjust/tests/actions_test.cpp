@@ -68,6 +68,7 @@ protected:
 
     QTemporaryDir dir;
     prompt::ScriptedPrompter prompter;
+    memory::Writer writer;
 };
 
 TEST(Henkan16, HexTextToValue)
@@ -311,7 +312,7 @@ TEST_F(Actions, EachActionPassesFailsAndLeavesTheCamcorderAndMemories)
         prompter = {};
         if (c.setup) c.setup(*simulatedUnit());
         Memories memories = c.before;
-        EXPECT_EQ(RunAction(c.step, memories, prompter), c.result);
+        EXPECT_EQ(RunAction(c.step, memories, writer, prompter), c.result);
         const bool afterGiven = c.after != Memories{};
         EXPECT_EQ(memories, afterGiven ? c.after : c.before);
         simulatedUnit()->config().camcorderOn = true;
@@ -324,9 +325,9 @@ TEST_F(Actions, EachActionPassesFailsAndLeavesTheCamcorderAndMemories)
 TEST_F(Actions, MessagesOfCalcuAreWarningsOrPlain)
 {
     Memories m{};
-    (void)RunAction(step("Calcu", "1", "30", "", "", "M1=M+1"), m, prompter);
-    (void)RunAction(step("Calcu", "1", "30", "", "", "M1"), m, prompter);
-    (void)RunAction(step("Calcu", "1", "30", "", "", "M1=$"), m, prompter);
+    (void)RunAction(step("Calcu", "1", "30", "", "", "M1=M+1"), m, writer, prompter);
+    (void)RunAction(step("Calcu", "1", "30", "", "", "M1"), m, writer, prompter);
+    (void)RunAction(step("Calcu", "1", "30", "", "", "M1=$"), m, writer, prompter);
     const auto msgs = prompter.messages();
     ASSERT_EQ(msgs.size(), 3u);
     EXPECT_EQ(msgs[0].title, "Input Error");
@@ -344,7 +345,7 @@ TEST_F(Actions, InputKeyAsksItsQuestionWithOkNgStop)
         prompter = {};
         prompter.script(answer);
         Memories m{};
-        EXPECT_EQ(RunAction(step("InputKey", "", "", "", "", "Is the picture sharp?"), m, prompter), result);
+        EXPECT_EQ(RunAction(step("InputKey", "", "", "", "", "Is the picture sharp?"), m, writer, prompter), result);
         ASSERT_EQ(prompter.asked().size(), 1u);
         const auto* box = std::get_if<prompt::CustomBox>(&prompter.asked()[0]);
         ASSERT_NE(box, nullptr);
@@ -389,18 +390,17 @@ TEST_F(Actions, AWriteTheGuardStoppedStopsAndWritesNothing)
         Status beforeWrite(std::string_view) override { return Error{memory::kStoppedByGuard, "refused"}; }
         void linkFailed() override {}
     } guard;
-    memory::installGuard(&guard);
+    writer.installGuard(&guard);
     const AdjStep writes[] = {step("Write", "1", "30", "7F"), step("WriteBit", "1", "30", "01", "81"),
                               step("Store", "1", "30", "7F"), step("Calcu", "1", "30", "", "D", "D=127")};
     for (const AdjStep& s : writes) {
         SCOPED_TRACE(s.action.toStdString());
         Memories m{};
-        EXPECT_EQ(RunAction(s, m, prompter), TryResult::Stop);
+        EXPECT_EQ(RunAction(s, m, writer, prompter), TryResult::Stop);
         EXPECT_EQ(cam().byte(1, 0x30), 0);
     }
     EXPECT_EQ(cam().storeCount(), 0);
     EXPECT_TRUE(prompter.asked().empty());
-    memory::installGuard(nullptr);
 }
 
 // A field out of its range is refused before any frame: "12A" must not become 2A (the permission
@@ -437,7 +437,7 @@ TEST_F(Actions, AFieldOutOfItsRangeFailsTheStepBeforeAnyFrame)
         prompt::ScriptedPrompter p;
         const std::uint64_t frames = simulatedUnit()->frameCount();
         Memories m{};
-        const TryResult r = RunAction(c.step, m, p, texts::Language::English);
+        const TryResult r = RunAction(c.step, m, writer, p, texts::Language::English);
         if (!c.named) {
             EXPECT_EQ(r, TryResult::Pass);
             EXPECT_TRUE(p.asked().empty());
@@ -451,7 +451,8 @@ TEST_F(Actions, AFieldOutOfItsRangeFailsTheStepBeforeAnyFrame)
     }
     // The same refusal in Japanese.
     Memories m{};
-    EXPECT_EQ(RunAction(step("Write", "0", "12A", "00"), m, prompter, texts::Language::Japanese), TryResult::Fail);
+    EXPECT_EQ(RunAction(step("Write", "0", "12A", "00"), m, writer, prompter, texts::Language::Japanese),
+              TryResult::Fail);
     ASSERT_EQ(said().size(), 1u);
     EXPECT_TRUE(said()[0].contains(QStringLiteral("16進数ではありません"))) << said()[0].toStdString();
 }

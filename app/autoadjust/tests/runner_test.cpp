@@ -99,7 +99,6 @@ protected:
     void TearDown() override
     {
         runner.reset();
-        memory::installGuard(nullptr);
         Velk_Close();
     }
     long long elapsed() { return std::chrono::duration_cast<milliseconds>(clock.now() - t0).count(); }
@@ -108,7 +107,7 @@ protected:
     {
         QList<AdjStep> list;
         for (const S& s : steps) list.push_back(make(s));
-        runner = std::make_unique<AdjustRunner>(list, "Title", language, prompter, clock);
+        runner = std::make_unique<AdjustRunner>(list, "Title", language, writer, prompter, clock);
         t0 = clock.now();
         QObject::connect(runner.get(), &AdjustRunner::stepShown, [this](int index) {
             visited.push_back(runner->steps()[index].no);
@@ -151,6 +150,7 @@ protected:
     PressingPrompter prompter;
     util::ManualClock clock{QTime(12, 0)};
     util::Clock::TimePoint t0;
+    memory::Writer writer;
     std::unique_ptr<AdjustRunner> runner;
     std::vector<int> visited;
     std::vector<long long> shownAt;
@@ -367,7 +367,7 @@ TEST_F(Runner, TheRunsWritesAreOneOperationWhichTheGuardMayStop)
         SCOPED_TRACE(refuse);
         RecordingGuard guard;
         guard.refuse = refuse;
-        memory::installGuard(&guard);
+        writer.installGuard(&guard);
         visited.clear();
         prompter.scripted = {};
         // Step 1 would be retried and then go to step 2 on failure; the guard's refusal ends the run.
@@ -375,12 +375,12 @@ TEST_F(Runner, TheRunsWritesAreOneOperationWhichTheGuardMayStop)
         runToEnd();
         // Judged once, before the first write of the run.
         EXPECT_EQ(guard.asked, std::vector<std::string>{"adjust-run"});
-        EXPECT_EQ(memory::Operation::current(), "write");
+        EXPECT_EQ(writer.operation(), "write");
         EXPECT_EQ(visited, (refuse ? std::vector<int>{1} : std::vector<int>{1, 2}));
         EXPECT_EQ(runner->outcome(), refuse ? RunOutcome::Stopped : RunOutcome::NormalEnd);
         // A "No" ends the run as Stop does, with its message, and asks nothing more.
         EXPECT_EQ(said(), std::vector<QString>{refuse ? "        Stop" : "     Execution End"});
-        memory::installGuard(nullptr);
+        writer.installGuard(nullptr);
     }
 }
 
@@ -464,7 +464,7 @@ TEST_F(RunnerPermission, EveryEndWithdrawsTheEntriesTheRunOpened)
         prompter.scripted = {};
         prompter.whileCustomOpen = {};
         RefusingGuard guard;
-        if (c.end == End::GuardNo) memory::installGuard(&guard);
+        if (c.end == End::GuardNo) writer.installGuard(&guard);
         if (c.end == End::Stop) prompter.scripted.script(2);  // STOP
         if (c.end == End::Exception) prompter.whileCustomOpen = [] { throw std::runtime_error("disk full"); };
 
@@ -496,7 +496,7 @@ TEST_F(RunnerPermission, EveryEndWithdrawsTheEntriesTheRunOpened)
         if (c.end == End::ClosedByItself) {
             EXPECT_EQ(unit().frameCount(), framesAtLastTry);
         }
-        memory::installGuard(nullptr);
+        writer.installGuard(nullptr);
         unit().camcorder().setByte(1, 0x60, 0);
     }
 }

@@ -11,9 +11,13 @@ constexpr int kEscape = 27;
 
 }  // namespace
 
-AutoTestRun::AutoTestRun(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit,
-                         util::Clock& clock, QObject* parent)
-    : QObject(parent), app_(app), prompter_(prompter), unit_(unit), clock_(clock),
+AutoTestRun::AutoTestRun(state::AppState& app, prompt::Prompter& prompter, ops::UnitSession& unit, util::Clock& clock,
+                         QObject* parent)
+    : QObject(parent),
+      app_(app),
+      prompter_(prompter),
+      unit_(unit),
+      clock_(clock),
       heading_(localized(4101, app.language))
 {
     // The time since the start moves on also while a message waits for the technician.
@@ -64,7 +68,8 @@ void AutoTestRun::start()
         (void)model_.refresh();
         if (auto rows = workSteps(*db_)) steps = *rows;
     }
-    runner_ = std::make_unique<TestRunner>(std::move(steps), app_.autoTest.buttonTitle, app_, prompter_, clock_);
+    runner_ = std::make_unique<TestRunner>(std::move(steps), app_.autoTest.buttonTitle, app_, unit_.writer(), prompter_,
+                                           clock_);
     connect(runner_.get(), &TestRunner::stepShown, this,
             [this](int index, const QString& no, const QString& mode, const QString& action) {
                 step_ = index + 1;

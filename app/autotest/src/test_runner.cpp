@@ -53,12 +53,13 @@ texts::Message executionEnd(const QString& buttonTitle)
     return okBox(QStringLiteral("     Execution End"), buttonTitle);
 }
 
-TestRunner::TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app,
+TestRunner::TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app, memory::Writer& writer,
                        prompt::Prompter& prompter, util::Clock& clock, QObject* parent)
     : QObject(parent),
       steps_(std::move(steps)),
       buttonTitle_(std::move(buttonTitle)),
       app_(app),
+      writer_(writer),
       prompter_(prompter),
       clock_(clock),
       delay_(clock)
@@ -91,7 +92,7 @@ void TestRunner::start()
     startedAt_ = clock_.now();
     // The whole run is one writing operation: one restore point before its first write, and a
     // "No" to it holds for every later write step of the run.
-    operation_.emplace("test-run");
+    operation_.emplace(writer_, "test-run");
     schedule();
 }
 
@@ -204,7 +205,7 @@ bool TestRunner::memoryWrite(const StepRow& step)
         return true;
     }
     wrote_ = true;
-    const Status written = memory::writeVerified(page, address, data);
+    const Status written = writer_.writeVerified(page, address, data);
     // The guard has told the technician why it stopped the write.
     if (written.errorNumber() == memory::kStoppedByGuard) return false;
     if (!written) prompter_.show(executionError());
@@ -220,7 +221,7 @@ void TestRunner::withdrawPermission()
     // A damaged configuration withdraws nothing rather than what could be made of it.
     const QString path = util::resolveCaseInsensitive(app_.selection.configFile);
     const auto read = formats::readModelConfig(util::fsPath(path));
-    if (read && read->ok()) (void)memory::writePermission(read->config, false);
+    if (read && read->ok()) (void)writer_.writePermission(read->config, false);
 }
 
 std::size_t TestRunner::judge(const StepRow& step, std::size_t index)

@@ -39,7 +39,7 @@ protected:
         auto steps = buttonSteps(*d, button);
         EXPECT_TRUE(steps);
         prompt::ScriptedPrompter p;
-        TestRunner runner(*steps, "demo", app, p, clock);
+        TestRunner runner(*steps, "demo", app, writer, p, clock);
         runner.start();
         for (int i = 0; i < 200 && !runner.done(); ++i) {
             for (int k = 0; k < 10; ++k) QCoreApplication::processEvents();
@@ -56,6 +56,7 @@ protected:
     state::AppState app{dir.path()};
     prompt::ScriptedPrompter prompter;
     util::ManualClock clock;
+    memory::Writer writer;
 };
 
 TEST_P(DemoFiles, ButtonsRunOnTheModelsCamcorder)
@@ -73,7 +74,7 @@ TEST_P(DemoFiles, ButtonsRunOnTheModelsCamcorder)
     // Write and judge: written with the permission opened by the button itself, judged, locked.
     EXPECT_THAT(run(4), ElementsAre("     Execution End"));
     EXPECT_EQ(simulatedUnit()->camcorder().byte(0, 0x1A), 0x3C);
-    EXPECT_FALSE(memory::writeVerified(0, 0x1A, 0x11));  // locked again
+    EXPECT_FALSE(writer.writeVerified(0, 0x1A, 0x11));  // locked again
 
     // The NG button goes back through its camera command until Stop, which stops that command.
     const auto texts = run(5, [](TestRunner& r, int i) {

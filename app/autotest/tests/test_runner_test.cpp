@@ -89,7 +89,7 @@ protected:
     TestRunner& start(std::vector<StepRow> steps)
     {
         for (std::size_t i = 0; i < steps.size(); ++i) steps[i].no = int(i + 1);
-        runner = std::make_unique<TestRunner>(std::move(steps), "Title", app, prompter, clock);
+        runner = std::make_unique<TestRunner>(std::move(steps), "Title", app, writer, prompter, clock);
         QObject::connect(runner.get(), &TestRunner::stepShown,
                          [this](int index, auto&&...) { shown.push_back(index); });
         runner->start();
@@ -152,6 +152,7 @@ protected:
     prompt::ScriptedPrompter prompter;
     util::ManualClock clock{QTime(12, 0)};
     std::shared_ptr<sim::ManualClock> simClock = std::make_shared<sim::ManualClock>();
+    memory::Writer writer;
     std::unique_ptr<TestRunner> runner;
     std::vector<int> shown;
 };
@@ -473,7 +474,7 @@ TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
         cam().setByte(0, 0x10, 0);
         Guard guard;
         guard.refuseAt = end == "No" ? 1 : 0;
-        memory::installGuard(&guard);
+        writer.installGuard(&guard);
         std::vector<StepRow> steps = open;
         steps.insert(steps.end(), c.then.begin(), c.then.end());
         start(steps);
@@ -494,7 +495,7 @@ TEST_F(RunnerTest, EveryEndWithdrawsThePermissionAndNoStopsTheRun)
         } else {
             runToEnd(5s);
         }
-        memory::installGuard(nullptr);
+        writer.installGuard(nullptr);
         EXPECT_EQ(openSeen, end != "No");  // the steps did open it, unless refused from the start
         EXPECT_FALSE(cam().writeAllowed(0, 0x10));
         EXPECT_EQ(cam().byte(1, 0x2A), 0x00);
@@ -533,6 +534,7 @@ TEST(RunnerOnTheRealClock, HoldsLastTheirSecondsAndLeaveTheProcessorIdle)
     state::AppState app{dir.path()};
     prompt::ScriptedPrompter prompter;
     util::SystemClock clock;
+    memory::Writer writer;
     auto hold = [&](const char* secs) {
         StepRow s;
         s.no = 1;
@@ -541,7 +543,7 @@ TEST(RunnerOnTheRealClock, HoldsLastTheirSecondsAndLeaveTheProcessorIdle)
         s.time = secs;
         s.data = "0A";
         s.run = "Yes";
-        TestRunner runner({s}, "real", app, prompter, clock);
+        TestRunner runner({s}, "real", app, writer, prompter, clock);
         QEventLoop loop;
         QObject::connect(&runner, &TestRunner::finished, &loop, &QEventLoop::quit);
         runner.start();

@@ -200,7 +200,7 @@ std::optional<backup::RestoreReport> RestorePointTool::restore(const std::vector
     }
     if (!connected()) return std::nullopt;
     const backup::RestoreReport report =
-        backup::restoreBytes(pointImage_, bytes, selectedConfig(app_), "datahandling-restore");
+        backup::restoreBytes(unit_.writer(), pointImage_, bytes, selectedConfig(app_), "datahandling-restore");
     if (report.stopped) return report;  // the guard has told the technician
     relist();
     if (chosen_ < 0) return report;

@@ -37,10 +37,10 @@ RestorePoints::RestorePoints(state::AppState& app, ops::UnitSession& unit, promp
 RestorePoints::~RestorePoints()
 {
     unit_.removeClosedListener(listener_);
-    if (memory::installedGuard() == this) memory::installGuard(nullptr);
+    if (unit_.writer().installedGuard() == this) unit_.writer().installGuard(nullptr);
 }
 
-void RestorePoints::install() { memory::installGuard(this); }
+void RestorePoints::install() { unit_.writer().installGuard(this); }
 
 Status RestorePoints::beforeWrite(std::string_view operation)
 {

@@ -133,7 +133,6 @@ protected:
     }
     ~RestorePointToolTest() override
     {
-        memory::installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
     }
@@ -143,12 +142,12 @@ protected:
     };
     void write(std::initializer_list<Byte> bytes)
     {
-        memory::Operation op("adjust-run");
+        memory::Operation op(unit.writer(), "adjust-run");
         formats::ModelConfig config;
         config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(memory::writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(memory::writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(memory::writePermission(config, false).ok());
+        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
+        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
+        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
     }
 
     QTemporaryDir dir;
@@ -244,8 +243,8 @@ TEST_F(RestorePointToolTest, ListsAMemoryFoundUnchangedAndWhatWasLeftAloneInBoth
 {
     write({{2, 0x20, 0x11}});
     for (const char* writer : {"sw-mode", "test-run"}) {
-        memory::Operation op(writer);
-        ASSERT_TRUE(memory::beforeWriting().ok());
+        memory::Operation op(unit.writer(), writer);
+        ASSERT_TRUE(unit.writer().beforeWriting().ok());
     }
     const QString folder = dir.path() + "/Backup/VW-A10/NTSC/J";
     ASSERT_TRUE(QFile::link(dir.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));

@@ -39,7 +39,6 @@ protected:
     }
     ~RestorePointsTest() override
     {
-        memory::installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
     }
@@ -61,12 +60,12 @@ protected:
     // One write as a writer makes it: the permission, a byte, the permission withdrawn.
     Status writeAs(const char* operation, int data)
     {
-        memory::Operation op(operation);
+        memory::Operation op(unit.writer(), operation);
         formats::ModelConfig config;
         config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        if (Status s = memory::writePermission(config, true); !s.ok()) return s;
-        Status s = memory::writeVerified(2, 0x30, data);
-        EXPECT_TRUE(memory::writePermission(config, false).ok());
+        if (Status s = unit.writer().writePermission(config, true); !s.ok()) return s;
+        Status s = unit.writer().writeVerified(2, 0x30, data);
+        EXPECT_TRUE(unit.writer().writePermission(config, false).ok());
         return s;
     }
 
@@ -112,8 +111,8 @@ TEST_F(RestorePointsTest, EachWritingOperationIsCoveredWithoutCopiesOfAnUnchange
 
     // An operation that finds the memory as the newest point holds it keeps no copy, and says so.
     for (const char* writer : {"adjust-run", "sw-mode"}) {
-        memory::Operation op(writer);
-        ASSERT_TRUE(memory::beforeWriting().ok());
+        memory::Operation op(unit.writer(), writer);
+        ASSERT_TRUE(unit.writer().beforeWriting().ok());
     }
     ++expected;  // the memory after the write of 50
     const auto files = QDir(dir.path() + "/Backup/VW-A10/NTSC/J").entryList({"*.dat"}).size();
@@ -171,12 +170,12 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
 
     // Within the stopped operation nothing is asked or read again, however often its writer tries.
     {
-        memory::Operation op("test-run");
+        memory::Operation op(unit.writer(), "test-run");
         prompter.script(prompt::Answer::No);
-        ASSERT_EQ(memory::writeByte(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
+        ASSERT_EQ(unit.writer().writeByte(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
         const auto asked = cam.frameCount();
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(memory::writeVerified(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
+            EXPECT_EQ(unit.writer().writeVerified(2, 0x30, 0x77).errorNumber(), memory::kStoppedByGuard);
         EXPECT_EQ(cam.frameCount(), asked);
     }
     EXPECT_EQ(prompter.messages().size(), 2u);
@@ -223,21 +222,21 @@ TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesPerOperation)
 
     RestorePoints guard(app, unit, prompter);
     guard.install();
-    memory::Operation op("datahandling-write");
+    memory::Operation op(unit.writer(), "datahandling-write");
     const auto before = accesses();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(memory::beforeWriting().ok());
+    ASSERT_TRUE(unit.writer().beforeWriting().ok());
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(accesses() - before, 4 * perPage);
     std::cout << "restore point of VW-A10: " << accesses() - before << " register accesses (" << perPage << " a page), "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms on the simulator\n";
     // Within the operation no more; the next operation reads again, also when nothing changed.
     const auto after = accesses();
-    ASSERT_TRUE(memory::beforeWriting().ok());
+    ASSERT_TRUE(unit.writer().beforeWriting().ok());
     EXPECT_EQ(accesses(), after);
     {
-        memory::Operation again("adjust-run");
-        ASSERT_TRUE(memory::beforeWriting().ok());
+        memory::Operation again(unit.writer(), "adjust-run");
+        ASSERT_TRUE(unit.writer().beforeWriting().ok());
         EXPECT_EQ(accesses() - after, 4 * perPage);
     }
     std::cout << "an operation that finds the memory unchanged: " << accesses() - after << " register accesses\n";

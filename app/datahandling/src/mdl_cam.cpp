@@ -56,17 +56,17 @@ QString Cam_ReadByte(const QString& page, const QString& address, bool retried, 
     return kNotRead;
 }
 
-Status Cam_WritePermission(int mode, const QString& configFile)
+Status Cam_WritePermission(memory::Writer& writer, int mode, const QString& configFile)
 {
     const auto config = readConfig(configFile);
     if (!config) return {};
-    return memory::writePermission(*config, mode == -1);
+    return writer.writePermission(*config, mode == -1);
 }
 
-void Cam_ResetPermission(const QString& configFile)
+void Cam_ResetPermission(memory::Writer& writer, const QString& configFile)
 {
     // Permission writes are not checked one by one; the transfer after them is.
-    if (const auto config = readConfig(configFile)) (void)memory::resetPermission(*config);
+    if (const auto config = readConfig(configFile)) (void)writer.resetPermission(*config);
 }
 
 int CountCfgPages(const QString& configFile)
@@ -93,8 +93,8 @@ void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab)
     view.gridChanged(tab);
 }
 
-void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab,
-                   const std::bitset<kPageSize>& keep)
+void Cam_WritePage(memory::Writer& writer, DataState& state, TransferView& view, prompt::Prompter& prompter, int page,
+                   int tab, const std::bitset<kPageSize>& keep)
 {
     const GridContent& grid = state.grids[static_cast<size_t>(tab)];
     memory::PageData data;
@@ -103,7 +103,7 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
         const bool noValue = text.isEmpty() || text == kNotRead || keep.test(static_cast<size_t>(a));
         data[static_cast<size_t>(a)] = noValue ? -1 : util::HexToDec(text);
     }
-    const Status written = memory::writePage(page, data);
+    const Status written = writer.writePage(page, data);
     if (!written.ok() && written.errorNumber() != memory::kStoppedByGuard) prompter.show(pageWriteFailed());
     view.refresh();
 }
@@ -200,8 +200,8 @@ void Cam_Read(DataState& state, TransferView& view, const TransferRequest& reque
     view.setPicture(Picture::Idle);
 }
 
-void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-               prompt::Prompter& prompter)
+void Cam_Write(memory::Writer& writer, DataState& state, TransferView& view, const TransferRequest& request,
+               const state::AppState& app, prompt::Prompter& prompter)
 {
     view.setPicture(Picture::Writing);
     switch (request.mode) {
@@ -211,7 +211,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
         if (const auto page = util::ReadHex(request.page, kPageCount - 1),
             address = util::ReadHex(request.address, kPageSize - 1), data = util::ReadHex(request.data, 0xFF);
             page && address && data)
-            (void)memory::writeByte(int(*page), int(*address), int(*data));
+            (void)writer.writeByte(int(*page), int(*address), int(*data));
         break;
     case TransferMode::CurrentPage: {
         const int t = state.tabs.current;
@@ -219,7 +219,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
         if (page < 0) break;
         view.setProgressMaximum(2);
         view.setProgressValue(1);
-        Cam_WritePage(state, view, prompter, page, t, permissionAddresses(configPath(app), page));
+        Cam_WritePage(writer, state, view, prompter, page, t, permissionAddresses(configPath(app), page));
         view.setProgressValue(2);
         break;
     }
@@ -234,7 +234,7 @@ void Cam_Write(DataState& state, TransferView& view, const TransferRequest& requ
             view.selectTab(t);
             view.gridChanged(t);
             view.refresh();
-            Cam_WritePage(state, view, prompter, page, t, permissionAddresses(configPath(app), page));
+            Cam_WritePage(writer, state, view, prompter, page, t, permissionAddresses(configPath(app), page));
             view.setProgressValue(t + 1);
         }
         break;

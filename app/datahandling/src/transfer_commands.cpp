@@ -16,11 +16,11 @@ constexpr int kAllow = -1;
 constexpr int kWithdraw = 0;  // any other mode
 
 void readChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                 const ops::UnitSession& unit, prompt::Prompter& prompter)
+                 ops::UnitSession& unit, prompt::Prompter& prompter)
 {
     // Allowed and withdrawn at once: whatever state an earlier run left it in, the camcorder is
     // write-protected again before anything is read.
-    Cam_ResetPermission(app.selection.configFile);
+    Cam_ResetPermission(unit.writer(), app.selection.configFile);
     Cam_Read(state, view, request, app, unit.byteReadsRetried(), prompter);
 }
 
@@ -28,24 +28,25 @@ void readChecked(DataState& state, TransferView& view, const TransferRequest& re
 // takes any stray frame as a write.
 class PermissionOpen {
 public:
-    explicit PermissionOpen(const QString& configFile) : configFile_(configFile)
+    PermissionOpen(memory::Writer& writer, const QString& configFile) : writer_(writer), configFile_(configFile)
     {
-        (void)Cam_WritePermission(kAllow, configFile_);
+        (void)Cam_WritePermission(writer_, kAllow, configFile_);
     }
-    ~PermissionOpen() { (void)Cam_WritePermission(kWithdraw, configFile_); }
+    ~PermissionOpen() { (void)Cam_WritePermission(writer_, kWithdraw, configFile_); }
     PermissionOpen(const PermissionOpen&) = delete;
     PermissionOpen& operator=(const PermissionOpen&) = delete;
 
 private:
+    memory::Writer& writer_;
     QString configFile_;
 };
 
-void writeChecked(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-                  prompt::Prompter& prompter)
+void writeChecked(memory::Writer& writer, DataState& state, TransferView& view, const TransferRequest& request,
+                  const state::AppState& app, prompt::Prompter& prompter)
 {
-    const PermissionOpen permission(app.selection.configFile);
+    const PermissionOpen permission(writer, app.selection.configFile);
     view.setProgressValue(0);
-    Cam_Write(state, view, request, app, prompter);
+    Cam_Write(writer, state, view, request, app, prompter);
 }
 
 }  // namespace
@@ -64,12 +65,12 @@ bool writeCommand(DataState& state, TransferView& view, const TransferRequest& r
                   ops::UnitSession& unit, prompt::Prompter& prompter)
 {
     if (!ops::CheckConnect(unit, app.selection, prompter, app.language)) return false;
-    memory::Operation op("datahandling-write");
+    memory::Operation op(unit.writer(), "datahandling-write");
     // The restore point is taken here, before the permission and the pages; when the guard stops
     // the write it has said so, and nothing more is shown.
-    if (!memory::beforeWriting().ok()) return false;
+    if (!unit.writer().beforeWriting().ok()) return false;
     view.transferStarted(Transfer::Write);
-    writeChecked(state, view, request, app, prompter);
+    writeChecked(unit.writer(), state, view, request, app, prompter);
     view.transferEnded(Transfer::Write);
     prompter.show(writeEndMessage());
     return true;

@@ -124,7 +124,7 @@ TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
 {
     sim::Unit* unit = home.connect();
     FakeGuard guard;
-    memory::installGuard(&guard);
+    unit_.writer().installGuard(&guard);
     ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
     EXPECT_TRUE(guard.asked.empty()) << "READ writes no content";
     for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
@@ -147,7 +147,7 @@ TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), 0x3C);
     EXPECT_EQ(unit->camcorder().byte(10, 0x41), 0x3C);
     EXPECT_EQ(prompter.messages().back().text, "Write End.");
-    memory::installGuard(nullptr);
+    unit_.writer().installGuard(nullptr);
     ops::UnitSession probe;
     prompt::ScriptedPrompter quiet;
     const auto before = unit->frameCount();
@@ -175,7 +175,7 @@ TEST_F(MdlCamTest, EveryEndOfAWriteLeavesThePermissionWithdrawn)
         for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
         FakeGuard guard;
         guard.refuse = end == End::No;
-        memory::installGuard(&guard);
+        unit_.writer().installGuard(&guard);
         ThrowingView throwing;
         throwing.atProgress = [&](int v) {
             if (end == End::Exception && v == 2) throw std::runtime_error("view gone");
@@ -190,7 +190,7 @@ TEST_F(MdlCamTest, EveryEndOfAWriteLeavesThePermissionWithdrawn)
         } else {
             EXPECT_EQ(writeCommand(state, throwing, all(), home.app, unit_, said), end != End::No);
         }
-        memory::installGuard(nullptr);
+        unit_.writer().installGuard(nullptr);
         EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
         EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
         EXPECT_FALSE(unit->camcorder().writeAllowed(2, 0x41));
@@ -418,7 +418,7 @@ TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
     SVelk_Set_Page(0);
     const auto pageSelection = unit->frameCount() - start;
     start = unit->frameCount();
-    Cam_WritePage(state, view, prompter, 0, 0);
+    Cam_WritePage(unit_.writer(), state, view, prompter, 0, 0);
     EXPECT_EQ(unit->frameCount() - start, pageSelection);
     EXPECT_EQ(unit->camcorder().byte(0, 0x33), before);
     EXPECT_TRUE(prompter.asked().empty());
@@ -427,10 +427,10 @@ TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
 TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
 {
     sim::Unit* unit = home.connect();
-    EXPECT_TRUE(Cam_WritePermission(-1, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x5C);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0xA3);
-    EXPECT_TRUE(Cam_WritePermission(0, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), 0, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
     EXPECT_EQ(CountCfgPages(home.app.selection.configFile), 4);
@@ -445,7 +445,7 @@ TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
         f.write("junk\r\n");
     }
     const auto frames = unit->frameCount();
-    EXPECT_TRUE(Cam_WritePermission(-1, damaged).ok());
+    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, damaged).ok());
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(CountCfgPages(damaged), 0);
@@ -461,16 +461,16 @@ TEST_F(MdlCamTest, VerifiedWriteFailsWithoutThePermissionAndPassesWithIt)
     ASSERT_EQ(SVelk_Write(2, 0x41, wanted), 0);  // the driver's word for the refused write
     ASSERT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    const Status refused = memory::writeVerified(2, 0x41, wanted);
+    const Status refused = unit_.writer().writeVerified(2, 0x41, wanted);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.errorNumber(), 0);
     EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    EXPECT_TRUE(Cam_WritePermission(-1, home.app.selection.configFile).ok());
-    EXPECT_TRUE(memory::writeVerified(2, 0x41, wanted).ok());
+    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, home.app.selection.configFile).ok());
+    EXPECT_TRUE(unit_.writer().writeVerified(2, 0x41, wanted).ok());
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), wanted);
-    EXPECT_TRUE(Cam_WritePermission(0, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), 0, home.app.selection.configFile).ok());
 }
 
 TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
@@ -478,7 +478,7 @@ TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
     sim::Unit* unit = home.connect();
     const auto frames = unit->frameCount();
     read({TransferMode::None, "0", "00", ""}, false, prompter);
-    Cam_Write(state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
+    Cam_Write(unit_.writer(), state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "picture 0", "picture 2", "picture 0"));
 }

@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override
     {
-        memory::installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
     }

@@ -1,18 +1,13 @@
 #include "vireow/selfdiag/self_diag.h"
 #include "vireow/util/conversions.h"
 
-#include <cstdint>
-
 #include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/texts/catalogues.h"
-#include "vireow/vireow.h"
 
 namespace vireow::selfdiag {
 
 namespace {
-
-std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 texts::Message warning(const QString& text)
 {
@@ -55,11 +50,11 @@ QString ReadItem(int page, int address, int count, prompt::Prompter& prompter, t
     return value;
 }
 
-Status ClearItem(const Location& location)
+Status ClearItem(memory::Writer& writer, const Location& location)
 {
     for (int a = location.address; a < location.address + location.count; ++a) {
-        SVelk_Set_Data(i16(location.page), i16(a), 0);
-        Status written = memory::writeVerified(location.page, a, 0);
+        writer.stage(location.page, a, 0);
+        Status written = writer.writeVerified(location.page, a, 0);
         if (!written.ok()) return written;
     }
     return {};

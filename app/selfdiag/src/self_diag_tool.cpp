@@ -162,12 +162,12 @@ void SelfDiagTool::clear(Clear what)
             ops::UnitSession& unit;
             ~End()
             {
-                (void)memory::writePermission(config, false);
+                (void)unit.writer().writePermission(config, false);
                 unit.close();
             }
         } end{config, unit_};
-        memory::Operation op("selfdiag-clear");
-        stopped = memory::writePermission(config, true).errorNumber() == memory::kStoppedByGuard;
+        memory::Operation op(unit_.writer(), "selfdiag-clear");
+        stopped = unit_.writer().writePermission(config, true).errorNumber() == memory::kStoppedByGuard;
         for (const int i : stopped ? std::vector<int>{} : items) {
             // Only a checked location is written: a damaged line must not turn into page 0.
             const auto location = file->items[static_cast<std::size_t>(i)].location();
@@ -175,7 +175,7 @@ void SelfDiagTool::clear(Clear what)
                 setValue(i, kNoData);
                 continue;
             }
-            const Status cleared = ClearItem(*location);
+            const Status cleared = ClearItem(unit_.writer(), *location);
             if (!cleared.ok()) {
                 stopped = cleared.errorNumber() == memory::kStoppedByGuard;
                 if (const auto message = clearErrorMessage(cleared.errorNumber())) prompter_.show(*message);

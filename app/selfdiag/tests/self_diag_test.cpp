@@ -85,11 +85,7 @@ protected:
         EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
         select("VW-A10");
     }
-    ~SelfDiag() override
-    {
-        memory::installGuard(nullptr);
-        Velk_Close();
-    }
+    ~SelfDiag() override { Velk_Close(); }
 
     void select(const QString& model)
     {
@@ -341,14 +337,14 @@ TEST_F(SelfDiag, ClearFailuresAreSaidOnceAndThePermissionIsTakenBack)
         cfg.close();
         sim::Unit& sim = connect(c.options);
         RefusingGuard guard;
-        if (c.guard) memory::installGuard(&guard);
+        if (c.guard) unit.writer().installGuard(&guard);
         prompt::ScriptedPrompter p;
         p.script(prompt::Answer::Ok);
         SelfDiagTool tool(app, unit, p);
         QSignalSpy busy(&tool, &SelfDiagTool::busyChanged);
         const auto before = memoryOf(sim);
         tool.clear(SelfDiagTool::Clear::Emg);
-        memory::installGuard(nullptr);
+        unit.writer().installGuard(nullptr);
 
         EXPECT_EQ(memoryOf(sim), before) << c.name;
         std::vector<QString> said;
@@ -417,15 +413,15 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         RefusingGuard refusing;
         LinkBreakingGuard breaking;
         breaking.sim = &sim;
-        if (end == End::No) memory::installGuard(&refusing);
+        if (end == End::No) unit.writer().installGuard(&refusing);
         if (end == End::LinkError) {
             ASSERT_EQ(Velk_Open(0x378), 0);
             const auto before = sim.frameCount();
-            ASSERT_TRUE(memory::writePermission(config->config, true));
+            ASSERT_TRUE(unit.writer().writePermission(config->config, true));
             breaking.permissionFrames = sim.frameCount() - before;
-            ASSERT_TRUE(memory::writePermission(config->config, false));
+            ASSERT_TRUE(unit.writer().writePermission(config->config, false));
             Velk_Close();
-            memory::installGuard(&breaking);
+            unit.writer().installGuard(&breaking);
         }
         SelfDiagTool tool(app, unit, p);
         const auto before = memoryOf(sim);
@@ -435,7 +431,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         } catch (const std::runtime_error&) {
             threw = true;
         }
-        memory::installGuard(nullptr);
+        unit.writer().installGuard(nullptr);
 
         EXPECT_FALSE(sim.camcorder().writeAllowed(0xA, 0x40)) << kind;
         EXPECT_FALSE(unit.isOpen()) << kind;

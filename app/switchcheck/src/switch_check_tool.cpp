@@ -264,8 +264,8 @@ void SwitchCheckTool::applyPoll(const std::vector<int>& values)
 
 bool SwitchCheckTool::writeFlag(bool set, bool failureAsLinkError)
 {
-    memory::Operation op("sw-mode");
-    Status result = memory::writePermission(config_, true);
+    memory::Operation op(unit_.writer(), "sw-mode");
+    Status result = unit_.writer().writePermission(config_, true);
     if (result) {
         const memory::ByteRead now = memory::readByte(flag_->page, flag_->address, memory::kSwitchCheckRead);
         if (!now.ok()) {
@@ -273,12 +273,12 @@ bool SwitchCheckTool::writeFlag(bool set, bool failureAsLinkError)
                            "Reading the operation prohibition flag failed (code " + std::to_string(now.code) + ")."};
         } else {
             const int wanted = set ? (now.byte | flag_->mask) : (now.byte & ~flag_->mask);
-            result = memory::writeVerified(flag_->page, flag_->address, wanted);
+            result = unit_.writer().writeVerified(flag_->page, flag_->address, wanted);
         }
     }
     // The camcorder must not stay writable, whatever happened to the flag (the restore-point
     // question answered No included: the memory may have been left writable before).
-    (void)memory::writePermission(config_, false);
+    (void)unit_.writer().writePermission(config_, false);
     if (result) return true;
     if (result.errorNumber() == memory::kStoppedByGuard) return false;  // the guard has told the technician
     if (failureAsLinkError || result.errorNumber() < 0 || result.errorNumber() >= 1000)

@@ -154,9 +154,9 @@ TEST_F(SwitchCheckToolTest, SwModeStoppedByTheRestorePointQuestionLeavesTheMemor
     cam().setByte(1, 0x2B, 0xA3);
     ASSERT_TRUE(cam().writeAllowed(2, 0x20));
     const auto before = cam().byte(2, 0x20);
-    memory::installGuard(&guard);
+    session.writer().installGuard(&guard);
     tool->swMode();
-    memory::installGuard(nullptr);
+    session.writer().installGuard(nullptr);
     EXPECT_EQ(guard.asked, 1);
     EXPECT_EQ(cam().byte(2, 0x20), before);
     EXPECT_FALSE(tool->prohibited());

@@ -65,7 +65,7 @@ std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams 
     return job;
 }
 
-int runRestore(const RestoreJob& job, Streams io)
+int runRestore(const RestoreJob& job, memory::Writer& writer, Streams io)
 {
     if (job.pages.empty()) {
         io.out << "restore: " << job.file << " holds no page\n";
@@ -82,7 +82,7 @@ int runRestore(const RestoreJob& job, Streams io)
         io.out << "restore: nothing differs\n";
         return kExitOk;
     }
-    const backup::RestoreReport report = backup::restoreBytes(job.image, bytes, job.config, "link-restore");
+    const backup::RestoreReport report = backup::restoreBytes(writer, job.image, bytes, job.config, "link-restore");
     if (report.stopped) {
         io.err << "restore: " << *report.stopped << '\n';
         return kExitFailed;

@@ -10,6 +10,7 @@
 #include <vireow/backup/store.h>
 #include <vireow/formats/adjustment_data.h>
 #include <vireow/formats/model_config.h>
+#include <vireow/memory/write.h>
 
 namespace vireow::link_cli {
 
@@ -52,6 +53,6 @@ struct RestoreJob {
 
 std::optional<RestoreJob> prepareRestore(const RestoreCommand& command, Streams io);
 // Reads the camcorder's pages, writes back what differs, prints the report.
-int runRestore(const RestoreJob& job, Streams io);
+int runRestore(const RestoreJob& job, memory::Writer& writer, Streams io);
 
 }  // namespace vireow::link_cli

@@ -88,13 +88,14 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
     if (!link.reason.empty()) io.err << "vireow-link: " << link.reason << '\n';
 
     // write, load and restore save the memory first, once for the run.
+    memory::Writer writer;
     std::optional<LinkGuard> guard;
     const bool writes = std::holds_alternative<WriteCommand>(options.command) || loadJob || restoreJob;
     if (writes && !options.noBackup) {
         const std::vector<int> pages = loadJob      ? loadJob->configPages
                                        : restoreJob ? restoreJob->configPages
                                                     : std::vector<int>{};
-        guard.emplace(backupRoot(options.backupDir),
+        guard.emplace(writer, backupRoot(options.backupDir),
                       backup::Selection{options.model.value_or("unknown"), options.system, options.destination}, pages,
                       io);
     }
@@ -103,13 +104,13 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                               [&](const HelpCommand&) { return kExitOk; },
                               [&](const VersionCommand&) { return runVersion(io); },
                               [&](const ReadCommand& c) { return runRead(c, io); },
-                              [&](const WriteCommand& c) { return runWrite(c, io); },
+                              [&](const WriteCommand& c) { return runWrite(c, writer, io); },
                               [&](const ReadPageCommand& c) { return runReadPage(c, io); },
                               [&](const DumpCommand& c) { return runDump(c, io); },
-                              [&](const LoadCommand&) { return runLoad(*loadJob, io); },
+                              [&](const LoadCommand&) { return runLoad(*loadJob, writer, io); },
                               [&](const BackupCommand&) { return runBackup(*backupJob, io); },
                               [&](const DiffCommand&) { return runDiff(std::move(*diffJob), io); },
-                              [&](const RestoreCommand&) { return runRestore(*restoreJob, io); },
+                              [&](const RestoreCommand&) { return runRestore(*restoreJob, writer, io); },
                               [&](const RawCommand& c) { return runRaw(c, io); },
                               [&](const StatusCommand& c) { return runStatus(c, io); },
                           },

@@ -45,7 +45,7 @@ int runRead(const ReadCommand& c, Streams io)
     return kExitOk;
 }
 
-int runWrite(const WriteCommand& c, Streams io)
+int runWrite(const WriteCommand& c, memory::Writer& writer, Streams io)
 {
     const std::string what =
         "write " + hex::hexDigit(c.page) + " " + hex::hexByte(c.address) + " " + hex::hexByte(c.data);
@@ -53,8 +53,8 @@ int runWrite(const WriteCommand& c, Streams io)
         io.err << what << ": page 0 address FF is never written\n";
         return kExitFailed;
     }
-    memory::Operation op("link-write");
-    const Status written = memory::writeByte(c.page, c.address, c.data);
+    memory::Operation op(writer, "link-write");
+    const Status written = writer.writeByte(c.page, c.address, c.data);
     if (written.errorNumber() == memory::kStoppedByGuard) {
         io.err << what << ": " << written.error().text << '\n';
         return kExitFailed;

@@ -3,11 +3,13 @@
 #include "options.h"
 #include "streams.h"
 
+#include <vireow/memory/write.h>
+
 namespace vireow::link_cli {
 
 int runVersion(Streams io);
 int runRead(const ReadCommand& command, Streams io);
-int runWrite(const WriteCommand& command, Streams io);
+int runWrite(const WriteCommand& command, memory::Writer& writer, Streams io);
 int runReadPage(const ReadPageCommand& command, Streams io);
 int runRaw(const RawCommand& command, Streams io);
 int runStatus(const StatusCommand& command, Streams io);

@@ -2,17 +2,17 @@
 
 namespace vireow::link_cli {
 
-LinkGuard::LinkGuard(const std::string& dir, const backup::Selection& selection, const std::vector<int>& pages,
-                     Streams io)
-    : gate_(backup::RestorePointStore(dir)), io_(io)
+LinkGuard::LinkGuard(memory::Writer& writer, const std::string& dir, const backup::Selection& selection,
+                     const std::vector<int>& pages, Streams io)
+    : writer_(writer), gate_(backup::RestorePointStore(dir)), io_(io)
 {
     gate_.setSelection(selection, pages);
-    memory::installGuard(this);
+    writer_.installGuard(this);
 }
 
 LinkGuard::~LinkGuard()
 {
-    if (memory::installedGuard() == this) memory::installGuard(nullptr);
+    if (writer_.installedGuard() == this) writer_.installGuard(nullptr);
 }
 
 Status LinkGuard::beforeWrite(std::string_view operation)

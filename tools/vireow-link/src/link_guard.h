@@ -13,8 +13,9 @@ namespace vireow::link_cli {
 
 class LinkGuard final : public memory::WriteGuard {
 public:
-    // pages: those of --cfg; empty for all 16. Installs itself until destroyed.
-    LinkGuard(const std::string& dir, const backup::Selection& selection, const std::vector<int>& pages, Streams io);
+    // pages: those of --cfg; empty for all 16. Installs itself on `writer` until destroyed.
+    LinkGuard(memory::Writer& writer, const std::string& dir, const backup::Selection& selection,
+              const std::vector<int>& pages, Streams io);
     ~LinkGuard() override;
     LinkGuard(const LinkGuard&) = delete;
     LinkGuard& operator=(const LinkGuard&) = delete;
@@ -23,6 +24,7 @@ public:
     void linkFailed() override { gate_.connectionEnded(); }
 
 private:
+    memory::Writer& writer_;
     backup::RestorePointGate gate_;
     Streams io_;
 };

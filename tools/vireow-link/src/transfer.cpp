@@ -34,12 +34,12 @@ std::string fileError(std::string_view command, const std::string& file, const s
 
 // Writes each entry's data (allow) or 00 (withdraw); false when any write failed. Allowing stops at
 // the first failure; withdrawing goes through every entry.
-bool writePermissions(const std::vector<PermissionEntry>& entries, bool allow, Streams io)
+bool writePermissions(memory::Writer& writer, const std::vector<PermissionEntry>& entries, bool allow, Streams io)
 {
     bool allWritten = true;
     for (const auto& e : entries) {
         const int data = allow ? e.data : 0;
-        const Status written = memory::writeByte(e.page, e.address, data);
+        const Status written = writer.writeByte(e.page, e.address, data);
         const int r = written.ok() ? 0 : written.errorNumber();
         if (r == 0) continue;
         io.err << failureLine((allow ? "allow " : "withdraw ") + hex::hexDigit(e.page) + " " + hex::hexByte(e.address) +
@@ -82,7 +82,7 @@ ReadBack readBack(const LoadJob& job, int page)
     return check;
 }
 
-bool writePage(const LoadJob& job, int page, Streams io)
+bool writePage(memory::Writer& writer, const LoadJob& job, int page, Streams io)
 {
     memory::PageData data;
     for (int address = 0; address < 256; ++address) {
@@ -91,7 +91,7 @@ bool writePage(const LoadJob& job, int page, Streams io)
             value && !isPermissionByte(job.permissions, page, address) ? *value : -1;
     }
     const std::string what = "load page " + hex::hexDigit(page);
-    const Status written = memory::writePage(page, data);
+    const Status written = writer.writePage(page, data);
     const int r = written.ok() ? 0 : written.errorNumber();
     if (r != 0) {
         io.err << failureLine(what, r) << '\n';
@@ -151,24 +151,24 @@ std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io)
     return job;
 }
 
-int runLoad(const LoadJob& job, Streams io)
+int runLoad(const LoadJob& job, memory::Writer& writer, Streams io)
 {
-    memory::Operation op("link-write");
+    memory::Operation op(writer, "link-write");
     // The restore point first: a load it stops writes nothing, not even the permission.
-    if (Status allowed = memory::beforeWriting(); !allowed.ok()) {
+    if (Status allowed = writer.beforeWriting(); !allowed.ok()) {
         io.err << "load: " << allowed.error().text << '\n';
         return kExitFailed;
     }
     bool failed = false;
-    if (writePermissions(job.permissions, true, io)) {
+    if (writePermissions(writer, job.permissions, true, io)) {
         for (int page = 0; page < formats::kPageCount; ++page)
-            if (job.image.pageHasData(page) && !writePage(job, page, io)) failed = true;
+            if (job.image.pageHasData(page) && !writePage(writer, job, page, io)) failed = true;
     } else {
         io.err << "load: writing was not allowed; no page written\n";
         failed = true;
     }
     // Withdrawn in every case, so the camcorder is never left open for writing.
-    if (!writePermissions(job.permissions, false, io)) failed = true;
+    if (!writePermissions(writer, job.permissions, false, io)) failed = true;
     return failed ? kExitFailed : kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vireow/formats/adjustment_data.h>
+#include <vireow/memory/write.h>
 
 namespace vireow::link_cli {
 
@@ -28,7 +29,7 @@ struct LoadJob {
 // Reads the data file and the model configuration; reports to io.err and gives nothing on failure.
 std::optional<LoadJob> prepareLoad(const LoadCommand& command, Streams io);
 
-int runLoad(const LoadJob& job, Streams io);
+int runLoad(const LoadJob& job, memory::Writer& writer, Streams io);
 int runDump(const DumpCommand& command, Streams io);
 
 }  // namespace vireow::link_cli

@@ -28,8 +28,8 @@ QString AdjustRun::title() const { return steps_.isEmpty() ? QString() : c_.app.
 void AdjustRun::start()
 {
     if (runner_) return;
-    runner_ =
-        std::make_unique<AdjustRunner>(steps_, c_.app.autoAdjust.buttonTitle, c_.app.language, c_.prompter, c_.clock);
+    runner_ = std::make_unique<AdjustRunner>(steps_, c_.app.autoAdjust.buttonTitle, c_.app.language, c_.writer,
+                                             c_.prompter, c_.clock);
     // The connection check has read this file just before; unreadable now, no entry is known.
     const QString config = util::resolveCaseInsensitive(c_.app.selection.configFile);
     if (const auto parsed = formats::readModelConfig(config.toStdString())) runner_->setModelConfig(parsed->config);

@@ -92,6 +92,7 @@ protected:
     state::AppState app{home.path()};
     prompt::ScriptedPrompter p;
     util::SystemClock clock;
+    memory::Writer writer;
 };
 
 TEST_F(AdjustRunTest, LoadsTheButtonAndHoldsItsFileUntilTheEnd)
@@ -101,7 +102,7 @@ TEST_F(AdjustRunTest, LoadsTheButtonAndHoldsItsFileUntilTheEnd)
     state::AppState other{home.path()};
     other.program.databasePassword = app.program.databasePassword;
 
-    AdjustRun run({app, p, clock});
+    AdjustRun run({app, p, clock, writer});
     ASSERT_EQ(run.steps().size(), 2);
     EXPECT_EQ(run.steps()[0].comment, "a");
     EXPECT_EQ(run.title(), "Quick");
@@ -132,7 +133,7 @@ TEST_F(AdjustRunTest, WithoutStepsTheRunTellsSoAndEnds)
         p = {};
         button(9, "Empty", {});
         if (!c.fileThere) app.autoAdjust.path = home.path() + "/Model/AutoAdj/Gone.adb";
-        AdjustRun run({app, p, clock});
+        AdjustRun run({app, p, clock, writer});
         EXPECT_TRUE(run.steps().isEmpty());
         EXPECT_EQ(run.title(), "");
         EXPECT_EQ(run.databaseOpen(), c.fileThere);
@@ -170,7 +171,7 @@ TEST_F(AdjustRunTest, ProgressShowsTheStepItsLoopItsTriesAndTheTimeElapsed)
     for (const Case& c : cases) {
         app.language = c.language;
         util::ManualClock manual;
-        AdjustRun run({app, p, manual});
+        AdjustRun run({app, p, manual, writer});
         QString told;
         QObject::connect(&run, &AdjustRun::progressChanged, [&](const QString& text) { told = text; });
         EXPECT_EQ(run.progress(), "");
@@ -210,7 +211,7 @@ TEST_F(AdjustRunTest, TheModelsPermissionEntriesAreWithdrawnAtTheEnd)
         simulatedUnit()->camcorder().setByte(1, 0x2B, 0x00);
         simulatedUnit()->camcorder().setByte(1, 0x60, 0x00);
         app.selection.configFile = configKnown ? configFile : home.path() + "/none.cfg";
-        AdjustRun run({app, p, clock});
+        AdjustRun run({app, p, clock, writer});
         runToEnd(run);
         EXPECT_EQ(run.outcome(), RunOutcome::NormalEnd);
         EXPECT_EQ(simulatedUnit()->camcorder().byte(1, 0x60), 0x3C);

@@ -36,7 +36,7 @@ RunOutcome runCurrentButton(AdjustContext c, util::ManualClock& clock)
     auto steps = workSteps(*database);
     EXPECT_TRUE(steps);
     if (!steps) return RunOutcome::NoSteps;
-    AdjustRunner runner(*steps, c.app.autoAdjust.buttonTitle, texts::Language::English, c.prompter, c.clock);
+    AdjustRunner runner(*steps, c.app.autoAdjust.buttonTitle, texts::Language::English, c.writer, c.prompter, c.clock);
     runner.start();
     for (int i = 0; i < 10000 && !runner.done(); ++i) {
         QCoreApplication::processEvents();

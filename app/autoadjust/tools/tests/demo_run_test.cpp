@@ -95,8 +95,9 @@ RunResult runButton(DemoHome& home, int button, const std::vector<int>& answers,
     for (int a : answers) prompter.script(a);
     util::ManualClock clock;
     const auto start = clock.now();
-    AdjustRunner runner(steps, steps.isEmpty() ? QString() : steps[0].buttonTitle, texts::Language::English, prompter,
-                        clock);
+    memory::Writer writer;
+    AdjustRunner runner(steps, steps.isEmpty() ? QString() : steps[0].buttonTitle, texts::Language::English, writer,
+                        prompter, clock);
     RunResult run;
     QObject::connect(&runner, &AdjustRunner::tried, [&](int index, TryResult) { ++run.tries[index]; });
     runner.start();

@@ -56,7 +56,6 @@ protected:
     }
     ~RestoreWindowTest() override
     {
-        memory::installGuard(nullptr);
         Velk_Close();
         Velk_Select_Link("sim");
     }
@@ -66,12 +65,12 @@ protected:
     };
     void write(std::initializer_list<Byte> bytes)
     {
-        memory::Operation op("test-run");
+        memory::Operation op(unit.writer(), "test-run");
         formats::ModelConfig config;
         config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(memory::writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(memory::writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(memory::writePermission(config, false).ok());
+        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
+        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
+        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
     }
     QModelIndex cell(QTableView* grid, int address) { return grid->model()->index(address / 16, address % 16); }
 

@@ -9,6 +9,7 @@
 
 #include <vireow/formats/adjustment_data.h>
 #include <vireow/formats/model_config.h>
+#include <vireow/memory/write.h>
 
 #include "vireow/backup/compare.h"
 #include "vireow/backup/memory_read.h"
@@ -53,8 +54,9 @@ struct RestoreReport {
 // Writes the point's byte at each of `bytes` with the verified write, under `operation` (the
 // guard takes a point of the camcorder as it is first, so a restore can be undone). A byte the point
 // does not hold fails without being written; after a link error the rest fail as not tried.
-RestoreReport restoreBytes(const formats::AdjustmentImage& point, const std::vector<ByteRef>& bytes,
-                           const formats::ModelConfig& config, std::string_view operation = "datahandling-restore");
+RestoreReport restoreBytes(memory::Writer& writer, const formats::AdjustmentImage& point,
+                           const std::vector<ByteRef>& bytes, const formats::ModelConfig& config,
+                           std::string_view operation = "datahandling-restore");
 
 // "12 byte(s) restored, 2 failed:" and one line per failure ("3:1F kept 00 ..."), LF line ends.
 std::string describe(const RestoreReport& report);

@@ -1,9 +1,9 @@
 #pragma once
 // The one way anything writes to a camcorder's memory: data handling, the automatic adjustment and
-// test runners, the switch check, the self-diagnosis clears and the shell all write through here.
-// Before a write reaches the driver the installed guard (the restore points) may take its point or
-// stop the write; a write that ends on a link error tells the guard that the connection is over.
-// The link must be open. Not thread-safe: writes come from one thread.
+// test runners, the switch check, the self-diagnosis clears and the shell all write through a
+// Writer. Before a write reaches the driver the writer's guard (the restore points) may take its
+// point or stop the write; a write that ends on a link error tells the guard that the connection
+// is over.
 #include <array>
 #include <optional>
 #include <string>
@@ -33,70 +33,104 @@ public:
     virtual void linkFailed() = 0;
 };
 
-// The guard every write asks first; nullptr (the default) writes unguarded. The owner keeps it
-// alive while installed.
-void installGuard(WriteGuard* guard);
-WriteGuard* installedGuard();
+// A page for Writer::writePage: data[address] 0-255 is written, -1 leaves the address alone.
+using PageData = std::array<int, 256>;
 
-// Names the operation the writes made while it lives belong to ("selfdiag-clear"); outside any,
-// writes belong to "write". Scopes nest; the innermost names. Within one scope the guard is asked
-// once, before the first write: when it lets the write go ahead it is not asked again (a link error
-// half-way does not bring the remaining writes a second question); when it stops it, every later
-// write of the scope fails with the same kStoppedByGuard error without asking, so a caller that
-// goes on writing never makes the technician answer twice. Each scope is a new question, so a
-// runner holds one scope for its whole run.
+// The one writer of a connection: the program's unit session owns it, `vireow-link` owns its own,
+// a test makes one. It holds the guard every write asks first and the operation the writes belong
+// to. The link must be open. Not thread-safe: writes come from one thread.
+class Writer {
+public:
+    Writer() = default;
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // The guard every write asks first; nullptr (the default) writes unguarded. The owner keeps it
+    // alive while installed.
+    void installGuard(WriteGuard* guard) { guard_ = guard; }
+    WriteGuard* installedGuard() const { return guard_; }
+
+    // The operation of the innermost open Operation scope, "write" outside any.
+    const std::string& operation() const { return operation_; }
+
+    // Asks the guard now, as the operation's first write would: an operation that has steps before
+    // its first write (the permission entries, a page staged) stops here, before any of them.
+    // Writes nothing.
+    Status beforeWriting();
+
+    // Puts data (0-255, -1 for none) in the driver's image of the page without sending anything:
+    // the image is what a later page write sends and what the clears keep in step with the
+    // camcorder.
+    void stage(int page, int address, int data);
+
+    // Writes one byte (page 0-15, address and data 0-255) without reading it back. Fails on the
+    // guard, or with the driver's code when isWriteFailure.
+    Status writeByte(int page, int address, int data);
+
+    // The adjustment's write: the driver's write-only form (select page, set data, write data,
+    // result; two attempts, the reply not compared). Fails on the guard, or with the driver's code
+    // when isWriteFailure: 1000-1002 come only after both attempts failed.
+    Status writeOnly(int page, int address, int data);
+
+    // Sets the byte and has the camcorder store it (its Store command). Fails on the guard, or with
+    // the first negative driver result; the store is not sent when setting failed.
+    Status setAndStore(int page, int address, int data);
+
+    // writeByte, then reads the byte back: the camcorder refuses writes without the write
+    // permission and the driver still reports success. The error number is the driver's code, 0 for
+    // a byte that reads back different.
+    Status writeVerified(int page, int address, int data);
+
+    // One page with the driver's page write: data[address] 0-255 is written, -1 leaves the address
+    // alone. The guard is asked before anything is staged (taking a point reads pages through the
+    // same driver image the page write stages in). Fails on the guard or with the page write's code.
+    Status writePage(int page, const PageData& data);
+
+    // The model's write permission entries: their data (allow) or 00 (withdraw), each with a byte
+    // write. Every entry is written even after one failed; the first failure is returned. Entries
+    // that are not valid page, address and data texts are skipped. Allowing asks the guard (it
+    // starts a write); withdrawing does not: it only locks the memory again, and must do so even
+    // after the connection was lost or the guard stopped the write.
+    Status writePermission(const formats::ModelConfig& config, bool allow);
+
+    // Allows and at once withdraws the permission entries, leaving the camcorder write-protected
+    // whatever state an earlier run left it in. Changes no content, so no guard is asked.
+    Status resetPermission(const formats::ModelConfig& config);
+
+private:
+    friend class Operation;
+
+    Status askGuard();
+    Status failed(int code, int page, int address);
+    Status rawWrite(int page, int address, int data);
+    Status writeEntries(const formats::ModelConfig& config, bool allow);
+
+    WriteGuard* guard_ = nullptr;
+    std::string operation_ = "write";
+    bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
+    // The guard stopped the current Operation scope: its later writes fail the same way unasked.
+    std::optional<Error> stopped_;
+};
+
+// Names the operation the writer's writes made while it lives belong to ("selfdiag-clear");
+// outside any, writes belong to "write". Scopes nest; the innermost names. Within one scope the
+// guard is asked once, before the first write: when it lets the write go ahead it is not asked
+// again (a link error half-way does not bring the remaining writes a second question); when it
+// stops it, every later write of the scope fails with the same kStoppedByGuard error without
+// asking, so a caller that goes on writing never makes the technician answer twice. Each scope is a
+// new question, so a runner holds one scope for its whole run.
 class Operation {
 public:
-    explicit Operation(std::string name);
+    Operation(Writer& writer, std::string name);
     ~Operation();
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
-    static std::string current();
-
 private:
+    Writer& writer_;
     std::string previous_;
     bool previousPassed_ = false;
     std::optional<Error> previousStopped_;
 };
-
-// Asks the guard now, as the operation's first write would: an operation that has steps before its
-// first write (the permission entries, a page staged) stops here, before any of them. Writes nothing.
-Status beforeWriting();
-
-// Writes one byte (page 0-15, address and data 0-255) without reading it back. Fails on the
-// guard, or with the driver's code when isWriteFailure.
-Status writeByte(int page, int address, int data);
-
-// The adjustment's write: the driver's write-only form (select page, set data, write data, result;
-// two attempts, the reply not compared). Fails on the guard, or with the driver's code when
-// isWriteFailure: 1000-1002 come only after both attempts failed.
-Status writeOnly(int page, int address, int data);
-
-// Sets the byte and has the camcorder store it (its Store command). Fails on the guard, or with the
-// first negative driver result; the store is not sent when setting failed.
-Status setAndStore(int page, int address, int data);
-
-// writeByte, then reads the byte back: the camcorder refuses writes without the write permission
-// and the driver still reports success. The error number is the driver's code, 0 for a byte that
-// reads back different.
-Status writeVerified(int page, int address, int data);
-
-// One page with the driver's page write: data[address] 0-255 is written, -1 leaves the address
-// alone. The guard is asked before anything is staged (taking a point reads pages through the same
-// driver image the page write stages in). Fails on the guard or with the page write's code.
-using PageData = std::array<int, 256>;
-Status writePage(int page, const PageData& data);
-
-// The model's write permission entries: their data (allow) or 00 (withdraw), each with a byte
-// write. Every entry is written even after one failed; the first failure is returned. Entries that
-// are not valid page, address and data texts are skipped. Allowing asks the guard (it starts a
-// write); withdrawing does not: it only locks the memory again, and must do so even after the
-// connection was lost or the guard stopped the write.
-Status writePermission(const formats::ModelConfig& config, bool allow);
-
-// Allows and at once withdraws the permission entries, leaving the camcorder write-protected
-// whatever state an earlier run left it in. Changes no content, so no guard is asked.
-Status resetPermission(const formats::ModelConfig& config);
 
 }  // namespace vireow::memory

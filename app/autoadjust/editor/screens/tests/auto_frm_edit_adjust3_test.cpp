@@ -111,12 +111,13 @@ protected:
     QTemporaryDir home;
     state::AppState app{home.path()};
     util::SystemClock clock;
+    memory::Writer writer;
     vireow::screens::QtPrompter real;
 };
 
 TEST_F(EditorScreen, TypingNewDialogAndSavingThroughTheRealBoxes)
 {
-    Auto_FrmEditAdjust3 w({app, real, clock});
+    Auto_FrmEditAdjust3 w({app, real, clock, writer});
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -198,7 +199,7 @@ TEST_F(EditorScreen, TypingNewDialogAndSavingThroughTheRealBoxes)
 TEST_F(EditorScreen, JumpHidesTheByteFieldsAndTheMenuPastesBefore)
 {
     prompt::ScriptedPrompter p;
-    Auto_FrmEditAdjust3 w({app, p, clock});
+    Auto_FrmEditAdjust3 w({app, p, clock, writer});
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -250,12 +251,13 @@ TEST_F(EditorScreen, JumpHidesTheByteFieldsAndTheMenuPastesBefore)
 
 TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
 {
-    ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    ASSERT_TRUE(
+        QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
     prompt::ScriptedPrompter p;
     QTemporaryDir out;
     printing::FakePrinterSystem printers({"Office", "Bench"}, "Office");
     {
-        Auto_FrmEditAdjust3 w({app, p, clock});
+        Auto_FrmEditAdjust3 w({app, p, clock, writer});
         w.setPrintTarget(printing::PrintTarget::pdf(out.path() + "/steps.pdf"));
         w.setPrinterSystem(&printers);
         w.show();
@@ -277,7 +279,7 @@ TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
     // The template gone: the printer error, nothing printed.
     QFile::remove(app.layout.home() + "/1printLT.rpt");
     vireow::screens::QtPrompter realBoxes;
-    Auto_FrmEditAdjust3 w({app, realBoxes, clock});
+    Auto_FrmEditAdjust3 w({app, realBoxes, clock, writer});
     w.setPrintTarget(printing::PrintTarget::pdf(out.path() + "/again.pdf"));
     w.show();
     {
@@ -299,14 +301,15 @@ TEST_F(EditorScreen, PrinterPrintsAndItsRightClickChoosesThePrinter)
 // says that nothing was printed and why, in the language.
 TEST_F(EditorScreen, WithoutAPrinterThePdfIsOfferedAndADeclineIsTold)
 {
-    ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
+    ASSERT_TRUE(
+        QFile::copy(QString(vireow::test_support::demoDir()) + "/1printLT.rpt", app.layout.home() + "/1printLT.rpt"));
     QTemporaryDir out;
     printing::FakePrinterSystem none({}, {});
     for (const auto language : {texts::Language::English, texts::Language::Japanese}) {
         SCOPED_TRACE(int(language));
         app.language = language;
         prompt::ScriptedPrompter p;
-        Auto_FrmEditAdjust3 w({app, p, clock});
+        Auto_FrmEditAdjust3 w({app, p, clock, writer});
         w.setPrinterSystem(&none);
         w.show();
         p.script(prompt::Answer::Yes);
@@ -347,7 +350,7 @@ TEST_F(EditorScreen, HeadingsStandOverTheirBoxesAndColumnsFitTheirTexts)
         SCOPED_TRACE(int(language));
         app.language = language;
         prompt::ScriptedPrompter p;
-        Auto_FrmEditAdjust3 w({app, p, clock});
+        Auto_FrmEditAdjust3 w({app, p, clock, writer});
         w.show();
         QTest::qWait(30);
         const Field boxes[5] = {Field::Wait, Field::Ok, Field::Ng, Field::Times, Field::Interval};
@@ -401,7 +404,7 @@ TEST_F(EditorScreen, HelpOpensItsPageOrSaysWhatIsMissing)
             ASSERT_TRUE(QFile::copy(QString(vireow::test_support::demoDir()) + "/EDReadme.html", page));
         }
         prompt::ScriptedPrompter p;
-        Auto_FrmEditAdjust3 w({app, p, clock});
+        Auto_FrmEditAdjust3 w({app, p, clock, writer});
         QList<QUrl> opened;
         w.setUrlOpener([&](const QUrl& url) {
             opened << url;
@@ -429,7 +432,7 @@ TEST_F(EditorScreen, AnEmptyButtonGetsItsFirstStepWhenTheMouseMoves)
 {
     app.autoAdjust.button = 9;
     prompt::ScriptedPrompter p;
-    Auto_FrmEditAdjust3 w({app, p, clock});
+    Auto_FrmEditAdjust3 w({app, p, clock, writer});
     w.show();
     QTest::qWait(30);
     EXPECT_EQ(w.DBGrid2->model()->rowCount(), 0);
@@ -514,14 +517,14 @@ TEST_F(EditorScreen, EditAdjustmentRunsModallyAndNotWithoutTheFile)
         w->CmdExit->click();
         delete answers;
     });
-    editAdjustment({app, realBoxes, clock}, nullptr);
+    editAdjustment({app, realBoxes, clock, writer}, nullptr);
     EXPECT_TRUE(seen);
     EXPECT_EQ(app.autoAdjust.buttonTitle, "Iris");
     EXPECT_EQ(saved().size(), 3);
 
     app.autoAdjust.path = home.path() + "/Model/AutoAdj/Gone.adb";
     test_support::ModalAnswers answers({QMessageBox::Ok});
-    editAdjustment({app, realBoxes, clock}, nullptr);
+    editAdjustment({app, realBoxes, clock, writer}, nullptr);
     EXPECT_EQ(answers.texts().size(), 1);
 }
 

@@ -88,13 +88,14 @@ protected:
     QTemporaryDir home;
     state::AppState app{home.path()};
     util::SystemClock clock;
+    memory::Writer writer;
 };
 
 TEST_F(AutoExecution, ShowsTheStepsAndStopIsClickableDuringAWaitThroughTheRealBoxes)
 {
     button(2, "Focus", {jump(1, "first"), jump(2, "waiting", 30000), jump(3, "never")});
     screens::QtPrompter real;
-    Auto_Execution1 window({app, real, clock});
+    Auto_Execution1 window({app, real, clock, writer});
     EXPECT_EQ(window.windowTitle(), "Adjustment Executing");
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.buttonLabel()->text(), "Focus");
@@ -134,7 +135,7 @@ TEST_F(AutoExecution, EscDownThroughTheHookIsSwallowedAndStops)
 {
     button(1, "Long", {jump(1, "waiting", 30000)});
     prompt::ScriptedPrompter p;
-    Auto_Execution1 window({app, p, clock});
+    Auto_Execution1 window({app, p, clock, writer});
     bool upSwallowed = true, downSwallowed = false;
     whenReady([&] {
         if (window.stepLabels()[0]->text() != "1") return false;
@@ -162,7 +163,7 @@ TEST_F(AutoExecution, EscWhileTheQuestionIsOpenEndsTheRunAsStopDoes)
     question.action = "InputKey";
     button(3, "Ask", {question, jump(2, "after")});
     screens::QtPrompter real;
-    Auto_Execution1 window({app, real, clock});
+    Auto_Execution1 window({app, real, clock, writer});
     // A second answer, so that an NG box that should not come is seen rather than waited for.
     test_support::ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
     bool escSent = false;
@@ -206,7 +207,7 @@ TEST_F(AutoExecution, TheWindowClosesAfterItsClosingMessage)
         SCOPED_TRACE(c.button);
         button(c.button, "Quick", c.steps);
         prompt::ScriptedPrompter p;
-        EXPECT_EQ(runAdjustment({app, p, clock}, nullptr), c.outcome);
+        EXPECT_EQ(runAdjustment({app, p, clock, writer}, nullptr), c.outcome);
         EXPECT_EQ(p.messages(), std::vector<texts::Message>{c.message});
         EXPECT_EQ(hooks(), 0);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "vireow/autoadjust/step.h"
+#include "vireow/memory/write.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/texts/language.h"
 
@@ -43,7 +44,7 @@ std::optional<StepFieldError> stepFieldError(const AdjStep& step);
 // One try of the step's action. Stop comes from the InputKey question, and from a write the write
 // guard stopped (the guard has told the technician why). A step with a field error fails the try
 // before anything is sent to the camcorder, and says so in `language`. The link must be open.
-TryResult RunAction(const AdjStep& step, Memories& memories, prompt::Prompter& prompter,
+TryResult RunAction(const AdjStep& step, Memories& memories, memory::Writer& writer, prompt::Prompter& prompter,
                     texts::Language language = texts::Language::English);
 
 }  // namespace vireow::autoadjust

@@ -33,8 +33,8 @@ class AdjustRunner : public QObject {
     Q_OBJECT
 public:
     // Steps ordered by No, as the work table gives them.
-    AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language, prompt::Prompter& prompter,
-                 util::Clock& clock, QObject* parent = nullptr);
+    AdjustRunner(QList<AdjStep> steps, QString buttonTitle, texts::Language language, memory::Writer& writer,
+                 prompt::Prompter& prompter, util::Clock& clock, QObject* parent = nullptr);
     ~AdjustRunner() override;
 
     // The model's write permission entries: those the run's steps open are withdrawn at whatever
@@ -81,6 +81,7 @@ private:
     QList<AdjStep> steps_;
     QString buttonTitle_;
     texts::Language language_;
+    memory::Writer& writer_;
     prompt::Prompter& prompter_;
     util::Delay delay_;
     std::optional<memory::Operation> operation_;

@@ -33,8 +33,8 @@ int hexField(const QString& text, int digits);
 class TestRunner : public QObject {
     Q_OBJECT
 public:
-    TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app, prompt::Prompter& prompter,
-               util::Clock& clock, QObject* parent = nullptr);
+    TestRunner(std::vector<StepRow> steps, QString buttonTitle, state::AppState& app, memory::Writer& writer,
+               prompt::Prompter& prompter, util::Clock& clock, QObject* parent = nullptr);
     // A runner that goes while it holds a command (the program quits) stops that command first.
     ~TestRunner() override;
 
@@ -82,6 +82,7 @@ private:
     std::vector<StepRow> steps_;
     QString buttonTitle_;
     state::AppState& app_;
+    memory::Writer& writer_;
     prompt::Prompter& prompter_;
     util::Clock& clock_;
     util::Delay delay_;

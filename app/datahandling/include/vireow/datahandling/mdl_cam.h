@@ -9,6 +9,7 @@
 
 #include "vireow/datahandling/data_state.h"
 #include "vireow/datahandling/transfer_view.h"
+#include "vireow/memory/write.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/result.h"
 #include "vireow/state/app_state.h"
@@ -37,12 +38,12 @@ QString Cam_ReadByte(const QString& page, const QString& address, bool retried, 
 // -1), 00 to withdraw (any other mode). A configuration file that cannot be read or is damaged
 // writes nothing. Allowing asks the write layer's guard first and fails with
 // memory::kStoppedByGuard when it stops the write.
-Status Cam_WritePermission(int mode, const QString& configFile);
+Status Cam_WritePermission(memory::Writer& writer, int mode, const QString& configFile);
 
 // Allows and at once withdraws the write permission entries (READ does, so that whatever state an
 // earlier run left, the camcorder is write-protected again): no content is written, no restore
 // point taken.
-void Cam_ResetPermission(const QString& configFile);
+void Cam_ResetPermission(memory::Writer& writer, const QString& configFile);
 
 // The number of pages the configuration file lists; 0 when it cannot be read or is damaged.
 int CountCfgPages(const QString& configFile);
@@ -54,8 +55,8 @@ void Cam_ReadPage(DataState& state, TransferView& view, int page, int tab);
 // Writes what grid `tab` shows to `page` through the write layer; empty and "xx" cells are not
 // written, nor the addresses in `keep`. A failed page write shows "failed in the communication.",
 // unless the write layer's guard stopped it (the guard has said why).
-void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& prompter, int page, int tab,
-                   const std::bitset<kPageSize>& keep = {});
+void Cam_WritePage(memory::Writer& writer, DataState& state, TransferView& view, prompt::Prompter& prompter, int page,
+                   int tab, const std::bitset<kPageSize>& keep = {});
 
 // The READ and WRITE transfers in the request's mode. The caller has checked the connection and
 // handled the write permission; WRITE's writes belong to the caller's memory::Operation. A page write leaves the write
@@ -63,8 +64,8 @@ void Cam_WritePage(DataState& state, TransferView& view, prompt::Prompter& promp
 // after them.
 void Cam_Read(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
               bool retried, prompt::Prompter& prompter);
-void Cam_Write(DataState& state, TransferView& view, const TransferRequest& request, const state::AppState& app,
-               prompt::Prompter& prompter);
+void Cam_Write(memory::Writer& writer, DataState& state, TransferView& view, const TransferRequest& request,
+               const state::AppState& app, prompt::Prompter& prompter);
 
 // Clears all 16 grids and both images (destination change).
 void Cam_ClearAll(DataState& state);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "vireow/memory/write.h"
 #include "vireow/prompt/prompter.h"
 #include "vireow/result.h"
 #include "vireow/selfdiag/emg_file.h"
@@ -20,7 +21,7 @@ QString ReadItem(int page, int address, int count, prompt::Prompter& prompter, t
 
 // Writes 0 into each byte of the item through the verified write, stopping at the first failure.
 // The caller holds the write permission and names the operation.
-Status ClearItem(const Location& location);
+Status ClearItem(memory::Writer& writer, const Location& location);
 
 // What the screen shows for an item read as `hex` (two digits per byte, in address order):
 // EMG codes their first byte; ejects low byte first (one byte as it is); head hours as

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "vireow/memory/write.h"
 #include "vireow/settings/layout.h"
 #include "vireow/texts/language.h"
 #include "vireow/texts/message.h"
@@ -60,12 +61,16 @@ public:
     void setByteReadsRetried(bool retried) { byteReadsRetried_ = retried; }
     bool byteReadsRetried() const { return byteReadsRetried_; }
 
+    // Every write of the session goes through this one writer (and its guard).
+    memory::Writer& writer() { return writer_; }
+
 private:
     void closeDriver();
 
     bool open_ = false;
     bool modelShelf_ = false;
     bool byteReadsRetried_ = false;
+    memory::Writer writer_;
     std::map<int, std::function<void()>> closedListeners_;
     int nextListener_ = 1;
 };

@@ -93,7 +93,7 @@ signals:
     void changed();
 
 private:
-    AdjustContext context() { return {app_, prompter_, clock_}; }
+    AdjustContext context() { return {app_, prompter_, clock_, unit_.writer()}; }
     void tell(int japaneseId);
 
     state::AppState& app_;
