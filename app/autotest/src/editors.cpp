@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "vireow/autotest/messages.h"
+#include "vireow/db/qt_values.h"
 #include "vireow/texts/string_table.h"
 #include "vireow/util/text_ops.h"
 
@@ -11,18 +12,7 @@ namespace vireow::autotest {
 
 namespace {
 
-db::Value textValue(const QString& s) { return db::Value(s.toStdString()); }
 db::Value intValue(int i) { return db::Value(std::int16_t(i)); }
-QString textOf(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    return v ? QString::fromStdString(v->toText()) : QString();
-}
-int numberOf(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    return v ? v->toInt().value_or(0) : 0;
-}
 
 texts::Message box(int id, texts::Language language, texts::MessageIcon icon = texts::MessageIcon::None)
 {
@@ -78,7 +68,7 @@ bool ButtonSetup::load()
     db_.emplace(std::move(*database));
     (void)model_.setTable(*db_, kWorkTable, kNoIndex);
     const int last = model_.rowCount() - 1;
-    if (last >= 0) (void)setField(last, "Run", textValue("Yes"));
+    if (last >= 0) (void)setField(last, "Run", db::textValue("Yes"));
     changedAt(last);
     return true;
 }
@@ -109,7 +99,7 @@ QStringList ButtonSetup::actions() const
     if (!db_) return names;
     auto rows = const_cast<db::Database&>(*db_).openTable(kActionTable);
     if (!rows) return names;
-    for (; !rows->eof(); (void)rows->moveNext()) names << textOf(*rows, "Action");
+    for (; !rows->eof(); (void)rows->moveNext()) names << db::textOf(*rows, "Action");
     names.sort();
     return names;
 }
@@ -125,9 +115,9 @@ bool ButtonSetup::addStep(const QString& action, QString& seconds, const QString
 {
     if (!db_ || action.isEmpty()) return false;
     // The name is bound as a value: a quote in it is part of the name.
-    auto found = db_->openDynaset("SELECT * FROM MainNT WHERE Action = ?", {textValue(action)});
+    auto found = db_->openDynaset("SELECT * FROM MainNT WHERE Action = ?", {db::textValue(action)});
     if (!found || found->eof()) return false;
-    const QString page = textOf(*found, "Page");
+    const QString page = db::textOf(*found, "Page");
     QString time;
     if (page == "N" || page == "T") {
         if (seconds.isEmpty()) seconds = "0";
@@ -137,10 +127,10 @@ bool ButtonSetup::addStep(const QString& action, QString& seconds, const QString
     const db::Status added = db_->execute(
         "INSERT INTO Work (No, ButtonNo, ButtonTitle, Page, Time, Data, Action, Mode, ModeNo, Run, NextStep) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {intValue(count + 1), intValue(button_), textValue(title.trimmed()), textValue(page), textValue(time),
-         textValue(textOf(*found, "Data")), textValue(textOf(*found, "Action").trimmed()),
-         textValue(currentMode(textOf(*found, "Mode"))), intValue(numberOf(*found, "ModeNo")), textValue("Yes"),
-         intValue(0)});
+        {intValue(count + 1), intValue(button_), db::textValue(title.trimmed()), db::textValue(page),
+         db::textValue(time), db::textValue(db::textOf(*found, "Data")),
+         db::textValue(db::textOf(*found, "Action").trimmed()), db::textValue(currentMode(db::textOf(*found, "Mode"))),
+         intValue(db::numberOf(*found, "ModeNo")), db::textValue("Yes"), intValue(0)});
     if (!added) return false;
     (void)renumber(*db_, kWorkTable);
     changedAt(count);
@@ -185,7 +175,7 @@ int ButtonSetup::moveDown(int row)
 
 void ButtonSetup::setRun(int row, bool yes)
 {
-    if (setField(row, "Run", textValue(yes ? "Yes" : "No"))) changedAt(row);
+    if (setField(row, "Run", db::textValue(yes ? "Yes" : "No"))) changedAt(row);
 }
 
 void ButtonSetup::setNextStep(int row, const QString& text)
@@ -197,7 +187,7 @@ void ButtonSetup::setNextStep(int row, const QString& text)
 void ButtonSetup::setSeconds(int row, const QString& text)
 {
     if (!shown(row).seconds) return;
-    (void)setField(row, "Time", textValue(text));
+    (void)setField(row, "Time", db::textValue(text));
     changedAt(row);
 }
 
@@ -229,9 +219,9 @@ db::Status ButtonSetup::replaceButtonRows(const QString& title)
         const db::Status added =
             db_->execute("INSERT INTO MainNTB (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, Data, "
                          "NextStep, Run) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {intValue(0), intValue(s.no), intValue(button_), textValue(title), textValue(s.mode),
-                          intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time),
-                          textValue(s.data), intValue(s.nextStep), textValue(s.run)});
+                         {intValue(0), intValue(s.no), intValue(button_), db::textValue(title), db::textValue(s.mode),
+                          intValue(s.modeNo), db::textValue(s.action), db::textValue(s.page), db::textValue(s.time),
+                          db::textValue(s.data), intValue(s.nextStep), db::textValue(s.run)});
         if (!added) return added;
     }
     auto rows = db_->openTable(kButtonTable);
@@ -240,7 +230,7 @@ db::Status ButtonSetup::replaceButtonRows(const QString& title)
     for (; !rows->eof(); (void)rows->moveNext()) {
         auto b = rows->bookmark();
         if (!b) return b.error();
-        order.emplace_back(numberOf(*rows, "ButtonNo"), numberOf(*rows, "No"), *b);
+        order.emplace_back(db::numberOf(*rows, "ButtonNo"), db::numberOf(*rows, "No"), *b);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
@@ -309,8 +299,9 @@ std::vector<ActionRow> ActionEditor::rows() const
     auto rows = const_cast<db::Database&>(*db_).openTable(kActionTable, kNoIndex);
     if (!rows) return out;
     for (; !rows->eof(); (void)rows->moveNext())
-        out.push_back({numberOf(*rows, "No"), textOf(*rows, "Page"), textOf(*rows, "Time"), textOf(*rows, "Data"),
-                       textOf(*rows, "Action"), textOf(*rows, "Mode"), numberOf(*rows, "ModeNo")});
+        out.push_back({db::numberOf(*rows, "No"), db::textOf(*rows, "Page"), db::textOf(*rows, "Time"),
+                       db::textOf(*rows, "Data"), db::textOf(*rows, "Action"), db::textOf(*rows, "Mode"),
+                       db::numberOf(*rows, "ModeNo")});
     return out;
 }
 
@@ -401,10 +392,11 @@ bool ActionEditor::add()
 {
     if (!db_ || !complete()) return false;
     const int count = int(rows().size());
-    const db::Status added = db_->execute(
-        "INSERT INTO MainNT (No, Page, Time, Data, Action, Mode, ModeNo) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {intValue(count + 1), textValue(input_.page), textValue(QString::number(input_.time.toInt())),
-         textValue(input_.data), textValue(input_.action), textValue(input_.mode), intValue(input_.modeNo)});
+    const db::Status added =
+        db_->execute("INSERT INTO MainNT (No, Page, Time, Data, Action, Mode, ModeNo) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     {intValue(count + 1), db::textValue(input_.page),
+                      db::textValue(QString::number(input_.time.toInt())), db::textValue(input_.data),
+                      db::textValue(input_.action), db::textValue(input_.mode), intValue(input_.modeNo)});
     if (!added) return false;
     (void)renumber(*db_, kActionTable);
     show(count);
@@ -419,9 +411,10 @@ bool ActionEditor::change()
     auto rows = db_->openTable(kActionTable, kNoIndex);
     if (!rows || !rows->setAbsolutePosition(current_) || !rows->edit()) return false;
     for (auto [field, value] :
-         {std::pair{"Page", textValue(input_.page)}, std::pair{"Time", textValue(QString::number(input_.time.toInt()))},
-          std::pair{"Data", textValue(input_.data)}, std::pair{"Action", textValue(input_.action)},
-          std::pair{"Mode", textValue(input_.mode)}, std::pair{"ModeNo", intValue(input_.modeNo)}})
+         {std::pair{"Page", db::textValue(input_.page)},
+          std::pair{"Time", db::textValue(QString::number(input_.time.toInt()))},
+          std::pair{"Data", db::textValue(input_.data)}, std::pair{"Action", db::textValue(input_.action)},
+          std::pair{"Mode", db::textValue(input_.mode)}, std::pair{"ModeNo", intValue(input_.modeNo)}})
         if (!rows->setValue(field, value)) return false;
     if (!rows->update()) return false;
     show(current_);

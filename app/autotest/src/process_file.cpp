@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "vireow/db/qt_values.h"
 #include "vireow/ops/compact_db.h"
 #include "vireow/ops/make_table.h"
 #include "vireow/settings/layout.h"
@@ -21,18 +22,6 @@ using db::FieldType;
 
 std::string password(const state::AppState& app) { return app.program.databasePassword.toStdString(); }
 
-QString text(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    return v ? QString::fromStdString(v->toText()) : QString();
-}
-int number(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    if (!v) return 0;
-    return v->toInt().value_or(0);
-}
-
 texts::Message warning(int textId, int titleId, texts::Language language)
 {
     return {localized(textId, language), localized(titleId, language), texts::MessageIcon::Exclamation,
@@ -42,21 +31,20 @@ texts::Message warning(int textId, int titleId, texts::Language language)
 StepRow readStep(const db::Recordset& rows)
 {
     StepRow s;
-    s.no = number(rows, "No");
-    s.buttonNo = number(rows, "ButtonNo");
-    s.buttonTitle = text(rows, "ButtonTitle");
-    s.mode = currentMode(text(rows, "Mode"));
-    s.modeNo = number(rows, "ModeNo");
-    s.action = text(rows, "Action");
-    s.page = text(rows, "Page");
-    s.time = text(rows, "Time");
-    s.data = text(rows, "Data");
-    s.nextStep = number(rows, "NextStep");
-    s.run = text(rows, "Run");
+    s.no = db::numberOf(rows, "No");
+    s.buttonNo = db::numberOf(rows, "ButtonNo");
+    s.buttonTitle = db::textOf(rows, "ButtonTitle");
+    s.mode = currentMode(db::textOf(rows, "Mode"));
+    s.modeNo = db::numberOf(rows, "ModeNo");
+    s.action = db::textOf(rows, "Action");
+    s.page = db::textOf(rows, "Page");
+    s.time = db::textOf(rows, "Time");
+    s.data = db::textOf(rows, "Data");
+    s.nextStep = db::numberOf(rows, "NextStep");
+    s.run = db::textOf(rows, "Run");
     return s;
 }
 
-db::Value textValue(const QString& s) { return db::Value(s.toStdString()); }
 db::Value intValue(int i) { return db::Value(std::int16_t(i)); }
 
 }  // namespace
@@ -227,9 +215,9 @@ db::Status fillWork(db::Database& database, int button)
         db::Status added = database.execute(
             "INSERT INTO Work (BNo, No, ButtonNo, ButtonTitle, Mode, ModeNo, Action, Page, Time, Data, NextStep, Run) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {intValue(0), intValue(++no), intValue(s.buttonNo), textValue(s.buttonTitle), textValue(s.mode),
-             intValue(s.modeNo), textValue(s.action), textValue(s.page), textValue(s.time), textValue(s.data),
-             intValue(s.nextStep), textValue(s.run)});
+            {intValue(0), intValue(++no), intValue(s.buttonNo), db::textValue(s.buttonTitle), db::textValue(s.mode),
+             intValue(s.modeNo), db::textValue(s.action), db::textValue(s.page), db::textValue(s.time),
+             db::textValue(s.data), intValue(s.nextStep), db::textValue(s.run)});
         if (!added) {
             // Which row could not be taken, so that the technician can find it in the set-up.
             const QString row = QString("No %1 \"%2\"  Page \"%3\"  Time \"%4\"  Data \"%5\"  Title \"%6\"")
@@ -280,8 +268,8 @@ std::array<QString, kButtonsPerPage> pageTitles(db::Database& database, int page
                                      {intValue(1), intValue(kLastButton)});
     if (!rows) return captions;
     for (; !rows->eof(); (void)rows->moveNext()) {
-        const int position = util::positionOn(page, number(*rows, "ButtonNo"));
-        const QString title = text(*rows, "ButtonTitle");
+        const int position = util::positionOn(page, db::numberOf(*rows, "ButtonNo"));
+        const QString title = db::textOf(*rows, "ButtonTitle");
         if (position > 0 && !title.isEmpty()) captions[std::size_t(position - 1)] = title;
     }
     return captions;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "vireow/db/qt_values.h"
 #include "vireow/memory/read.h"
 #include "vireow/memory/write.h"
 #include "vireow/ops/check_connect.h"
@@ -25,12 +26,6 @@ using texts::MessageButtons;
 using texts::MessageIcon;
 
 bool readFailed(int r) { return r < 0 || r > 255; }
-
-QString field(const db::Recordset& rs, const char* name)
-{
-    auto v = rs.value(name);
-    return v ? QString::fromStdString(v->toText()) : QString();
-}
 
 }  // namespace
 
@@ -54,7 +49,8 @@ Result<std::vector<SwitchRow>> readSwitchRows(db::Workspace& workspace, const QS
     if (!rs) return rs.error();
     std::vector<SwitchRow> rows;
     for (Status s = rs->moveFirst(); s && !rs->eof() && (limit < 0 || int(rows.size()) < limit); s = rs->moveNext())
-        rows.push_back(SwitchRow{field(*rs, "Page"), field(*rs, "Address"), field(*rs, "data"), field(*rs, "Name")});
+        rows.push_back(SwitchRow{db::textOf(*rs, "Page"), db::textOf(*rs, "Address"), db::textOf(*rs, "data"),
+                                 db::textOf(*rs, "Name")});
     return rows;
 }
 

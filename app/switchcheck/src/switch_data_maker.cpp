@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "vireow/db/qt_values.h"
 #include "vireow/ops/make_table.h"
 #include "vireow/settings/layout.h"
 #include "vireow/switchcheck/switch_table.h"
@@ -32,14 +33,6 @@ std::vector<db::FieldDef> switchFields(bool lowerNo)
             {"data", FieldType::Text, 5},
             {"name", FieldType::Text, 30}};
 }
-
-QString text(const db::Recordset& rs, const char* field)
-{
-    auto v = rs.value(field);
-    return v ? QString::fromStdString(v->toText()) : QString();
-}
-
-db::Value value(const QString& s) { return db::Value(s.toStdString()); }
 
 }  // namespace
 
@@ -179,14 +172,14 @@ RowForm SwitchDataMaker::currentForm() const
 {
     const db::Recordset* rs = model_.recordset();
     if (!rs || model_.currentRow() < 0) return {};
-    return {text(*rs, "page"), text(*rs, "address"), text(*rs, "data"), text(*rs, "name")};
+    return {db::textOf(*rs, "page"), db::textOf(*rs, "address"), db::textOf(*rs, "data"), db::textOf(*rs, "name")};
 }
 
 QString SwitchDataMaker::currentNo() const
 {
     const db::Recordset* rs = model_.recordset();
     if (!rs || model_.currentRow() < 0) return {};
-    return text(*rs, "No");
+    return db::textOf(*rs, "No");
 }
 
 bool SwitchDataMaker::formComplete(const RowForm& form) const
@@ -223,8 +216,8 @@ bool SwitchDataMaker::add(RowForm& form)
     if (model_.currentRow() >= 0)
         if (auto b = rs->bookmark()) current = *b;
     if (!rs->addNew() || !rs->setValue("No", db::Value(std::int16_t(rs->recordCount() + 1))) ||
-        !rs->setValue("page", value(form.page)) || !rs->setValue("address", value(form.address)) ||
-        !rs->setValue("data", value(form.data)) || !rs->setValue("name", value(form.name))) {
+        !rs->setValue("page", db::textValue(form.page)) || !rs->setValue("address", db::textValue(form.address)) ||
+        !rs->setValue("data", db::textValue(form.data)) || !rs->setValue("name", db::textValue(form.name))) {
         rs->cancelUpdate();
         return false;
     }
@@ -248,14 +241,15 @@ bool SwitchDataMaker::change(RowForm& form)
         return false;
     }
     if (rangeRefused(form)) return false;
-    const QString rowPage = text(*rs, "page");
+    const QString rowPage = db::textOf(*rs, "page");
     if (form.page != rowPage) {
         warn(4017);
         form.page = rowPage;
     }
     const auto current = rs->bookmark();
-    if (!rs->edit() || !rs->setValue("page", value(form.page)) || !rs->setValue("address", value(form.address)) ||
-        !rs->setValue("data", value(form.data)) || !rs->setValue("name", value(form.name))) {
+    if (!rs->edit() || !rs->setValue("page", db::textValue(form.page)) ||
+        !rs->setValue("address", db::textValue(form.address)) || !rs->setValue("data", db::textValue(form.data)) ||
+        !rs->setValue("name", db::textValue(form.name))) {
         rs->cancelUpdate();
         return false;
     }
@@ -334,7 +328,7 @@ bool SwitchDataMaker::renumber()
     db::Transaction t(*database_);
     for (size_t i = 0; i < order.size(); ++i) {
         if (!rs->goToBookmark(order[i])) return false;
-        if (text(*rs, "No") == QString::number(i + 1)) continue;
+        if (db::textOf(*rs, "No") == QString::number(i + 1)) continue;
         if (!rs->edit() || !rs->setValue("No", db::Value(std::int16_t(i + 1))) || !rs->update()) return false;
     }
     if (!t.commit()) return false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "vireow/db/qt_values.h"
 #include "vireow/ops/compact_db.h"
 #include "vireow/settings/layout.h"
 #include "vireow/texts/string_table.h"
@@ -39,35 +40,23 @@ texts::Message failure(const Error& error)
             texts::MessageButtons::Ok};
 }
 
-QString textOf(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    return v ? QString::fromStdString(v->toText()) : QString();
-}
-
-int numberOf(const db::Recordset& rows, const char* field)
-{
-    auto v = rows.value(field);
-    return v ? v->toInt().value_or(0) : 0;
-}
-
 AdjStep readStep(const db::Recordset& rows)
 {
     AdjStep s;
-    s.butNo = numberOf(rows, "ButNo");
-    s.buttonTitle = textOf(rows, "ButtonTitle");
-    s.no = numberOf(rows, "No");
-    s.page = textOf(rows, "Page");
-    s.addr = textOf(rows, "Addr");
-    s.data = textOf(rows, "Data");
-    s.mask = textOf(rows, "Mask");
-    s.action = textOf(rows, "Action");
-    s.wait = numberOf(rows, "Wait");
-    s.ok = numberOf(rows, "Ok");
-    s.ng = numberOf(rows, "Ng");
-    s.times = numberOf(rows, "Times");
-    s.interval = numberOf(rows, "Interval");
-    s.comment = textOf(rows, "Comment");
+    s.butNo = db::numberOf(rows, "ButNo");
+    s.buttonTitle = db::textOf(rows, "ButtonTitle");
+    s.no = db::numberOf(rows, "No");
+    s.page = db::textOf(rows, "Page");
+    s.addr = db::textOf(rows, "Addr");
+    s.data = db::textOf(rows, "Data");
+    s.mask = db::textOf(rows, "Mask");
+    s.action = db::textOf(rows, "Action");
+    s.wait = db::numberOf(rows, "Wait");
+    s.ok = db::numberOf(rows, "Ok");
+    s.ng = db::numberOf(rows, "Ng");
+    s.times = db::numberOf(rows, "Times");
+    s.interval = db::numberOf(rows, "Interval");
+    s.comment = db::textOf(rows, "Comment");
     return s;
 }
 
@@ -351,7 +340,7 @@ db::Status DeleteButton(db::Database& database, const QString& mainTable, int bu
     if (!(rows->bof() && rows->eof())) {
         if (Status st = rows->moveFirst(); !st) return st;
         while (!rows->eof()) {
-            if (numberOf(*rows, "ButNo") == butNo) {
+            if (db::numberOf(*rows, "ButNo") == butNo) {
                 if (Status st = rows->remove(); !st) return st;
                 if (rows->eof()) break;  // that was the last row
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vireow/autoadjust/adj_database.h"
+#include "vireow/db/qt_values.h"
 #include "vireow/printing/paper.h"
 #include "vireow/printing/report.h"
 
@@ -329,7 +330,7 @@ bool SequenceEditor::print(const printing::PrintTarget& target)
             QStringList record;
             for (std::size_t c = 0; c < rows->fields().size(); ++c) {
                 auto v = rows->valueAt(r, c);
-                record << (v ? QString::fromStdString(v->toText()) : QString());
+                record << (v ? db::textOf(*v) : QString());
             }
             request.table.records << record;
         }

@@ -2,13 +2,15 @@
 
 #include <limits>
 
+#include "vireow/db/qt_values.h"
+
 namespace vireow::db {
 namespace {
 
 QVariant toVariant(const Value& v)
 {
     if (v.isInt()) return QVariant(static_cast<int>(*v.toInt()));
-    if (v.isText()) return QVariant(QString::fromStdString(v.toText()));
+    if (v.isText()) return QVariant(textOf(v));
     return {};
 }
 
@@ -24,7 +26,7 @@ Value toValue(const QVariant& v)
     if (number && whole && n >= std::numeric_limits<std::int16_t>::min() &&
         n <= std::numeric_limits<std::int16_t>::max())
         return Value(static_cast<std::int16_t>(n));
-    return Value(v.toString().toStdString());
+    return textValue(v.toString());
 }
 
 }  // namespace
