@@ -12,6 +12,7 @@ DemoHome::DemoHome(const Options& options) : app(dir.path())
 {
     EXPECT_TRUE(dir.isValid());
     EXPECT_TRUE(options.generated ? copyDemoHome(dir.path()) : copyTree(demoDir(), dir.path()));
+    if (options.model.isEmpty()) return;
     app.selection.model = options.model;
     app.selection.system = options.system;
     app.selection.destination = options.destination;
@@ -22,22 +23,32 @@ DemoHome::DemoHome(const Options& options) : app(dir.path())
 
 DemoHome::~DemoHome() { Velk_Close(); }
 
-sim::Unit* DemoHome::connect(const QString& options)
+sim::Unit* DemoHome::selectLink(const QString& options)
 {
     QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/" + app.selection.model + ".ini";
     if (!options.isEmpty()) spec += "," + options;
-    return open(spec, false);
+    EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
+    unit.setModelShelf(false);
+    return simulatedUnit();
 }
 
-sim::Unit* DemoHome::connectShelf() { return open("sim,busy=1,models=" + dir.path() + "/Sim", true); }
-
-sim::Unit* DemoHome::open(const QString& spec, bool shelf)
+sim::Unit* DemoHome::connect(const QString& options)
 {
+    selectLink(options);
+    return open();
+}
+
+sim::Unit* DemoHome::connectShelf()
+{
+    const QString spec = "sim,busy=1,models=" + dir.path() + "/Sim";
     EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-    unit.setModelShelf(shelf);
-    if (shelf) {
-        EXPECT_TRUE(selectSimulatedModel(app.selection.model.toStdString())) << linkReason();
-    }
+    EXPECT_TRUE(selectSimulatedModel(app.selection.model.toStdString())) << linkReason();
+    unit.setModelShelf(true);
+    return open();
+}
+
+sim::Unit* DemoHome::open()
+{
     // Whether it opens is the test's to check: some links are meant not to answer.
     unit.reopen(app.selection.port);
     return simulatedUnit();

@@ -17,7 +17,7 @@ namespace vireow::test_support {
 class DemoHome {
 public:
     struct Options {
-        QString model = QStringLiteral("VW-A10");
+        QString model = QStringLiteral("VW-A10");  // empty: nothing selected, as before the settings are read
         QString system = QStringLiteral("NTSC");
         QString destination = QStringLiteral("J");
         bool confirmed = false;  // the model confirmed, as the model selection leaves it
@@ -33,11 +33,13 @@ public:
     QString path() const { return dir.path(); }
 
     // Selects the simulated camcorder of the selected model's profile (Sim/<model>.ini) with
-    // `options` added to the link ("off", "silent-after=N", ...) and opens the session on it. The
-    // unit, or null.
+    // `options` added to the link ("off", "silent-after=N", ...), unopened: for a tool that opens the
+    // session itself. The unit.
+    sim::Unit* selectLink(const QString& options = {});
+    // selectLink(), then the session opened on it. The unit, or null.
     sim::Unit* connect(const QString& options = {});
-    // The demo's shelf of simulated camcorders, one per model, the selected model's answering; the
-    // session follows the model selected later.
+    // The demo's shelf of simulated camcorders, one per model, the selected model's answering, and
+    // the session opened on it; the session follows the model selected later.
     sim::Unit* connectShelf();
 
     QTemporaryDir dir;
@@ -45,7 +47,7 @@ public:
     ops::UnitSession unit;
 
 private:
-    sim::Unit* open(const QString& spec, bool shelf);
+    sim::Unit* open();
 };
 
 }  // namespace vireow::test_support
