@@ -10,7 +10,8 @@
 #include "vireow/autoadjust/tools/steps_source.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/state/app_state.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_dirs.h"
+#include "vireow/testing/demo_home.h"
 
 namespace vireow::autoadjust::tools {
 namespace {
@@ -57,10 +58,8 @@ class DemoDatabase : public ::testing::TestWithParam<const char*> {};
 TEST_P(DemoDatabase, CommittedFileHoldsItsSource)
 {
     const QString model = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-    state::AppState app(dir.path());
-    app.selection.model = model;
+    test_support::DemoHome home({.model = model, .generated = true});
+    state::AppState& app = home.app;
 
     const auto source =
         readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + model + ".steps");
