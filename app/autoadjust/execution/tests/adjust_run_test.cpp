@@ -47,8 +47,8 @@ protected:
         prompt::ScriptedPrompter quiet;
         ASSERT_TRUE(CreateAdjDb(app, "Run", quiet));
         // The demo camcorder takes writes only while 1:2A holds 5C and 1:2B A3, as the model's file says.
-        ASSERT_NE(demo.connect(), nullptr);
-        ASSERT_TRUE(demo.unit.isOpen());
+        ASSERT_NE(home.connect(), nullptr);
+        ASSERT_TRUE(home.unit.isOpen());
     }
 
     // Saves the button, makes the work table and makes the button current, as the menu does.
@@ -78,8 +78,8 @@ protected:
         return texts;
     }
 
-    test_support::DemoHome demo;
-    state::AppState& app = demo.app;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
     prompt::ScriptedPrompter p;
     util::SystemClock clock;
 };
@@ -88,7 +88,7 @@ TEST_F(AdjustRunTest, LoadsTheButtonAndHoldsItsFileUntilTheEnd)
 {
     button(2, "Quick", {jump(2, "b"), jump(1, "a")});
     // Another program (another workspace) cannot have the file while the run holds it.
-    state::AppState other{demo.path()};
+    state::AppState other{home.path()};
     other.program.databasePassword = app.program.databasePassword;
 
     AdjustRun run({app, p, clock});
@@ -121,7 +121,7 @@ TEST_F(AdjustRunTest, WithoutStepsTheRunTellsSoAndEnds)
         SCOPED_TRACE(c.name);
         p = {};
         button(9, "Empty", {});
-        if (!c.fileThere) app.autoAdjust.path = demo.path() + "/Model/AutoAdj/Gone.adb";
+        if (!c.fileThere) app.autoAdjust.path = home.path() + "/Model/AutoAdj/Gone.adb";
         AdjustRun run({app, p, clock});
         EXPECT_TRUE(run.steps().isEmpty());
         EXPECT_EQ(run.title(), "");
@@ -199,7 +199,7 @@ TEST_F(AdjustRunTest, TheModelsPermissionEntriesAreWithdrawnAtTheEnd)
         simulatedUnit()->camcorder().setByte(1, 0x2A, 0x00);
         simulatedUnit()->camcorder().setByte(1, 0x2B, 0x00);
         simulatedUnit()->camcorder().setByte(1, 0x60, 0x00);
-        app.selection.configFile = configKnown ? configFile : demo.path() + "/none.cfg";
+        app.selection.configFile = configKnown ? configFile : home.path() + "/none.cfg";
         AdjustRun run({app, p, clock});
         runToEnd(run);
         EXPECT_EQ(run.outcome(), RunOutcome::NormalEnd);
