@@ -15,7 +15,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
 #include "vireow/util/manual_clock.h"
@@ -44,21 +44,11 @@ class AdjustRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), home.path()));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
         prompt::ScriptedPrompter quiet;
         ASSERT_TRUE(CreateAdjDb(app, "Run", quiet));
         // The demo camcorder takes writes only while 1:2A holds 5C and 1:2B A3, as the model's file says.
-        const QString link = "sim,profile=" + home.path() + "/Sim/VW-A10.ini";
-        ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0);
-        ASSERT_GE(Velk_Open(0x378), 0);
-    }
-    void TearDown() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
+        ASSERT_NE(home.connect(), nullptr);
+        ASSERT_TRUE(home.unit.isOpen());
     }
 
     // Saves the button, makes the work table and makes the button current, as the menu does.
@@ -88,8 +78,8 @@ protected:
         return texts;
     }
 
-    QTemporaryDir home;
-    state::AppState app{home.path()};
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
     prompt::ScriptedPrompter p;
     util::SystemClock clock;
     memory::Writer writer;

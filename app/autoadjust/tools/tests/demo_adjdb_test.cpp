@@ -10,7 +10,8 @@
 #include "vireow/autoadjust/tools/steps_source.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/state/app_state.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_dirs.h"
+#include "vireow/testing/demo_home.h"
 
 namespace vireow::autoadjust::tools {
 namespace {
@@ -57,12 +58,11 @@ class DemoDatabase : public ::testing::TestWithParam<const char*> {};
 TEST_P(DemoDatabase, CommittedFileHoldsItsSource)
 {
     const QString model = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-    state::AppState app(dir.path());
-    app.selection.model = model;
+    test_support::DemoHome home({.model = model, .generated = true});
+    state::AppState& app = home.app;
 
-    const auto source = readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + model + ".steps");
+    const auto source =
+        readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + model + ".steps");
     ASSERT_TRUE(source) << source.error().text;
 
     ASSERT_TRUE(openModelFile(app));
@@ -89,7 +89,8 @@ TEST_P(DemoDatabase, CommittedFileHoldsItsSource)
 // field, and Ok and Ng targets that name a step of the button.
 TEST_P(DemoDatabase, SourceUsesEveryActionOnTwoPages)
 {
-    const auto source = readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + GetParam() + ".steps");
+    const auto source =
+        readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + GetParam() + ".steps");
     ASSERT_TRUE(source) << source.error().text;
     QSet<QString> actions;
     QSet<int> pages;
