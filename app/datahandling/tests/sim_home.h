@@ -1,7 +1,6 @@
 #pragma once
-// A copy of the demo home in a temporary folder with model VW-A10/NTSC/J selected, and the driver
-// on the simulated camcorder of the demo profile. Extra link options ("off", "silent-after=N") are
-// added to the link spec.
+// The demo home with VW-A10/NTSC/J selected, and the tab set built as the data handling screen
+// builds it.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "vireow/datahandling/data_state.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/datahandling/tabs.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
@@ -19,50 +18,14 @@
 
 namespace vireow::datahandling::testing {
 
-class SimHome {
+class SimHome : public test_support::DemoHome {
 public:
-    SimHome() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-    }
-    ~SimHome() { Velk_Close(); }
-
-    // Selects the simulated link with `options` and opens the driver. The unit, or null.
-    sim::Unit* connect(const QString& options = {})
-    {
-        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        if (!options.isEmpty()) spec += "," + options;
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        Velk_Close();
-        Velk_Open(0x378);
-        return simulatedUnit();
-    }
-
-    // The demo's shelf of simulated camcorders, one per model, the selected model's answering.
-    sim::Unit* connectShelf()
-    {
-        const QString spec = "sim,busy=1,models=" + dir.path() + "/Sim";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        EXPECT_TRUE(selectSimulatedModel(app.selection.model.toStdString())) << linkReason();
-        Velk_Close();
-        Velk_Open(0x378);
-        return simulatedUnit();
-    }
-
     // The tab set of the selected model, built as the screen builds it.
     void buildTabs(DataState& state)
     {
         bool once = false;
         ASSERT_EQ(BuildTabs(state, app.selection.configFile, app.language, once), BuildTabsResult::Built);
     }
-
-    QTemporaryDir dir;
-    state::AppState app;
 };
 
 }  // namespace vireow::datahandling::testing

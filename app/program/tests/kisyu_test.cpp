@@ -28,8 +28,7 @@ protected:
         ProgramTest::SetUp();
         // The main menu has loaded the settings (and with them the port) before this screen opens.
         ASSERT_EQ(settings::LoadSettings(state.layout, state.selection), 1);
-        const std::string link = "sim,busy=1,profile=" + dir.path().toStdString() + "/Sim/VW-A10.ini";
-        ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
+        home.selectLink();
     }
     std::unique_ptr<FrmKisyu> open()
     {
@@ -141,8 +140,7 @@ TEST_F(KisyuTest, VersionCheckInARealMessageBox)
 
 TEST_F(KisyuTest, VersionCheckWithTheCamcorderOff)
 {
-    const std::string link = "sim,busy=1,off,profile=" + dir.path().toStdString() + "/Sim/VW-A10.ini";
-    ASSERT_EQ(Velk_Select_Link(link.c_str()), 0);
+    home.selectLink("off");
     auto k = open();
     k->Command2->click();
     ASSERT_EQ(prompter.messages().size(), 1u);

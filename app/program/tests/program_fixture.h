@@ -1,5 +1,6 @@
 #pragma once
-// A copy of the demo home to work on, and the program state over it.
+// The demo home with nothing selected yet, as the program starts on it, and what the program owns
+// beside its state.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,17 +13,12 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/state/app_state.h"
 #include "vireow/util/clock.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 
 namespace vireow::program::test {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-    }
     QByteArray settingsBytes() const
     {
         QFile f(state.layout.settingsFile());
@@ -39,10 +35,11 @@ protected:
         return s;
     }
 
-    QTemporaryDir dir;
-    state::AppState state{dir.path()};
+    test_support::DemoHome home{{.model = {}}};
+    QTemporaryDir& dir = home.dir;
+    state::AppState& state = home.app;
     prompt::ScriptedPrompter prompter;
-    ops::UnitSession unit;
+    ops::UnitSession& unit = home.unit;
     datahandling::DataState data;
     util::SystemClock clock;
 };

@@ -1,9 +1,7 @@
 #pragma once
-// A copy of the demo home with VW-A10/NTSC/J selected, the driver on the demo's simulated camcorder,
-// and switch data files written by the test.
+// The demo home with VW-A10/NTSC/J selected and confirmed, and switch data files written by the test.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +9,8 @@
 #include "vireow/driver_control.h"
 #include "vireow/formats/model_config.h"
 #include "vireow/sim/unit.h"
-#include "vireow/state/app_state.h"
 #include "vireow/switchcheck/switch_table.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/vireow.h"
 
 namespace vireow::switchcheck::testing {
@@ -37,30 +34,10 @@ inline std::vector<SwitchRow> manyRows(int count, int addresses = 16)
     return rows;
 }
 
-class SwitchHome {
+// The demo home with the model confirmed and the switch data folder made.
+class SwitchHome : public test_support::DemoHome {
 public:
-    SwitchHome() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.modelConfirmed = settings::kModelConfirmed;
-        app.selection.placeIn(app.layout);
-        QDir().mkpath(app.layout.keychkFolder());
-    }
-    ~SwitchHome() { Velk_Close(); }
-
-    sim::Unit* connect(const QString& options = {})
-    {
-        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        if (!options.isEmpty()) spec += "," + options;
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        Velk_Close();
-        Velk_Open(0x378);
-        return simulatedUnit();
-    }
+    SwitchHome() : DemoHome({.confirmed = true}) { QDir().mkpath(app.layout.keychkFolder()); }
 
     QString switchFile(const QString& name = "VW-A10") const { return app.layout.keychkFolder() + "/" + name + ".kch"; }
 
@@ -108,9 +85,6 @@ public:
         const Status written = formats::writeModelConfig(app.selection.configFile.toStdString(), c);
         ASSERT_TRUE(written) << written.error().text;
     }
-
-    QTemporaryDir dir;
-    state::AppState app;
 };
 
 }  // namespace vireow::switchcheck::testing

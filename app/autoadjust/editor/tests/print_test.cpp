@@ -11,7 +11,8 @@
 #include "vireow/autoadjust/editor/sequence_editor.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_dirs.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 
 namespace vireow::autoadjust::editor {
@@ -110,11 +111,9 @@ TEST_F(PrintTest, AMissingTemplateIsThePrinterError)
 
 TEST(PrintDemo, TheDemoModelsFileInItsOwnTableOnLetter)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), home.path()));
-    state::AppState app(home.path());
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
     app.program = settings::loadProgramSettings(app.layout);
-    app.selection.model = "VW-A10";
     ASSERT_TRUE(openModelFile(app));
     app.autoAdjust.button = 1;
     prompt::ScriptedPrompter prompter;

@@ -15,7 +15,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
 #include "vireow/util/manual_clock.h"
@@ -44,21 +44,11 @@ class AdjustRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), home.path()));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
         prompt::ScriptedPrompter quiet;
         ASSERT_TRUE(CreateAdjDb(app, "Run", quiet));
         // The demo camcorder takes writes only while 1:2A holds 5C and 1:2B A3, as the model's file says.
-        const QString link = "sim,profile=" + home.path() + "/Sim/VW-A10.ini";
-        ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0);
-        ASSERT_GE(Velk_Open(0x378), 0);
-    }
-    void TearDown() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
+        ASSERT_NE(demo.connect(), nullptr);
+        ASSERT_TRUE(demo.unit.isOpen());
     }
 
     // Saves the button, makes the work table and makes the button current, as the menu does.
@@ -88,18 +78,18 @@ protected:
         return texts;
     }
 
-    QTemporaryDir home;
-    state::AppState app{home.path()};
+    test_support::DemoHome demo;
+    state::AppState& app = demo.app;
     prompt::ScriptedPrompter p;
     util::SystemClock clock;
-    memory::Writer writer;
+    memory::Writer& writer = demo.unit.writer();
 };
 
 TEST_F(AdjustRunTest, LoadsTheButtonAndHoldsItsFileUntilTheEnd)
 {
     button(2, "Quick", {jump(2, "b"), jump(1, "a")});
     // Another program (another workspace) cannot have the file while the run holds it.
-    state::AppState other{home.path()};
+    state::AppState other{demo.path()};
     other.program.databasePassword = app.program.databasePassword;
 
     AdjustRun run({app, p, clock, writer});
@@ -132,7 +122,7 @@ TEST_F(AdjustRunTest, WithoutStepsTheRunTellsSoAndEnds)
         SCOPED_TRACE(c.name);
         p = {};
         button(9, "Empty", {});
-        if (!c.fileThere) app.autoAdjust.path = home.path() + "/Model/AutoAdj/Gone.adb";
+        if (!c.fileThere) app.autoAdjust.path = demo.path() + "/Model/AutoAdj/Gone.adb";
         AdjustRun run({app, p, clock, writer});
         EXPECT_TRUE(run.steps().isEmpty());
         EXPECT_EQ(run.title(), "");
@@ -210,7 +200,7 @@ TEST_F(AdjustRunTest, TheModelsPermissionEntriesAreWithdrawnAtTheEnd)
         simulatedUnit()->camcorder().setByte(1, 0x2A, 0x00);
         simulatedUnit()->camcorder().setByte(1, 0x2B, 0x00);
         simulatedUnit()->camcorder().setByte(1, 0x60, 0x00);
-        app.selection.configFile = configKnown ? configFile : home.path() + "/none.cfg";
+        app.selection.configFile = configKnown ? configFile : demo.path() + "/none.cfg";
         AdjustRun run({app, p, clock, writer});
         runToEnd(run);
         EXPECT_EQ(run.outcome(), RunOutcome::NormalEnd);

@@ -13,7 +13,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
@@ -38,35 +38,15 @@ AdjStep step(int no, const QString& tag)
     return s;
 }
 
-// The prompter the file dialog calls back from while it is open.
-class DialogPrompter final : public prompt::Prompter {
-public:
-    prompt::Answer show(const texts::Message& m) override { return script.show(m); }
-    int showCustom(const prompt::CustomBox& box) override { return script.showCustom(box); }
-    std::optional<QString> input(const prompt::InputBox& box) override { return script.input(box); }
-    std::optional<QString> chooseFile(const prompt::FileDialog& dialog) override
-    {
-        if (whileOpen) whileOpen();
-        return script.chooseFile(dialog);
-    }
-    prompt::ScriptedPrompter script;
-    std::function<void()> whileOpen;
-};
-
 class ButtonMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
         // Only the files the tests make.
         QDir adj(app.layout.autoAdjFolder());
         for (const QString& f : adj.entryList({"*.adb"}, QDir::Files)) ASSERT_TRUE(adj.remove(f));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
         ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
     }
-    void TearDown() override { unit.close(); }
 
     // Makes the file current with one step per button (number, title, tag of its step).
     void makeFile(const QString& name, const std::vector<std::tuple<int, QString, QString>>& buttons)
@@ -95,15 +75,15 @@ protected:
     std::vector<QString> texts() const
     {
         std::vector<QString> out;
-        for (const auto& m : prompter.script.messages()) out.push_back(m.text);
+        for (const auto& m : prompter.messages()) out.push_back(m.text);
         return out;
     }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     util::ManualClock clock;
-    DialogPrompter prompter;
+    prompt::ScriptedPrompter prompter;
     ButtonMenu menu{app, prompter, unit, clock};
 };
 
@@ -193,7 +173,7 @@ TEST_F(ButtonMenuTest, WithoutAFileEveryButtonAndEditAnswerThatNoFileIsSet)
          {Case{texts::Language::English, "Set the model file.", "The file is not set. Set the file from the menu bar."},
           Case{texts::Language::Japanese, QString::fromUtf8("機種ﾌｧｲﾙが設定されていません。設定して下さい。"),
                QString::fromUtf8("ﾌｧｲﾙが、設定されていません。ﾒﾆｭｰのﾌｧｲﾙで、設定して下さい。")}}) {
-        DialogPrompter p;
+        prompt::ScriptedPrompter p;
         ButtonMenu m(app, p, unit, clock);
         app.language = c.language;
         app.autoAdjust.page = 2;
@@ -204,7 +184,7 @@ TEST_F(ButtonMenuTest, WithoutAFileEveryButtonAndEditAnswerThatNoFileIsSet)
         bool editorOpened = false;
         EXPECT_FALSE(m.edit([&](AdjustContext) { editorOpened = true; }));
         EXPECT_FALSE(editorOpened);
-        const auto asked = p.script.messages();
+        const auto asked = p.messages();
         ASSERT_EQ(asked.size(), 3u);
         EXPECT_EQ(asked[0].text, c.button);
         EXPECT_EQ(asked[1].text, c.button);
@@ -281,7 +261,7 @@ TEST_F(ButtonMenuTest, ARefusedPasteOrAnUnsavedEditShowsTheTitlesTheFileHolds)
     app.autoAdjust.clipboard = {true, "Held", {toFieldTexts(tooLong)}};
     ASSERT_EQ(menu.release(2, Qt::RightButton), Release::PopUp);
     EXPECT_FALSE(menu.paste());
-    EXPECT_FALSE(prompter.script.messages().empty());
+    EXPECT_FALSE(prompter.messages().empty());
     EXPECT_EQ(menu.buttons().titles[1], "Two");
     EXPECT_EQ(stepsOf(2)[0].comment, "two");
 
@@ -300,20 +280,22 @@ TEST_F(ButtonMenuTest, ReleasesAreIgnoredUntilOneSecondAfterTheFileDialogClosed)
     menu.refresh();
 
     std::vector<Release> during;
-    prompter.whileOpen = [&] {
+    prompter.onPrompt([&](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+        if (!std::holds_alternative<prompt::FileDialog>(p)) return std::nullopt;
         during.push_back(menu.release(1, Qt::LeftButton));
         // The technician takes longer than the guard over picking the file.
         clock.advance(5s);
         during.push_back(menu.release(1, Qt::LeftButton));
-    };
-    prompter.script.script(std::optional<QString>(path));
+        return std::nullopt;
+    });
+    prompter.script(std::optional<QString>(path));
     ASSERT_TRUE(menu.openFile());
     EXPECT_THAT(during, ElementsAre(Release::Ignored, Release::Ignored));
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(app.autoAdjust.title, "Guard");
     EXPECT_EQ(menu.page(), 1);
     EXPECT_EQ(menu.modelLabel(), "Model'Guard'");
-    const auto* dialog = std::get_if<prompt::FileDialog>(&prompter.script.asked().front());
+    const auto* dialog = std::get_if<prompt::FileDialog>(&prompter.asked().front());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title, "The data base open.");
     EXPECT_EQ(dialog->folder, app.layout.autoAdjFolder());
@@ -325,12 +307,12 @@ TEST_F(ButtonMenuTest, ReleasesAreIgnoredUntilOneSecondAfterTheFileDialogClosed)
     EXPECT_EQ(menu.release(1, Qt::LeftButton), Release::Run);
 
     // A cancelled dialog guards as well; the next one starts with the current file.
-    prompter.whileOpen = nullptr;
+    prompter.onPrompt(nullptr);
     EXPECT_FALSE(menu.openFile());
     EXPECT_TRUE(menu.releasesIgnored());
     clock.advance(1s);
     EXPECT_FALSE(menu.releasesIgnored());
-    const auto* second = std::get_if<prompt::FileDialog>(&prompter.script.asked().back());
+    const auto* second = std::get_if<prompt::FileDialog>(&prompter.asked().back());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->folder, app.layout.autoAdjFolder() + "/Guard.adb");
     EXPECT_EQ(app.autoAdjust.path, path);
@@ -375,7 +357,7 @@ TEST_F(ButtonMenuTest, RunTellsWhichDatabaseCouldNotBeOpened)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("not a database, not at all");
         }
-        prompter.script = {};
+        prompter = {};
         int runs = 0;
         EXPECT_FALSE(menu.run([&](AdjustContext) { ++runs; }));
         EXPECT_EQ(runs, 0);
@@ -390,9 +372,9 @@ TEST_F(ButtonMenuTest, RunTellsWhichDatabaseCouldNotBeOpened)
 TEST_F(ButtonMenuTest, NewAsksForANameAndShowsTheMadeFile)
 {
     app.autoAdjust.page = 3;
-    prompter.script.script(std::optional<QString>("Fresh"));
+    prompter.script(std::optional<QString>("Fresh"));
     ASSERT_TRUE(menu.newFile());
-    const auto* box = std::get_if<prompt::InputBox>(&prompter.script.asked().front());
+    const auto* box = std::get_if<prompt::InputBox>(&prompter.asked().front());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->prompt, "Please input the name data base.");
     EXPECT_EQ(box->title, "Title of new file");

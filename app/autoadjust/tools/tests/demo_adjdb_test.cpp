@@ -62,7 +62,8 @@ TEST_P(DemoDatabase, CommittedFileHoldsItsSource)
     state::AppState app(dir.path());
     app.selection.model = model;
 
-    const auto source = readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + model + ".steps");
+    const auto source =
+        readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + model + ".steps");
     ASSERT_TRUE(source) << source.error().text;
 
     ASSERT_TRUE(openModelFile(app));
@@ -89,7 +90,8 @@ TEST_P(DemoDatabase, CommittedFileHoldsItsSource)
 // field, and Ok and Ng targets that name a step of the button.
 TEST_P(DemoDatabase, SourceUsesEveryActionOnTwoPages)
 {
-    const auto source = readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + GetParam() + ".steps");
+    const auto source =
+        readStepsSource(QString(vireow::test_support::demoDir()) + "/Model/AutoAdj/" + GetParam() + ".steps");
     ASSERT_TRUE(source) << source.error().text;
     QSet<QString> actions;
     QSet<int> pages;

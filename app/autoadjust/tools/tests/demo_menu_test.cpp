@@ -15,7 +15,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
@@ -47,23 +47,15 @@ RunOutcome runCurrentButton(AdjustContext c, util::ManualClock& clock)
 
 TEST(DemoMenu, FindsTheModelsFileShowsTwoPagesAndRunsAButton)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-    state::AppState app(dir.path());
-    ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-    app.selection.placeIn(app.layout);
+    test_support::DemoHome home({.generated = true});
+    state::AppState& app = home.app;
     app.program = settings::loadProgramSettings(app.layout);
-    ASSERT_EQ(app.selection.model, "VW-A10");
-    const QString link = "sim,busy=1,models=" + dir.path() + "/Sim";
-    ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0);
-    ops::UnitSession unit;
-    unit.setModelShelf(true);
-    unit.selectModel(app.selection.model);
-    ASSERT_EQ(unit.open(app.selection.port), 0);
+    ASSERT_NE(home.connectShelf(), nullptr);
+    ASSERT_TRUE(home.unit.isOpen());
 
     prompt::ScriptedPrompter prompter;
     util::ManualClock clock;
-    menu::ButtonMenu buttons(app, prompter, unit, clock);
+    menu::ButtonMenu buttons(app, prompter, home.unit, clock);
     buttons.open();
     EXPECT_EQ(app.autoAdjust.title, "VW-A10");
     EXPECT_EQ(buttons.buttons().highest, 15);
@@ -85,7 +77,6 @@ TEST(DemoMenu, FindsTheModelsFileShowsTwoPagesAndRunsAButton)
     EXPECT_EQ(prompter.messages()[0].text, "     Execution End");
     EXPECT_EQ(simulatedUnit()->camcorder().byte(2, 0x71), 0x80);
     EXPECT_EQ(simulatedUnit()->camcorder().byte(1, 0x2A), 0x00);  // locked again
-    unit.close();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
 #include "vireow/state/app_state.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
@@ -34,22 +34,15 @@ void PrintTo(RunOutcome outcome, std::ostream* os)
 
 namespace {
 
-// A copy of the demo home with a model selected, its file opened as the button menu opens it, and
-// the driver on the demo's simulated camcorders with that model's plugged in.
-class DemoHome {
+// The demo home with a model selected, its file opened as the button menu opens it, and the driver
+// on the demo's simulated camcorders with that model's plugged in.
+class ModelHome : public test_support::DemoHome {
 public:
-    explicit DemoHome(const QString& model) : app(dir.path())
+    explicit ModelHome(const QString& model) : DemoHome({.model = model, .generated = true})
     {
-        EXPECT_TRUE(test_support::copyDemoHome(dir.path()));
-        app.selection.model = model;
-        const QString spec = "sim,busy=1,models=" + dir.path() + "/Sim";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        EXPECT_TRUE(selectSimulatedModel(model.toStdString())) << linkReason();
-        Velk_Close();
-        Velk_Open(0x378);
+        connectShelf();
         EXPECT_TRUE(openModelFile(app));
     }
-    ~DemoHome() { Velk_Close(); }
 
     sim::Camcorder& camcorder() { return simulatedUnit()->camcorder(); }
 
@@ -71,9 +64,6 @@ public:
         EXPECT_TRUE(steps);
         return steps ? *steps : QList<AdjStep>{};
     }
-
-    QTemporaryDir dir;
-    state::AppState app;
 };
 
 // Runs a button to its end on the fake clock, which moves 10 ms at a time; `each` is called on every
@@ -86,7 +76,7 @@ struct RunResult {
     std::chrono::milliseconds took{};
 };
 
-RunResult runButton(DemoHome& home, int button, const std::vector<int>& answers,
+RunResult runButton(ModelHome& home, int button, const std::vector<int>& answers,
                     const std::function<void(AdjustRunner&)>& each = {})
 {
     const QList<AdjStep> steps = home.steps(button);
@@ -131,7 +121,7 @@ class DemoButton : public ::testing::TestWithParam<Case> {};
 TEST_P(DemoButton, RunsToItsOutcomeChangingOnlyItsBytes)
 {
     const Case& c = GetParam();
-    DemoHome home(c.model);
+    ModelHome home(c.model);
     const std::vector<int> pages =
         QString(c.model) == "VW-A10" ? std::vector<int>{0, 1, 2, 0xA} : std::vector<int>{0, 1, 0xB, 0xC};
     const Bytes before = home.memory(pages);
@@ -198,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 // not settled yet again after its interval; the NG button tries its failing check three times.
 TEST(DemoRun, LevelLoopRetriesAndNgButtonTriesThreeTimes)
 {
-    DemoHome home("VW-A10");
+    ModelHome home("VW-A10");
     const RunResult level = runButton(home, 4, {});
     ASSERT_EQ(level.outcome, RunOutcome::NormalEnd);
     // Control 10, 18, ... 40: six raises, seven visits of the check, one of them passing.
@@ -218,7 +208,7 @@ TEST(DemoRun, LevelLoopRetriesAndNgButtonTriesThreeTimes)
 // "Execution End", the memory showing the rounds made.
 TEST(DemoRun, LongLoopRunsAMinuteOrUntilStop)
 {
-    DemoHome home("VW-A10");
+    ModelHome home("VW-A10");
     const RunResult whole = runButton(home, 6, {});
     EXPECT_EQ(whole.outcome, RunOutcome::NormalEnd);
     EXPECT_EQ(whole.memories[0], 120);

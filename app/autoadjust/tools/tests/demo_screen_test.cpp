@@ -17,7 +17,7 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
@@ -33,17 +33,10 @@ class DemoScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
-        const QString link = "sim,busy=1,models=" + dir.path() + "/Sim";
-        ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0);
-        unit.setModelShelf(true);
-        unit.selectModel(app.selection.model);
-        ASSERT_EQ(unit.open(app.selection.port), 0);
+        ASSERT_NE(home.connectShelf(), nullptr);
+        ASSERT_TRUE(unit.isOpen());
         buttons.open();
     }
-    void TearDown() override { unit.close(); }
 
     // Releases the button over its position on page 1 and runs it in the run window.
     RunOutcome run(int position)
@@ -54,9 +47,9 @@ protected:
         return outcome;
     }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
-    ops::UnitSession unit;
+    test_support::DemoHome home{{.generated = true}};
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     screens::QtPrompter prompter;
     util::SystemClock clock;
     menu::ButtonMenu buttons{app, prompter, unit, clock};

@@ -28,28 +28,23 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/modal_answer.h"
+#include "vireow/testing/when_modal.h"
 #include "vireow/util/clock.h"
 #include "vireow/vireow.h"
 
 namespace vireow::autotest::screens {
 namespace {
 
+using test_support::whenModal;
+
 using ::testing::ElementsAre;
 using namespace std::chrono_literals;
 
 class AtmScreens : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
-        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
-    }
-    void TearDown() override { unit.close(); }
+    void SetUp() override { ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0); }
 
     // A new file with two actions and the given button rows (button, title, mode, code, seconds).
     void makeFile(const std::vector<std::tuple<int, const char*, const char*, const char*, const char*>>& buttons)
@@ -82,20 +77,6 @@ protected:
         return screen;
     }
     // Calls fn with the modal window of type T once it is up.
-    template <class T>
-    static void whenModal(std::function<void(T*)> fn)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                fn(w);
-            }
-        });
-        timer->start();
-    }
     QStringList captions(Atm_FrmStart& s)
     {
         QStringList out;
@@ -114,9 +95,9 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     util::SystemClock clock;
     prompt::ScriptedPrompter prompter;
 };
@@ -431,7 +412,7 @@ TEST_F(AtmScreens, ActionEditorHelpOpensItsPageOrSaysWhy)
         {"no browser", false, true, "No web browser could open the help page:\n"},
         {"no page", true, false, "The help page is not in the program folder:\n"},
     };
-    const QString page = dir.path() + "/EDReadme.html";
+    const QString page = home.path() + "/EDReadme.html";
     ASSERT_TRUE(QFile::exists(page));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,14 +2,32 @@
 
 namespace vireow::prompt {
 
-template <typename T>
-bool ScriptedPrompter::next(T& out)
+Reply ask(Prompter& prompter, const Prompt& prompt)
 {
-    if (replies_.empty()) return false;
+    struct Asker {
+        Prompter& to;
+        Reply operator()(const texts::Message& m) const { return to.show(m); }
+        Reply operator()(const CustomBox& b) const { return to.showCustom(b); }
+        Reply operator()(const InputBox& b) const { return to.input(b); }
+        Reply operator()(const FileDialog& d) const { return to.chooseFile(d); }
+    };
+    return std::visit(Asker{prompter}, prompt);
+}
+
+template <typename T>
+bool ScriptedPrompter::next(const Prompt& prompt, T& out)
+{
+    asked_.push_back(prompt);
+    std::optional<Reply> reply;
+    if (hook_) reply = hook_(prompt);
+    if (!reply) {
+        if (replies_.empty()) return false;
+        reply = std::move(replies_.front());
+        replies_.pop_front();
+    }
     // A reply of the wrong kind is a broken script: fail loudly rather than answer something else.
-    if (!std::holds_alternative<T>(replies_.front())) qFatal("scripted reply does not fit the prompt");
-    out = std::get<T>(replies_.front());
-    replies_.pop_front();
+    if (!std::holds_alternative<T>(*reply)) qFatal("scripted reply does not fit the prompt");
+    out = std::get<T>(*reply);
     return true;
 }
 
@@ -24,8 +42,7 @@ std::vector<texts::Message> ScriptedPrompter::messages() const
 
 Answer ScriptedPrompter::show(const texts::Message& message)
 {
-    asked_.emplace_back(message);
-    if (Answer a{}; next(a)) return a;
+    if (Answer a{}; next(message, a)) return a;
     switch (message.buttons) {
     case texts::MessageButtons::YesNo:
     case texts::MessageButtons::YesNoCancel: return Answer::Yes;
@@ -35,24 +52,21 @@ Answer ScriptedPrompter::show(const texts::Message& message)
 
 int ScriptedPrompter::showCustom(const CustomBox& box)
 {
-    asked_.emplace_back(box);
-    if (int i = 0; next(i)) return i;
+    if (int i = 0; next(box, i)) return i;
     return box.cancelButton;
 }
 
 std::optional<QString> ScriptedPrompter::input(const InputBox& box)
 {
-    asked_.emplace_back(box);
     std::optional<QString> text;
-    next(text);
+    next(box, text);
     return text;
 }
 
 std::optional<QString> ScriptedPrompter::chooseFile(const FileDialog& dialog)
 {
-    asked_.emplace_back(dialog);
     std::optional<QString> text;
-    next(text);
+    next(dialog, text);
     return text;
 }
 

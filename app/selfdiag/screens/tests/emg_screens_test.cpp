@@ -18,7 +18,7 @@
 #include "vireow/selfdiag/emg_frm_emg.h"
 #include "vireow/selfdiag/emg_frm_start.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/vireow.h"
 
@@ -27,18 +27,7 @@ namespace {
 
 class Screens : public ::testing::Test {
 protected:
-    Screens() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
-    }
-    ~Screens() override { Velk_Close(); }
+    Screens() { home.selectLink(); }
 
     template <class T>
     static T* child(QWidget* w, const QString& name)
@@ -48,9 +37,9 @@ protected:
         return found;
     }
 
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
 };
 
 // Opening asks for the model; READ fills the values and shows the code buttons; a code button
@@ -144,7 +133,7 @@ TEST_F(Screens, EditorFieldsTakeKeysAndSave)
     test_support::ModalAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
     QTest::mouseClick(child<QPushButton>(&editor, "CmdKey_0"), Qt::LeftButton);
     EXPECT_EQ(answers.texts(), (QStringList{"Do you overwrite? ", "VW-A10 was made."}));
-    const auto saved = readEmgFile(dir.path() + "/Model/SelfTest/VW-A10.emg");
+    const auto saved = readEmgFile(home.path() + "/Model/SelfTest/VW-A10.emg");
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->items[FirstEmg], (ItemLine{"B", "05", "-3"}));
     EXPECT_TRUE(saved->items[SecondEmg].isAbsent());
@@ -155,7 +144,7 @@ TEST_F(Screens, EditorFieldsTakeKeysAndSave)
 // type "No1" and a Shift_JIS control byte included; a comma typed as the deck type is refused.
 TEST_F(Screens, EditorSavesWhatItLoadedAndRefusesADeckTypeTheFileCannotHold)
 {
-    const QString path = dir.path() + "/Model/SelfTest/KEEP.emg";
+    const QString path = home.path() + "/Model/SelfTest/KEEP.emg";
     const QByteArray lines = "No1\r\nA,60,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n"
                              "No2\r\nA,40,4\r\n\x1a,\x1c,\x7f\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n";
     for (const QByteArray& original : {lines + "No3\r\nNo1\r\n", lines + "No3\r\n\x83\x66\x1c\r\n"}) {

@@ -56,9 +56,8 @@ struct KeyPanelTest : ::testing::Test {
 TEST_F(KeyPanelTest, TakesClicksWhileTheSwitchCheckIsOpenAndLightsTheBox)
 {
     prompt::ScriptedPrompter prompter;
-    ops::UnitSession session;
     QWidget menu;
-    switchcheck::SwitchCheck check(home.app, session, prompter, &menu,
+    switchcheck::SwitchCheck check(home.app, home.unit, prompter, &menu,
                                    [this](QWidget* anchor) { opener->open(anchor); });
     ASSERT_EQ(check.start(), switchcheck::Outcome::Running);
     switchcheck::Key_FrmKChk* screen = check.screen(0);

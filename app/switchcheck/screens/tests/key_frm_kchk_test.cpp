@@ -43,26 +43,10 @@ bool waitUntil(F done, int ms = 3000)
 bool cyan(QLabel* box) { return box->styleSheet().contains("rgb(0, 255, 255)"); }
 bool white(QLabel* box) { return box->styleSheet().contains("rgb(255, 255, 255)"); }
 
-// Records whether the poll timer ran while each prompt was up.
-class TimerWatchingPrompter final : public prompt::Prompter {
-public:
-    const QTimer* timer = nullptr;
-    prompt::ScriptedPrompter inner;
-    std::vector<bool> timerActive;
-    prompt::Answer show(const texts::Message& m) override
-    {
-        timerActive.push_back(timer && timer->isActive());
-        return inner.show(m);
-    }
-    int showCustom(const prompt::CustomBox& b) override { return inner.showCustom(b); }
-    std::optional<QString> input(const prompt::InputBox& b) override { return inner.input(b); }
-    std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return inner.chooseFile(d); }
-};
-
 struct KeyFrmKChkTest : ::testing::Test {
     SwitchHome home;
-    TimerWatchingPrompter prompter;
-    ops::UnitSession session;
+    prompt::ScriptedPrompter prompter;
+    std::vector<bool> timerActive;  // whether the poll timer ran while each message was up
     QWidget menu;
     sim::Unit* unit = nullptr;
     std::unique_ptr<SwitchCheck> check;
@@ -75,8 +59,11 @@ struct KeyFrmKChkTest : ::testing::Test {
         home.writeSwitchFile(rows);
         unit = home.connect();
         ASSERT_NE(unit, nullptr);
-        check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu, keyPanel);
-        prompter.timer = &check->timer();
+        check = std::make_unique<SwitchCheck>(home.app, home.unit, prompter, &menu, keyPanel);
+        prompter.onPrompt([this](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+            if (std::holds_alternative<texts::Message>(p)) timerActive.push_back(check->timer().isActive());
+            return std::nullopt;
+        });
         QObject::connect(check.get(), &SwitchCheck::finished, [this](Outcome o) { finished.push_back(o); });
         ASSERT_EQ(check->start(), Outcome::Running);
     }
@@ -176,9 +163,9 @@ TEST_F(KeyFrmKChkTest, NoTickRunsWhileAPromptIsUpAndPollingResumesAfterANo)
     unit->config().camcorderOn = false;
     screen(0)->command2()->click();  // the communication error
     unit->config().camcorderOn = true;
-    prompter.inner.script(prompt::Answer::No);
+    prompter.script(prompt::Answer::No);
     screen(0)->command1()->click();
-    EXPECT_THAT(prompter.timerActive, ::testing::ElementsAre(false, false));
+    EXPECT_THAT(timerActive, ::testing::ElementsAre(false, false));
     EXPECT_TRUE(check->timer().isActive());
     EXPECT_TRUE(finished.empty());
 }
@@ -192,7 +179,7 @@ TEST_F(KeyFrmKChkTest, TheCloseBoxLeavesAsToMenuWithYes)
     EXPECT_EQ(unit->camcorder().byte(2, 0x20), 0xEB);
     EXPECT_EQ(check->visibleScreen(), nullptr);
     EXPECT_FALSE(check->timer().isActive());
-    EXPECT_TRUE(prompter.inner.asked().empty());
+    EXPECT_TRUE(prompter.asked().empty());
 }
 
 TEST_F(KeyFrmKChkTest, WithTheCamcorderOffPollingSlowsAndToMenuStillAnswers)
@@ -208,13 +195,12 @@ TEST_F(KeyFrmKChkTest, WithTheCamcorderOffPollingSlowsAndToMenuStillAnswers)
     EXPECT_TRUE(waitUntil([&] { return !screen(0)->offNotice()->isVisible(); }));
     unit->config().camcorderOn = false;
     EXPECT_TRUE(waitUntil([&] { return screen(0)->offNotice()->isVisible(); }));
-    prompter.inner.script(prompt::Answer::Yes);
-    prompter.inner.script(prompt::Answer::Ok);
+    prompter.script(prompt::Answer::Yes);
+    prompter.script(prompt::Answer::Ok);
     screen(0)->command1()->click();
     EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
-    ASSERT_EQ(prompter.inner.messages().size(), 2u);
-    EXPECT_EQ(prompter.inner.messages()[1].text, texts::MsgFile(-5, texts::Language::English)->text)
-        << "the release failed";
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[1].text, texts::MsgFile(-5, texts::Language::English)->text) << "the release failed";
 }
 
 TEST_F(KeyFrmKChkTest, WithoutAFlagSwModeIsDisabledOnEveryScreenAndSaysWhy)
@@ -222,7 +208,7 @@ TEST_F(KeyFrmKChkTest, WithoutAFlagSwModeIsDisabledOnEveryScreenAndSaysWhy)
     home.writeSwitchFile(demoRows());
     unit = home.connect();
     home.setFlag("", "", "");
-    check = std::make_unique<SwitchCheck>(home.app, session, prompter, &menu);
+    check = std::make_unique<SwitchCheck>(home.app, home.unit, prompter, &menu);
     ASSERT_EQ(check->start(), Outcome::Running);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(screen(i)->command2()->isEnabled());
@@ -238,10 +224,9 @@ TEST(KeyFrmKChkRealDialogTest, ToMenuAsksInTheRealBoxAndYesReleasesTheFlagAndEnd
     sim::Unit* unit = home.connect();
     ASSERT_NE(unit, nullptr);
     unit->camcorder().setByte(2, 0x20, 0xEF);
-    ops::UnitSession session;
     QWidget menu;
     screens::QtPrompter prompter(&menu);
-    SwitchCheck check(home.app, session, prompter, &menu);
+    SwitchCheck check(home.app, home.unit, prompter, &menu);
     ASSERT_EQ(check.start(), Outcome::Running);
     QSignalSpy done(&check, &SwitchCheck::finished);
 

@@ -35,10 +35,13 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/testing/qstring_printer.h"
+#include "vireow/testing/when_modal.h"
 #include "vireow/util/clock.h"
 
 namespace vireow::autoadjust::editor {
 namespace {
+
+using test_support::whenModal;
 
 AdjStep makeStep(int no, const char* action, const char* data, const char* mask, const char* comment)
 {
@@ -51,22 +54,6 @@ AdjStep makeStep(int no, const char* action, const char* data, const char* mask,
     s.action = action;
     s.comment = comment;
     return s;
-}
-
-// Runs fn on the modal window of type T once it is up.
-template <class T>
-void whenModal(std::function<void(T*)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(w);
-        }
-    });
-    timer->start();
 }
 
 class EditorScreen : public ::testing::Test {

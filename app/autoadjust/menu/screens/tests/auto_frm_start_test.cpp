@@ -21,8 +21,9 @@
 #include "vireow/screens/qt_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
+#include "vireow/testing/when_modal.h"
 #include "vireow/testing/modal_answer.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
@@ -30,21 +31,18 @@
 namespace vireow::autoadjust::menu {
 namespace {
 
+using test_support::whenModal;
+
 using ::testing::ElementsAre;
 
 class AutoFrmStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
         QDir adj(app.layout.autoAdjFolder());
         for (const QString& f : adj.entryList({"*.adb"}, QDir::Files)) ASSERT_TRUE(adj.remove(f));
-        ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
-        app.selection.placeIn(app.layout);
         ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
     }
-    void TearDown() override { unit.close(); }
 
     // The model's file, so that the screen opens on it, with one step per button.
     void makeModelFile(const std::vector<std::pair<int, QString>>& buttons)
@@ -67,20 +65,6 @@ protected:
         app.autoAdjust = {};
     }
     // Calls fn with the modal window of type T once it is up.
-    template <class T>
-    static void whenModal(std::function<void(T*)> fn)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                fn(w);
-            }
-        });
-        timer->start();
-    }
     static QStringList captions(const Auto_FrmStart& s)
     {
         QStringList out;
@@ -88,9 +72,9 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     util::ManualClock clock;
     prompt::ScriptedPrompter prompter;
 };

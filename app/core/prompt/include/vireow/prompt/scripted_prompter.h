@@ -3,6 +3,7 @@
 // answer a message gets its first button, a custom box its cancel button, an input box and a file
 // dialog Cancel.
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "vireow/prompt/prompter.h"
@@ -10,6 +11,9 @@
 namespace vireow::prompt {
 
 using Reply = std::variant<Answer, int, std::optional<QString>>;
+
+// Hands `prompt` to `prompter` and gives its answer as a reply.
+Reply ask(Prompter& prompter, const Prompt& prompt);
 
 class ScriptedPrompter final : public Prompter {
 public:
@@ -20,6 +24,12 @@ public:
     std::vector<texts::Message> messages() const;
     bool scriptUsedUp() const { return replies_.empty(); }
 
+    // Called with each prompt once it is recorded and before it is answered, as if the box were up:
+    // the test acts meanwhile (presses Stop, looks at a timer). A reply it returns answers the prompt
+    // instead of the script (another prompter's, see ask()); nothing leaves the prompt to the script.
+    using Hook = std::function<std::optional<Reply>(const Prompt&)>;
+    void onPrompt(Hook hook) { hook_ = std::move(hook); }
+
     Answer show(const texts::Message& message) override;
     int showCustom(const CustomBox& box) override;
     std::optional<QString> input(const InputBox& box) override;
@@ -27,10 +37,11 @@ public:
 
 private:
     template <typename T>
-    bool next(T& out);
+    bool next(const Prompt& prompt, T& out);
 
     std::vector<Prompt> asked_;
     std::deque<Reply> replies_;
+    Hook hook_;
 };
 
 }  // namespace vireow::prompt
