@@ -14,7 +14,7 @@
 #include <vireow/memory/write.h>
 #include <vireow/prompt/scripted_prompter.h>
 #include <vireow/sim/unit.h>
-#include <vireow/testing/copy_tree.h>
+#include <vireow/testing/demo_home.h>
 #include <vireow/vireow.h>
 
 #include "vireow/restorepoints/restore_points.h"
@@ -117,24 +117,11 @@ TEST(ImageComparisonTest, StepsBothWaysWrapsAndExports)
 
 class RestorePointToolTest : public ::testing::Test {
 protected:
-    RestorePointToolTest() : app(dir.path())
+    RestorePointToolTest()
     {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
-        EXPECT_EQ(unit.open("378"), 0);
-        cam = simulatedUnit();
+        cam = home.connect();
+        EXPECT_TRUE(unit.isOpen());
         guard.install();
-    }
-    ~RestorePointToolTest() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
     }
     // A writer's run: a point of the memory as it was is taken before its first write.
     struct Byte {
@@ -150,9 +137,9 @@ protected:
         ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
     }
 
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     prompt::ScriptedPrompter prompter;
     RestorePoints guard{app, unit, prompter};
     sim::Unit* cam = nullptr;
@@ -246,8 +233,8 @@ TEST_F(RestorePointToolTest, ListsAMemoryFoundUnchangedAndWhatWasLeftAloneInBoth
         memory::Operation op(unit.writer(), writer);
         ASSERT_TRUE(unit.writer().beforeWriting().ok());
     }
-    const QString folder = dir.path() + "/Backup/VW-A10/NTSC/J";
-    ASSERT_TRUE(QFile::link(dir.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));
+    const QString folder = home.path() + "/Backup/VW-A10/NTSC/J";
+    ASSERT_TRUE(QFile::link(home.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));
 
     RestorePointTool tool(app, unit, prompter);
     tool.refresh();
