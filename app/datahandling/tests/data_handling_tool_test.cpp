@@ -383,22 +383,13 @@ TEST_F(DataHandlingToolTest, UnusableConfigurationIsSaidAndRefusesTransfers)
 
     // A technician takes a while to read the message: the tab builds of the same opening still
     // show it once.
-    struct SlowReader final : prompt::Prompter {
-        prompt::ScriptedPrompter& inner;
-        util::ManualClock& clock;
-        SlowReader(prompt::ScriptedPrompter& p, util::ManualClock& c) : inner(p), clock(c) {}
-        prompt::Answer show(const texts::Message& m) override
-        {
-            clock.advance(2s);
-            return inner.show(m);
-        }
-        int showCustom(const prompt::CustomBox& b) override { return inner.showCustom(b); }
-        std::optional<QString> input(const prompt::InputBox& b) override { return inner.input(b); }
-        std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return inner.chooseFile(d); }
-    } slow(prompter, clock);
     prompter = {};
+    prompter.onPrompt([this](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+        if (std::holds_alternative<texts::Message>(p)) clock.advance(2s);
+        return std::nullopt;
+    });
     DataState other;
-    DataHandlingTool again(home.app, other, home.unit, slow, clock);
+    DataHandlingTool again(home.app, other, home.unit, prompter, clock);
     ASSERT_TRUE(again.open());
     again.start();
     EXPECT_EQ(prompter.messages().size(), 1u);
