@@ -17,6 +17,7 @@
 #include <vireow/testing/demo_home.h>
 #include <vireow/vireow.h>
 
+#include "restore_point_home.h"
 #include "vireow/restorepoints/restore_points.h"
 
 namespace vireow::restorepoints {
@@ -115,35 +116,7 @@ TEST(ImageComparisonTest, StepsBothWaysWrapsAndExports)
     EXPECT_TRUE(prompter.messages()[0].text.startsWith("The differences could not be written: "));
 }
 
-class RestorePointToolTest : public ::testing::Test {
-protected:
-    RestorePointToolTest()
-    {
-        cam = home.connect();
-        EXPECT_TRUE(unit.isOpen());
-        guard.install();
-    }
-    // A writer's run: a point of the memory as it was is taken before its first write.
-    struct Byte {
-        int page, address, data;
-    };
-    void write(std::initializer_list<Byte> bytes)
-    {
-        memory::Operation op(unit.writer(), "adjust-run");
-        formats::ModelConfig config;
-        config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
-    }
-
-    test_support::DemoHome home;
-    state::AppState& app = home.app;
-    ops::UnitSession& unit = home.unit;
-    prompt::ScriptedPrompter prompter;
-    RestorePoints guard{app, unit, prompter};
-    sim::Unit* cam = nullptr;
-};
+using RestorePointToolTest = testing::RestorePointHome;
 
 TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPagesAndAll)
 {

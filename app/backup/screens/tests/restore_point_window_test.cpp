@@ -20,13 +20,14 @@
 #include <vireow/testing/modal_answer.h>
 #include <vireow/vireow.h>
 
+#include "restore_point_home.h"
 #include "vireow/restorepoints/restore_points.h"
 #include "vireow/restorepoints/screens/restore_point_window.h"
 
 namespace vireow::restorepoints {
 namespace {
 
-class RestoreWindowTest : public ::testing::Test {
+class RestoreWindowTest : public testing::RestorePointHome {
 protected:
     RestoreWindowTest()
     {
@@ -35,38 +36,16 @@ protected:
             if (std::holds_alternative<prompt::FileDialog>(p)) return std::nullopt;
             return prompt::ask(real, p);
         });
-        cam = home.connect();
-        EXPECT_TRUE(unit.isOpen());
-        guard.install();
-    }
-    // One run of a writer: its point is taken before the first byte.
-    struct Byte {
-        int page, address, data;
-    };
-    void write(std::initializer_list<Byte> bytes)
-    {
-        memory::Operation op(unit.writer(), "test-run");
-        formats::ModelConfig config;
-        config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
     }
     QModelIndex cell(QTableView* grid, int address) { return grid->model()->index(address / 16, address % 16); }
 
-    test_support::DemoHome home;
-    state::AppState& app = home.app;
-    ops::UnitSession& unit = home.unit;
     screens::QtPrompter real;
-    prompt::ScriptedPrompter prompter;
-    RestorePoints guard{app, unit, prompter};
-    sim::Unit* cam = nullptr;
 };
 
 TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
 {
     const std::uint8_t a = cam->camcorder().byte(2, 0x20), b = cam->camcorder().byte(2, 0x21);
-    write({{2, 0x20, a ^ 0x0F}, {2, 0x21, b ^ 0x0F}});
+    write({{2, 0x20, a ^ 0x0F}, {2, 0x21, b ^ 0x0F}}, "test-run");
 
     RestorePointTool tool(app, unit, prompter);
     RestorePointWindow window(tool, prompter, home.path());
@@ -119,7 +98,7 @@ TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
 TEST_F(RestoreWindowTest, RestoreAllAsksFirstAndNoCellIsCutInEitherLanguage)
 {
     const std::uint8_t a = cam->camcorder().byte(2, 0x20);
-    write({{2, 0x20, a ^ 0xA5}});
+    write({{2, 0x20, a ^ 0xA5}}, "test-run");
     for (const texts::Language language : {texts::Language::English, texts::Language::Japanese}) {
         SCOPED_TRACE(static_cast<int>(language));
         app.language = language;
