@@ -62,22 +62,6 @@ AdjStep make(const S& s)
 S failing(int no, int ng = 0, int times = 0) { return {no, "Check", "M1", "05", "M1 is 5", 0, ng, times}; }
 S jump(int no, int ok = 0) { return {no, "Jump", "", "", "jump", ok}; }
 
-// The scripted prompter, with something done while a custom box is open (Stop pressed meanwhile).
-class PressingPrompter final : public prompt::Prompter {
-public:
-    prompt::ScriptedPrompter scripted;
-    std::function<void()> whileCustomOpen;
-    texts::Message last;
-    prompt::Answer show(const texts::Message& m) override { return scripted.show(m); }
-    int showCustom(const prompt::CustomBox& box) override
-    {
-        if (whileCustomOpen) whileCustomOpen();
-        return scripted.showCustom(box);
-    }
-    std::optional<QString> input(const prompt::InputBox& box) override { return scripted.input(box); }
-    std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return scripted.chooseFile(d); }
-};
-
 struct Try {
     long long at;  // ms after the start
     int no;
@@ -143,11 +127,19 @@ protected:
     std::vector<QString> said() const
     {
         std::vector<QString> out;
-        for (const auto& m : prompter.scripted.messages()) out.push_back(m.text);
+        for (const auto& m : prompter.messages()) out.push_back(m.text);
         return out;
     }
+    // Something done while a custom box is open (Stop pressed meanwhile); the script still answers it.
+    void whileCustomOpen(std::function<void()> act)
+    {
+        prompter.onPrompt([act](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+            if (std::holds_alternative<prompt::CustomBox>(p)) act();
+            return std::nullopt;
+        });
+    }
 
-    PressingPrompter prompter;
+    prompt::ScriptedPrompter prompter;
     util::ManualClock clock{QTime(12, 0)};
     util::Clock::TimePoint t0;
     memory::Writer writer;
@@ -196,8 +188,8 @@ TEST_F(Runner, WaitOnEveryVisitTriesUpToTimesPlusOneWithAnIntervalAfterEach)
         SCOPED_TRACE(c.name);
         tries.clear();
         shownAt.clear();
-        prompter.scripted = {};
-        if (c.steps[0].action == std::string("InputKey")) prompter.scripted.script(0);  // OK
+        prompter = {};
+        if (c.steps[0].action == std::string("InputKey")) prompter.script(0);  // OK
         start(c.steps);
         runToEnd();
         EXPECT_EQ(tries, c.tries);
@@ -271,17 +263,17 @@ TEST_F(Runner, TargetsStepNumbersAndClosingMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         visited.clear();
-        prompter.scripted = {};
-        for (int a : c.answers) prompter.scripted.script(a);
+        prompter = {};
+        for (int a : c.answers) prompter.script(a);
         start(c.steps);
         runToEnd();
         EXPECT_EQ(visited, c.visited);
         EXPECT_EQ(runner->outcome(), c.outcome);
-        const auto messages = prompter.scripted.messages();
+        const auto messages = prompter.messages();
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), c.closing);
         // One closing message; nothing else but the questions was asked.
-        EXPECT_EQ(prompter.scripted.asked().size(), c.answers.size() + 1);
+        EXPECT_EQ(prompter.asked().size(), c.answers.size() + 1);
     }
 }
 
@@ -290,7 +282,7 @@ TEST_F(Runner, WithoutStepsTellsSoInTheLanguage)
     const std::pair<texts::Language, QString> cases[] = {{texts::Language::English, "Data is not set."},
                                                          {texts::Language::Japanese, "Dataが設定されていません。"}};
     for (const auto& [language, text] : cases) {
-        prompter.scripted = {};
+        prompter = {};
         start({}, language);
         runToEnd();
         EXPECT_EQ(runner->outcome(), RunOutcome::NoSteps);
@@ -322,7 +314,7 @@ TEST_F(Runner, StopEndsTheRunWhereItLooksWithoutExecutionEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tries.clear();
-        prompter.scripted = {};
+        prompter = {};
         start(c.steps);
         for (auto t = 0ms; t < c.pressAt; t += 10ms) advance(10ms);
         ASSERT_FALSE(runner->done());
@@ -339,9 +331,9 @@ TEST_F(Runner, StopEndsTheRunWhereItLooksWithoutExecutionEnd)
 
 TEST_F(Runner, StopWhileTheQuestionIsOpenEndsTheRunAsStopDoes)
 {
-    prompter.scripted.script(prompt::Answer::Ok);  // "Stop", pressed while the question is open
-    prompter.scripted.script(1);                   // then answered NG, which alone would end NG
-    prompter.whileCustomOpen = [this] { runner->stop(); };
+    prompter.script(prompt::Answer::Ok);  // "Stop", pressed while the question is open
+    prompter.script(1);                   // then answered NG, which alone would end NG
+    whileCustomOpen([this] { runner->stop(); });
     start({{1, "InputKey", "", "", "Q"}, jump(2)});
     runToEnd();
     EXPECT_EQ(runner->outcome(), RunOutcome::Stopped);
@@ -369,7 +361,7 @@ TEST_F(Runner, TheRunsWritesAreOneOperationWhichTheGuardMayStop)
         guard.refuse = refuse;
         writer.installGuard(&guard);
         visited.clear();
-        prompter.scripted = {};
+        prompter = {};
         // Step 1 would be retried and then go to step 2 on failure; the guard's refusal ends the run.
         start({{1, "Write", "10", "01", "first", 0, 2, 3}, {2, "Write", "11", "02", "second"}});
         runToEnd();
@@ -461,12 +453,11 @@ TEST_F(RunnerPermission, EveryEndWithdrawsTheEntriesTheRunOpened)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         unit().camcorder().setByte(1, 0x2A, 0x00);
-        prompter.scripted = {};
-        prompter.whileCustomOpen = {};
+        prompter = {};
         RefusingGuard guard;
         if (c.end == End::GuardNo) writer.installGuard(&guard);
-        if (c.end == End::Stop) prompter.scripted.script(2);  // STOP
-        if (c.end == End::Exception) prompter.whileCustomOpen = [] { throw std::runtime_error("disk full"); };
+        if (c.end == End::Stop) prompter.script(2);  // STOP
+        if (c.end == End::Exception) whileCustomOpen([] { throw std::runtime_error("disk full"); });
 
         start({permissionOn, c.second});
         runner->setModelConfig(config);
@@ -506,7 +497,7 @@ TEST_F(RunnerPermission, EveryEndWithdrawsTheEntriesTheRunOpened)
 TEST_F(RunnerPermission, AnAddressOutOfRangeWritesNothingThroughTheRunner)
 {
     unit().camcorder().setByte(1, 0x2A, 0x5C);
-    prompter.scripted = {};
+    prompter = {};
     start({{1, "Write", "12A", "00", "cut address", 0, 0, 2}});
     runner->setModelConfig(config);
     const std::uint64_t frames = unit().frameCount();

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "vireow/autotest/auto_test_menu.h"
@@ -13,7 +12,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/settings/selection.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/testing/qstring_printer.h"
 #include "vireow/util/clock.h"
 #include "vireow/vireow.h"
@@ -27,11 +26,9 @@ class AutoTestMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyTree(vireow::test_support::demoDir(), dir.path()));
         ASSERT_EQ(settings::LoadSettings(app.layout, app.selection), 1);
         app.selection.placeIn(app.layout);
-        ASSERT_EQ(Velk_Select_Link("sim,busy=1"), 0);
+        home.selectLink();
         menu.open();
     }
     void TearDown() override { unit.close(); }
@@ -80,9 +77,9 @@ protected:
     }
     std::size_t commandCount() const { return simulatedUnit()->camcorder().commands().size(); }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
-    ops::UnitSession unit;
+    test_support::DemoHome home{{.model = {}}};  // selected as the demo's settings say
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     util::SystemClock clock;
     prompt::ScriptedPrompter prompter;
     AutoTestMenu menu{app, prompter, unit};

@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "vireow/autotest/test_runner.h"
 #include "vireow/memory/write.h"
 #include "vireow/driver_control.h"
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/util/manual_clock.h"
 #include "vireow/vireow.h"
 
@@ -22,11 +21,6 @@ using namespace std::chrono_literals;
 
 class DemoFiles : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-    }
     bool open(const QString& name)
     {
         prompter.script(std::optional<QString>(app.layout.processFolder() + "/" + name));
@@ -52,18 +46,17 @@ protected:
         return texts;
     }
 
-    QTemporaryDir dir;
-    state::AppState app{dir.path()};
+    test_support::DemoHome home{{.model = GetParam(), .generated = true}};
+    state::AppState& app = home.app;
     prompt::ScriptedPrompter prompter;
     util::ManualClock clock;
-    memory::Writer writer;
+    memory::Writer& writer = home.unit.writer();
 };
 
 TEST_P(DemoFiles, ButtonsRunOnTheModelsCamcorder)
 {
     const QString model = GetParam();
-    const QString link = "sim,profile=" + dir.path() + "/Sim/" + model + ".ini";
-    ASSERT_EQ(Velk_Select_Link(link.toUtf8().constData()), 0);
+    home.selectLink();
     ASSERT_GE(Velk_Open(0x378), 0);
     ASSERT_TRUE(open(model + ".prs"));
     auto d = openProcessFile(app);
@@ -90,17 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Models, DemoFiles, ::testing::Values("VW-A10", "VW-B20"
 
 TEST(DemoOldStyleFile, OpensRenamedWithThePassword)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(test_support::copyDemoHome(dir.path()));
-    state::AppState app{dir.path()};
+    test_support::DemoHome home{{.model = {}, .generated = true}};
+    state::AppState& app = home.app;
     {
-        auto before = app.databases.open((dir.path() + "/Model/Process/OldStyle.prs").toStdString());
+        auto before = app.databases.open((home.path() + "/Model/Process/OldStyle.prs").toStdString());
         ASSERT_TRUE(before);
         EXPECT_FALSE(before->encrypted());
         EXPECT_TRUE(before->hasTable("OldStyleNTB"));
     }
     prompt::ScriptedPrompter p;
-    p.script(std::optional<QString>(dir.path() + "/Model/Process/OldStyle.prs"));
+    p.script(std::optional<QString>(home.path() + "/Model/Process/OldStyle.prs"));
     ASSERT_TRUE(OpenFile(app, p));
     auto d = openProcessFile(app);
     EXPECT_TRUE(d->encrypted());

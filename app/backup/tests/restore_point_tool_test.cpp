@@ -14,9 +14,10 @@
 #include <vireow/memory/write.h>
 #include <vireow/prompt/scripted_prompter.h>
 #include <vireow/sim/unit.h>
-#include <vireow/testing/copy_tree.h>
+#include <vireow/testing/demo_home.h>
 #include <vireow/vireow.h>
 
+#include "restore_point_home.h"
 #include "vireow/restorepoints/restore_points.h"
 
 namespace vireow::restorepoints {
@@ -115,48 +116,7 @@ TEST(ImageComparisonTest, StepsBothWaysWrapsAndExports)
     EXPECT_TRUE(prompter.messages()[0].text.startsWith("The differences could not be written: "));
 }
 
-class RestorePointToolTest : public ::testing::Test {
-protected:
-    RestorePointToolTest() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
-        EXPECT_EQ(unit.open("378"), 0);
-        cam = simulatedUnit();
-        guard.install();
-    }
-    ~RestorePointToolTest() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
-    }
-    // A writer's run: a point of the memory as it was is taken before its first write.
-    struct Byte {
-        int page, address, data;
-    };
-    void write(std::initializer_list<Byte> bytes)
-    {
-        memory::Operation op(unit.writer(), "adjust-run");
-        formats::ModelConfig config;
-        config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
-    }
-
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
-    prompt::ScriptedPrompter prompter;
-    RestorePoints guard{app, unit, prompter};
-    sim::Unit* cam = nullptr;
-};
+using RestorePointToolTest = testing::RestorePointHome;
 
 TEST_F(RestorePointToolTest, ComparesAPointWithTheCamcorderAndRestoresBytesPagesAndAll)
 {
@@ -246,8 +206,8 @@ TEST_F(RestorePointToolTest, ListsAMemoryFoundUnchangedAndWhatWasLeftAloneInBoth
         memory::Operation op(unit.writer(), writer);
         ASSERT_TRUE(unit.writer().beforeWriting().ok());
     }
-    const QString folder = dir.path() + "/Backup/VW-A10/NTSC/J";
-    ASSERT_TRUE(QFile::link(dir.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));
+    const QString folder = home.path() + "/Backup/VW-A10/NTSC/J";
+    ASSERT_TRUE(QFile::link(home.path() + "/VireoW.ini", folder + "/20260101-000000-load.dat"));
 
     RestorePointTool tool(app, unit, prompter);
     tool.refresh();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@
 #include <vireow/ops/check_connect.h>
 #include <vireow/prompt/scripted_prompter.h>
 #include <vireow/sim/unit.h>
-#include <vireow/testing/copy_tree.h>
+#include <vireow/testing/demo_home.h>
 #include <vireow/vireow.h>
 
 namespace vireow::restorepoints {
@@ -28,31 +27,15 @@ namespace {
 
 class RestorePointsTest : public ::testing::Test {
 protected:
-    RestorePointsTest() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-    }
-    ~RestorePointsTest() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
-    }
     sim::Unit& connect(const QString& options = {})
     {
-        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        if (!options.isEmpty()) spec += "," + options;
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        EXPECT_EQ(unit.open("378"), 0);
-        return *simulatedUnit();
+        sim::Unit* cam = home.connect(options);
+        EXPECT_TRUE(unit.isOpen());
+        return *cam;
     }
     std::vector<backup::RestorePoint> points(const QString& destination = "J") const
     {
-        const backup::RestorePointStore store((dir.path() + "/Backup").toStdString());
+        const backup::RestorePointStore store((home.path() + "/Backup").toStdString());
         auto listed = store.list({"VW-A10", "NTSC", destination.toStdString()});
         EXPECT_TRUE(listed);
         return listed ? *listed : std::vector<backup::RestorePoint>{};
@@ -69,9 +52,9 @@ protected:
         return s;
     }
 
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
+    test_support::DemoHome home;
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     prompt::ScriptedPrompter prompter;
 };
 
@@ -115,7 +98,7 @@ TEST_F(RestorePointsTest, EachWritingOperationIsCoveredWithoutCopiesOfAnUnchange
         ASSERT_TRUE(unit.writer().beforeWriting().ok());
     }
     ++expected;  // the memory after the write of 50
-    const auto files = QDir(dir.path() + "/Backup/VW-A10/NTSC/J").entryList({"*.dat"}).size();
+    const auto files = QDir(home.path() + "/Backup/VW-A10/NTSC/J").entryList({"*.dat"}).size();
     EXPECT_EQ(files, expected);
     listed = points();
     ASSERT_EQ(listed.size(), expected + 1);
@@ -135,7 +118,7 @@ TEST_F(RestorePointsTest, EachWritingOperationIsCoveredWithoutCopiesOfAnUnchange
 TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicianSaysSo)
 {
     // The camcorder lacks page A that the configuration lists.
-    QFile profile(dir.path() + "/Sim/VW-A10.ini");
+    QFile profile(home.path() + "/Sim/VW-A10.ini");
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     QByteArray text = profile.readAll().replace("pages = 0 1 2 A", "pages = 0 1 2");
     profile.close();
@@ -148,7 +131,7 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
     RestorePoints guard(app, unit, prompter);
     guard.install();
     // An older point of this camcorder that Keep=1 would replace.
-    backup::RestorePointStore writable((dir.path() + "/Backup").toStdString());
+    backup::RestorePointStore writable((home.path() + "/Backup").toStdString());
     ASSERT_TRUE(writable.save({"VW-A10", "NTSC", "J"}, "write", formats::AdjustmentImage{}, {}));
 
     const auto frames = cam.frameCount();
@@ -207,7 +190,7 @@ TEST_F(RestorePointsTest, MemoryThatCannotBeSavedStopsTheWriteUnlessTheTechnicia
 TEST_F(RestorePointsTest, APointCostsAReadOfTheConfiguredPagesPerOperation)
 {
     // The demo camcorder as the program meets it (its profile's busy reads, not the tests' one).
-    const QString spec = "sim,profile=" + dir.path() + "/Sim/VW-A10.ini";
+    const QString spec = "sim,profile=" + home.path() + "/Sim/VW-A10.ini";
     ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
     ASSERT_EQ(unit.open("378"), 0);
     sim::Unit& cam = *simulatedUnit();
@@ -251,7 +234,7 @@ TEST_F(RestorePointsTest, SwitchedOffInTheSettingsWritesWithoutPoints)
     ASSERT_TRUE(writeAs("datahandling-write", 0x61).ok());
     EXPECT_EQ(cam.camcorder().byte(2, 0x30), 0x61);
     EXPECT_TRUE(points().empty());
-    EXPECT_FALSE(QDir(dir.path() + "/Backup").exists());
+    EXPECT_FALSE(QDir(home.path() + "/Backup").exists());
 }
 
 }  // namespace

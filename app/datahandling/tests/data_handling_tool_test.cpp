@@ -26,7 +26,6 @@ struct DataHandlingToolTest : ::testing::Test {
     SimHome home;
     DataState data;
     prompt::ScriptedPrompter prompter;
-    ops::UnitSession session;
     util::ManualClock clock;
     sim::Unit* unit = nullptr;
     std::unique_ptr<DataHandlingTool> tool;
@@ -35,9 +34,9 @@ struct DataHandlingToolTest : ::testing::Test {
     // does once it shows.
     void open(const QString& linkOptions = {})
     {
-        unit = home.connect(linkOptions);
+        unit = home.selectLink(linkOptions);
         ASSERT_NE(unit, nullptr);
-        tool = std::make_unique<DataHandlingTool>(home.app, data, session, prompter, clock);
+        tool = std::make_unique<DataHandlingTool>(home.app, data, home.unit, prompter, clock);
         ASSERT_TRUE(tool->open());
         tool->start();
     }
@@ -73,7 +72,7 @@ TEST_F(DataHandlingToolTest, OpensOnTheSelectedModelWithItsTabsAndInformation)
     EXPECT_EQ(tool->pageText(), "0");
     EXPECT_EQ(tool->addressText(), "00");
     EXPECT_TRUE(tool->commandsEnabled());
-    EXPECT_TRUE(session.isOpen());
+    EXPECT_TRUE(home.unit.isOpen());
 }
 
 TEST_F(DataHandlingToolTest, ReadAllPagesShowsTheCamcordersMemoryThenTheBusyLockHoldsASecond)
@@ -384,22 +383,13 @@ TEST_F(DataHandlingToolTest, UnusableConfigurationIsSaidAndRefusesTransfers)
 
     // A technician takes a while to read the message: the tab builds of the same opening still
     // show it once.
-    struct SlowReader final : prompt::Prompter {
-        prompt::ScriptedPrompter& inner;
-        util::ManualClock& clock;
-        SlowReader(prompt::ScriptedPrompter& p, util::ManualClock& c) : inner(p), clock(c) {}
-        prompt::Answer show(const texts::Message& m) override
-        {
-            clock.advance(2s);
-            return inner.show(m);
-        }
-        int showCustom(const prompt::CustomBox& b) override { return inner.showCustom(b); }
-        std::optional<QString> input(const prompt::InputBox& b) override { return inner.input(b); }
-        std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return inner.chooseFile(d); }
-    } slow(prompter, clock);
     prompter = {};
+    prompter.onPrompt([this](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+        if (std::holds_alternative<texts::Message>(p)) clock.advance(2s);
+        return std::nullopt;
+    });
     DataState other;
-    DataHandlingTool again(home.app, other, session, slow, clock);
+    DataHandlingTool again(home.app, other, home.unit, prompter, clock);
     ASSERT_TRUE(again.open());
     again.start();
     EXPECT_EQ(prompter.messages().size(), 1u);
@@ -446,8 +436,7 @@ TEST_F(DataHandlingToolTest, DestinationChangeClearsTheImagesAndRebuildsTheTabs)
 TEST_F(DataHandlingToolTest, SimulatedCamcorderFollowsTheModelBox)
 {
     home.connectShelf();
-    session.setModelShelf(true);
-    tool = std::make_unique<DataHandlingTool>(home.app, data, session, prompter, clock);
+    tool = std::make_unique<DataHandlingTool>(home.app, data, home.unit, prompter, clock);
     ASSERT_TRUE(tool->open());
     tool->start();
     tool->chooseModel("VW-B20");
@@ -493,7 +482,7 @@ TEST_F(DataHandlingToolTest, ClosingAsksThenWritesTheSelectionAndClosesTheUnit)
     EXPECT_EQ(prompter.messages()[0].text, "May I shut this window?");
     EXPECT_EQ(prompter.messages()[0].buttons, texts::MessageButtons::YesNo);
     EXPECT_EQ(tool->close(), "*** VW-A10/EK/PAL ***");
-    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(home.unit.isOpen());
     const QString ini = home.app.layout.settingsFile();
     EXPECT_EQ(settings::ReadIni("Destination", "Dest", ini), "EK");
     EXPECT_EQ(settings::ReadIni("NT/PAL", "NP", ini), "PAL");

@@ -45,7 +45,6 @@ struct MdlCamTest : ::testing::Test {
     DataState state;
     RecordingView view;
     prompt::ScriptedPrompter prompter;
-    ops::UnitSession unit_;
 
     void SetUp() override { home.buildTabs(state); }
     TransferRequest all() { return {TransferMode::AllPages, "0", "00", ""}; }
@@ -66,7 +65,7 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
     ASSERT_NE(unit, nullptr);
     unit->camcorder().setByte(0, 0x00, 0x0A);
     unit->camcorder().setByte(10, 0xFF, 0xC3);
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, home.unit, prompter));
     EXPECT_TRUE(prompter.asked().empty());
     const std::vector<int> pages{0, 1, 2, 10};
     ASSERT_EQ(state.tabs.pages, pages);
@@ -89,7 +88,7 @@ TEST_F(MdlCamTest, ReadAllPagesFillsGridsAndImagesWithTheCamcordersMemory)
 TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermission)
 {
     sim::Unit* unit = home.connect();
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, home.unit, prompter));
     const std::uint8_t before = unit->camcorder().byte(2, 0x41);
     const std::uint8_t edited = static_cast<std::uint8_t>(before ^ 0x5A);
     state.tabs.current = 2;
@@ -97,7 +96,7 @@ TEST_F(MdlCamTest, WriteOfAnEditedByteReachesTheCamcorderAndWithdrawsThePermissi
     const std::uint8_t untouched = unit->camcorder().byte(0, 0x10);
 
     TransferRequest page{TransferMode::CurrentPage, "2", "41", ""};
-    ASSERT_TRUE(writeCommand(state, view, page, home.app, unit_, prompter));
+    ASSERT_TRUE(writeCommand(state, view, page, home.app, home.unit, prompter));
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), edited);
     EXPECT_EQ(unit->camcorder().byte(0, 0x10), untouched);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
@@ -124,15 +123,15 @@ TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
 {
     sim::Unit* unit = home.connect();
     FakeGuard guard;
-    unit_.writer().installGuard(&guard);
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+    home.unit.writer().installGuard(&guard);
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, home.unit, prompter));
     EXPECT_TRUE(guard.asked.empty()) << "READ writes no content";
     for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
 
     guard.refuse = true;
     view.calls.clear();
     const auto frames = unit->frameCount();
-    EXPECT_FALSE(writeCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_FALSE(writeCommand(state, view, all(), home.app, home.unit, prompter));
     EXPECT_EQ(guard.asked, (std::vector<std::string>{"datahandling-write"}));
     EXPECT_TRUE(prompter.messages().empty()) << "no Write End., no communication failure";
     EXPECT_TRUE(view.calls.empty());
@@ -142,12 +141,12 @@ TEST_F(MdlCamTest, WriteAsksTheGuardOnceAndAStoppedWriteSendsAndSaysNothing)
 
     guard.refuse = false;
     guard.asked.clear();
-    ASSERT_TRUE(writeCommand(state, view, all(), home.app, unit_, prompter));
+    ASSERT_TRUE(writeCommand(state, view, all(), home.app, home.unit, prompter));
     EXPECT_EQ(guard.asked, (std::vector<std::string>{"datahandling-write"}));
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), 0x3C);
     EXPECT_EQ(unit->camcorder().byte(10, 0x41), 0x3C);
     EXPECT_EQ(prompter.messages().back().text, "Write End.");
-    unit_.writer().installGuard(nullptr);
+    home.unit.writer().installGuard(nullptr);
     ops::UnitSession probe;
     prompt::ScriptedPrompter quiet;
     const auto before = unit->frameCount();
@@ -171,11 +170,11 @@ TEST_F(MdlCamTest, EveryEndOfAWriteLeavesThePermissionWithdrawn)
     for (const End end : {End::Normal, End::No, End::LinkError, End::Exception}) {
         SCOPED_TRACE(int(end));
         sim::Unit* unit = home.connect();
-        ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+        ASSERT_TRUE(readCommand(state, view, all(), home.app, home.unit, prompter));
         for (int t = 0; t < 4; ++t) state.grids[size_t(t)].cells[0x41] = "3C";
         FakeGuard guard;
         guard.refuse = end == End::No;
-        unit_.writer().installGuard(&guard);
+        home.unit.writer().installGuard(&guard);
         ThrowingView throwing;
         throwing.atProgress = [&](int v) {
             if (end == End::Exception && v == 2) throw std::runtime_error("view gone");
@@ -186,11 +185,11 @@ TEST_F(MdlCamTest, EveryEndOfAWriteLeavesThePermissionWithdrawn)
         };
         prompt::ScriptedPrompter said;
         if (end == End::Exception) {
-            EXPECT_THROW(writeCommand(state, throwing, all(), home.app, unit_, said), std::runtime_error);
+            EXPECT_THROW(writeCommand(state, throwing, all(), home.app, home.unit, said), std::runtime_error);
         } else {
-            EXPECT_EQ(writeCommand(state, throwing, all(), home.app, unit_, said), end != End::No);
+            EXPECT_EQ(writeCommand(state, throwing, all(), home.app, home.unit, said), end != End::No);
         }
-        unit_.writer().installGuard(nullptr);
+        home.unit.writer().installGuard(nullptr);
         EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
         EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
         EXPECT_FALSE(unit->camcorder().writeAllowed(2, 0x41));
@@ -212,10 +211,10 @@ TEST_F(MdlCamTest, WriteOneByteSendsTheDataBoxUnlessItHoldsNoValue)
 {
     sim::Unit* unit = home.connect();
     const std::uint8_t before = unit->camcorder().byte(0, 0x20);
-    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "xx"}, home.app, unit_, prompter));
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "xx"}, home.app, home.unit, prompter));
     EXPECT_EQ(unit->camcorder().byte(0, 0x20), before);
     EXPECT_EQ(prompter.messages().back().text, "Write End.");
-    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, unit_, prompter));
+    ASSERT_TRUE(writeCommand(state, view, {TransferMode::OneByte, "0", "20", "6E"}, home.app, home.unit, prompter));
     EXPECT_EQ(unit->camcorder().byte(0, 0x20), 0x6E);
 }
 
@@ -239,7 +238,7 @@ TEST_F(MdlCamTest, WriteOneByteRefusesBoxesThatDoNotFit)
     };
     for (const TransferRequest& c : cases) {
         SCOPED_TRACE((c.page + ":" + c.address + "=" + c.data).toStdString());
-        ASSERT_TRUE(writeCommand(state, view, c, home.app, unit_, prompter));
+        ASSERT_TRUE(writeCommand(state, view, c, home.app, home.unit, prompter));
         EXPECT_EQ(memory(), before);
     }
 }
@@ -249,8 +248,8 @@ TEST_F(MdlCamTest, CamcorderOffGivesTheCommunicationErrorAndTransfersNothing)
     home.connect("off");
     state.working[0][0] = "55";
     state.grids[0].cells[0] = "55";
-    EXPECT_FALSE(readCommand(state, view, all(), home.app, unit_, prompter));
-    EXPECT_FALSE(writeCommand(state, view, all(), home.app, unit_, prompter));
+    EXPECT_FALSE(readCommand(state, view, all(), home.app, home.unit, prompter));
+    EXPECT_FALSE(writeCommand(state, view, all(), home.app, home.unit, prompter));
     ASSERT_EQ(prompter.messages().size(), 2u);
     // The connection check's own wording of the communication error.
     EXPECT_EQ(prompter.messages()[0].text, texts::text(5125));
@@ -267,7 +266,7 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
     // The check and the permission bytes go first; then the camcorder falls silent during page 1.
     unit->clearFrames();
     const std::uint64_t start = unit->frameCount();
-    ASSERT_TRUE(readCommand(state, view, all(), home.app, unit_, prompter));
+    ASSERT_TRUE(readCommand(state, view, all(), home.app, home.unit, prompter));
     const std::uint64_t perFullRead = unit->frameCount() - start;
     ASSERT_GT(perFullRead, 0u);
 
@@ -275,7 +274,7 @@ TEST_F(MdlCamTest, CamcorderSilentHalfWayShowsTheBytesReadAndXxForTheRest)
     DataState silent;
     silentHome.buildTabs(silent);
     sim::Unit* s = silentHome.connect("silent-after=" + QString::number(start + perFullRead * 3 / 8));
-    ASSERT_TRUE(readCommand(silent, view, all(), silentHome.app, unit_, prompter));
+    ASSERT_TRUE(readCommand(silent, view, all(), silentHome.app, silentHome.unit, prompter));
     EXPECT_TRUE(prompter.asked().empty());
     const std::vector<int> pages{0, 1, 2, 10};
     int read = 0, notRead = 0;
@@ -418,7 +417,7 @@ TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
     SVelk_Set_Page(0);
     const auto pageSelection = unit->frameCount() - start;
     start = unit->frameCount();
-    Cam_WritePage(unit_.writer(), state, view, prompter, 0, 0);
+    Cam_WritePage(home.unit.writer(), state, view, prompter, 0, 0);
     EXPECT_EQ(unit->frameCount() - start, pageSelection);
     EXPECT_EQ(unit->camcorder().byte(0, 0x33), before);
     EXPECT_TRUE(prompter.asked().empty());
@@ -427,10 +426,10 @@ TEST_F(MdlCamTest, WritingAPageOfNoValuesSendsNoDataBytes)
 TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
 {
     sim::Unit* unit = home.connect();
-    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(home.unit.writer(), -1, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x5C);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0xA3);
-    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), 0, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(home.unit.writer(), 0, home.app.selection.configFile).ok());
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2B), 0x00);
     EXPECT_EQ(CountCfgPages(home.app.selection.configFile), 4);
@@ -445,7 +444,7 @@ TEST_F(MdlCamTest, PermissionEntriesAllowAndWithdraw)
         f.write("junk\r\n");
     }
     const auto frames = unit->frameCount();
-    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, damaged).ok());
+    EXPECT_TRUE(Cam_WritePermission(home.unit.writer(), -1, damaged).ok());
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_EQ(unit->camcorder().byte(1, 0x2A), 0x00);
     EXPECT_EQ(CountCfgPages(damaged), 0);
@@ -461,16 +460,16 @@ TEST_F(MdlCamTest, VerifiedWriteFailsWithoutThePermissionAndPassesWithIt)
     ASSERT_EQ(SVelk_Write(2, 0x41, wanted), 0);  // the driver's word for the refused write
     ASSERT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    const Status refused = unit_.writer().writeVerified(2, 0x41, wanted);
+    const Status refused = home.unit.writer().writeVerified(2, 0x41, wanted);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.errorNumber(), 0);
     EXPECT_NE(refused.error().text.find("page 2 address 41"), std::string::npos) << refused.error().text;
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), before);
 
-    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), -1, home.app.selection.configFile).ok());
-    EXPECT_TRUE(unit_.writer().writeVerified(2, 0x41, wanted).ok());
+    EXPECT_TRUE(Cam_WritePermission(home.unit.writer(), -1, home.app.selection.configFile).ok());
+    EXPECT_TRUE(home.unit.writer().writeVerified(2, 0x41, wanted).ok());
     EXPECT_EQ(unit->camcorder().byte(2, 0x41), wanted);
-    EXPECT_TRUE(Cam_WritePermission(unit_.writer(), 0, home.app.selection.configFile).ok());
+    EXPECT_TRUE(Cam_WritePermission(home.unit.writer(), 0, home.app.selection.configFile).ok());
 }
 
 TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
@@ -478,7 +477,7 @@ TEST_F(MdlCamTest, NoTransferModeTransfersNothingAndEndsIdle)
     sim::Unit* unit = home.connect();
     const auto frames = unit->frameCount();
     read({TransferMode::None, "0", "00", ""}, false, prompter);
-    Cam_Write(unit_.writer(), state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
+    Cam_Write(home.unit.writer(), state, view, {TransferMode::None, "0", "00", "12"}, home.app, prompter);
     EXPECT_EQ(unit->frameCount(), frames);
     EXPECT_THAT(view.calls, ::testing::ElementsAre("picture 1", "picture 0", "picture 2", "picture 0"));
 }

@@ -2,44 +2,35 @@
 // before each writing operation, holding the memory as it was before it.
 #include <gtest/gtest.h>
 
-#include "program_fixture.h"
 #include "vireow/backup/store.h"
 #include "vireow/driver_control.h"
 #include "vireow/memory/write.h"
+#include "vireow/prompt/scripted_prompter.h"
 #include "vireow/restorepoints/restore_points.h"
 #include "vireow/selfdiag/self_diag_tool.h"
 #include "vireow/sim/unit.h"
 #include "vireow/switchcheck/switch_check_tool.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/vireow.h"
 
 namespace vireow::program::test {
 namespace {
 
-class WritersRestorePointsTest : public ProgramTest {
+class WritersRestorePointsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        state.selection.model = "VW-A10";
-        state.selection.system = "NTSC";
-        state.selection.destination = "J";
-        state.selection.port = "378";
-        state.selection.placeIn(state.layout);
-        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-    }
-    void TearDown() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
-    }
+    WritersRestorePointsTest() { home.selectLink(); }
     std::vector<backup::RestorePoint> points() const
     {
-        const backup::RestorePointStore store((dir.path() + "/Backup").toStdString());
+        const backup::RestorePointStore store((home.path() + "/Backup").toStdString());
         auto listed = store.list({"VW-A10", "NTSC", "J"});
         EXPECT_TRUE(listed);
         return listed ? *listed : std::vector<backup::RestorePoint>{};
     }
+
+    test_support::DemoHome home;
+    state::AppState& state = home.app;
+    ops::UnitSession& unit = home.unit;
+    prompt::ScriptedPrompter prompter;
 };
 
 TEST_F(WritersRestorePointsTest, SwModeAndClearsTakeAPointPerOperation)

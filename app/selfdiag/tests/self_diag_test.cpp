@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@
 #include "vireow/prompt/scripted_prompter.h"
 #include "vireow/sim/unit.h"
 #include "vireow/texts/catalogues.h"
-#include "vireow/testing/copy_tree.h"
+#include "vireow/testing/demo_home.h"
 #include "vireow/vireow.h"
 
 namespace vireow::selfdiag {
@@ -80,34 +79,19 @@ struct RefusingGuard : memory::WriteGuard {
 
 class SelfDiag : public ::testing::Test {
 protected:
-    SelfDiag() : app(dir.path())
-    {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        select("VW-A10");
-    }
-    ~SelfDiag() override { Velk_Close(); }
-
+    // Another model of the demo home, NTSC/J at the home's port.
     void select(const QString& model)
     {
         app.selection.model = model;
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
         app.selection.port = "378";
-        app.selection.modelConfirmed = settings::kModelConfirmed;
         app.selection.placeIn(app.layout);
     }
 
-    sim::Unit& connect(const QString& options = {})
-    {
-        QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/" + app.selection.model + ".ini";
-        if (!options.isEmpty()) spec += "," + options;
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0) << linkReason();
-        return *simulatedUnit();
-    }
+    sim::Unit& connect(const QString& options = {}) { return *home.selectLink(options); }
 
     void writeDescription(const QByteArray& bytes)
     {
-        QFile f(dir.path() + "/Model/SelfTest/" + app.selection.model + ".emg");
+        QFile f(home.path() + "/Model/SelfTest/" + app.selection.model + ".emg");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
@@ -129,9 +113,9 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
+    test_support::DemoHome home{{.confirmed = true}};
+    state::AppState& app = home.app;
+    ops::UnitSession& unit = home.unit;
     prompt::ScriptedPrompter prompter;
 };
 
@@ -188,7 +172,7 @@ TEST_F(SelfDiag, ReadShowsEachLineAsItsBytesSay)
 
 TEST_F(SelfDiag, ReadStopsOnAMissingFileAClosedDriverOrASilentCamcorder)
 {
-    const QString file = dir.path() + "/Model/SelfTest/VW-A10.emg";
+    const QString file = home.path() + "/Model/SelfTest/VW-A10.emg";
     {
         sim::Unit& sim = connect();
         ASSERT_TRUE(QFile::rename(file, file + ".away"));
@@ -398,7 +382,7 @@ TEST_F(SelfDiag, EveryWayOutOfAClearWithdrawsTheWritePermission)
         "No2\r\n5,40,4\r\nA,44,4\r\nA,48,4\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\n-,-,-\r\nNo3\r\nD\r\n";
     const auto config = formats::readModelConfig(app.selection.configFile.toStdString());
     ASSERT_TRUE(config);
-    QFile description(dir.path() + "/Model/SelfTest/VW-A10.emg");
+    QFile description(home.path() + "/Model/SelfTest/VW-A10.emg");
     ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     const QByteArray demo = description.readAll();
     description.close();
@@ -479,7 +463,7 @@ TEST_F(SelfDiag, ClearEndsEarlyOnCancelMissingFileOrClosedDriver)
         EXPECT_EQ(simulatedUnit()->frameCount(), 0u);
     }
     {
-        QFile::rename(dir.path() + "/Model/SelfTest/VW-A10.emg", dir.path() + "/Model/SelfTest/other.emg");
+        QFile::rename(home.path() + "/Model/SelfTest/VW-A10.emg", home.path() + "/Model/SelfTest/other.emg");
         prompt::ScriptedPrompter p;
         p.script(prompt::Answer::Ok);
         SelfDiagTool tool(app, unit, p);
@@ -488,7 +472,7 @@ TEST_F(SelfDiag, ClearEndsEarlyOnCancelMissingFileOrClosedDriver)
         EXPECT_EQ(p.messages()[0].text, "This Will clear the Head Hour data.");
         EXPECT_EQ(p.messages()[1].text, "Datafile isn't found. Make it.");
         EXPECT_EQ(p.messages()[1].icon, texts::MessageIcon::Exclamation);
-        QFile::rename(dir.path() + "/Model/SelfTest/other.emg", dir.path() + "/Model/SelfTest/VW-A10.emg");
+        QFile::rename(home.path() + "/Model/SelfTest/other.emg", home.path() + "/Model/SelfTest/VW-A10.emg");
     }
     {
         app.selection.port = "12";
@@ -534,7 +518,7 @@ TEST_F(SelfDiag, ExplainsACodeInTheLanguage)
         EXPECT_TRUE(text.document.content.contains(QString::fromUtf8(c.contains)))
             << c.deck << c.code << " " << text.document.content.toStdString();
     }
-    EXPECT_EQ(faultTextPath(app.layout, "D", en, "31"), dir.path() + "/Model/SelfTest/EMG/MDe-31.emg");
+    EXPECT_EQ(faultTextPath(app.layout, "D", en, "31"), home.path() + "/Model/SelfTest/EMG/MDe-31.emg");
 
     // Through the tool after READ: the first code has a text; without the general text a code
     // without its own says where it looked.
@@ -545,10 +529,10 @@ TEST_F(SelfDiag, ExplainsACodeInTheLanguage)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->code, "31");
     EXPECT_EQ(first->document.kind, K::RichText);
-    ASSERT_TRUE(QFile::remove(dir.path() + "/Model/SelfTest/EMG/MDe-NN.emg"));
+    ASSERT_TRUE(QFile::remove(home.path() + "/Model/SelfTest/EMG/MDe-NN.emg"));
     EXPECT_FALSE(tool.explain(LastEmg));
     ASSERT_EQ(prompter.messages().size(), 1u);
-    EXPECT_EQ(prompter.messages()[0].text, "Not Find  ' " + dir.path() + "/Model/SelfTest/EMG/MDe-NN.emg' .");
+    EXPECT_EQ(prompter.messages()[0].text, "Not Find  ' " + home.path() + "/Model/SelfTest/EMG/MDe-NN.emg' .");
 }
 
 TEST_F(SelfDiag, OpeningAsksForTheModelOnce)

@@ -27,7 +27,6 @@ const QString kCommunicationError = texts::MsgFile(-5, texts::Language::English)
 struct SwitchCheckToolTest : ::testing::Test {
     SwitchHome home;
     prompt::ScriptedPrompter prompter;
-    ops::UnitSession session;
     sim::Unit* unit = nullptr;
     std::unique_ptr<SwitchCheckTool> tool;
     std::vector<Outcome> finished;
@@ -35,9 +34,9 @@ struct SwitchCheckToolTest : ::testing::Test {
     Outcome start(const std::vector<SwitchRow>& rows = demoRows(), const QString& linkOptions = {})
     {
         home.writeSwitchFile(rows);
-        unit = home.connect(linkOptions);
+        unit = home.selectLink(linkOptions);  // the check opens the session itself
         EXPECT_NE(unit, nullptr);
-        tool = std::make_unique<SwitchCheckTool>(home.app, session, prompter);
+        tool = std::make_unique<SwitchCheckTool>(home.app, home.unit, prompter);
         QObject::connect(tool.get(), &SwitchCheckTool::finished, [this](Outcome o) { finished.push_back(o); });
         return tool->start();
     }
@@ -154,9 +153,9 @@ TEST_F(SwitchCheckToolTest, SwModeStoppedByTheRestorePointQuestionLeavesTheMemor
     cam().setByte(1, 0x2B, 0xA3);
     ASSERT_TRUE(cam().writeAllowed(2, 0x20));
     const auto before = cam().byte(2, 0x20);
-    session.writer().installGuard(&guard);
+    home.unit.writer().installGuard(&guard);
     tool->swMode();
-    session.writer().installGuard(nullptr);
+    home.unit.writer().installGuard(nullptr);
     EXPECT_EQ(guard.asked, 1);
     EXPECT_EQ(cam().byte(2, 0x20), before);
     EXPECT_FALSE(tool->prohibited());
@@ -199,7 +198,7 @@ TEST_F(SwitchCheckToolTest, LeavingAsksAndOnYesOrTheCloseBoxClearsTheBit)
     EXPECT_TRUE(permissionWithdrawn());
     EXPECT_FALSE(tool->running());
     EXPECT_THAT(finished, ::testing::ElementsAre(Outcome::TestMenu));
-    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(home.unit.isOpen());
 
     // The close box on a new check: no question, the bit cleared all the same.
     finished.clear();
@@ -227,7 +226,7 @@ TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
     // No switch data for the model.
     QFile::remove(home.switchFile());
     unit = home.connect();
-    tool = std::make_unique<SwitchCheckTool>(home.app, session, prompter);
+    tool = std::make_unique<SwitchCheckTool>(home.app, home.unit, prompter);
     EXPECT_EQ(tool->start(), Outcome::TestMenu);
     EXPECT_THAT(texts(), ::testing::ElementsAre("The Model no Supported."));
 
@@ -256,12 +255,11 @@ TEST_F(SwitchCheckToolTest, LoadFailuresSayWhyAndSayWhereToGo)
     for (const Case& c : cases) {
         SwitchHome h;
         prompt::ScriptedPrompter p;
-        ops::UnitSession s;
         h.writeSwitchFile(c.rows);
-        sim::Unit* u = h.connect();
+        sim::Unit* u = h.selectLink();
         ASSERT_NE(u, nullptr);
         c.arrange(h, *u);
-        SwitchCheckTool t(h.app, s, p);
+        SwitchCheckTool t(h.app, h.unit, p);
         EXPECT_EQ(t.start(), c.outcome) << c.what;
         ASSERT_EQ(p.messages().size(), 1u) << c.what;
         EXPECT_EQ(p.messages()[0].text, c.text) << c.what;
@@ -295,12 +293,11 @@ TEST_F(SwitchCheckToolTest, ARefusedTableNamesItsRowAndTouchesNeitherCamcorderNo
         SwitchHome h;
         h.app.language = c.language;
         prompt::ScriptedPrompter p;
-        ops::UnitSession s;
         h.writeSwitchFile(c.rows);
-        sim::Unit* u = h.connect();
+        sim::Unit* u = h.selectLink();
         ASSERT_NE(u, nullptr);
         const auto frames = u->frameCount();
-        SwitchCheckTool t(h.app, s, p);
+        SwitchCheckTool t(h.app, h.unit, p);
         EXPECT_EQ(t.start(), Outcome::TestMenu);
         ASSERT_EQ(p.messages().size(), 1u);
         EXPECT_EQ(p.messages()[0].text, c.text);
@@ -355,10 +352,9 @@ TEST_F(SwitchCheckToolTest, ATickCostsOnePairPerAddressAndAtMostOneFailedFrameWh
     for (const auto& rows : {demoRows(), manyRows(16, 16)}) {
         SwitchHome h;
         prompt::ScriptedPrompter p;
-        ops::UnitSession s;
         h.writeSwitchFile(rows);
-        sim::Unit* u = h.connect();
-        SwitchCheckTool t(h.app, s, p);
+        sim::Unit* u = h.selectLink();
+        SwitchCheckTool t(h.app, h.unit, p);
         ASSERT_EQ(t.start(), Outcome::Running);
         const int addresses = static_cast<int>(t.table().addresses.size());
 
@@ -396,13 +392,9 @@ TEST(DemoSwitchDataTest, EveryDemoKeyLightsItsBoxesAndEveryBoxHasAKey)
         home.app.selection.model = model;
         home.app.selection.placeIn(home.app.layout);
         prompt::ScriptedPrompter prompter;
-        ops::UnitSession session;
-        const QString spec = "sim,busy=1,profile=" + home.dir.path() + "/Sim/" + model + ".ini";
-        ASSERT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
-        Velk_Open(0x378);
-        sim::Unit* unit = simulatedUnit();
+        sim::Unit* unit = home.selectLink();
         ASSERT_NE(unit, nullptr);
-        SwitchCheckTool tool(home.app, session, prompter);
+        SwitchCheckTool tool(home.app, home.unit, prompter);
         ASSERT_EQ(tool.start(), Outcome::Running) << model.toStdString();
         tool.toggleLiveMode();
         const SwitchTable& table = tool.table();
@@ -428,7 +420,6 @@ TEST(DemoSwitchDataTest, EveryDemoKeyLightsItsBoxesAndEveryBoxHasAKey)
         if (model == "VW-B20") {
             EXPECT_GT(table.keyCount(), kBoxesPerScreen);
         }
-        Velk_Close();
     }
 }
 

@@ -82,7 +82,7 @@ protected:
     state::AppState& app = home.app;
     prompt::ScriptedPrompter p;
     util::SystemClock clock;
-    memory::Writer writer;
+    memory::Writer& writer = home.unit.writer();
 };
 
 TEST_F(AdjustRunTest, LoadsTheButtonAndHoldsItsFileUntilTheEnd)

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,78 +16,39 @@
 #include <vireow/prompt/scripted_prompter.h>
 #include <vireow/screens/qt_prompter.h>
 #include <vireow/sim/unit.h>
-#include <vireow/testing/copy_tree.h>
+#include <vireow/testing/demo_home.h>
 #include <vireow/testing/modal_answer.h>
 #include <vireow/vireow.h>
 
+#include "restore_point_home.h"
 #include "vireow/restorepoints/restore_points.h"
 #include "vireow/restorepoints/screens/restore_point_window.h"
 
 namespace vireow::restorepoints {
 namespace {
 
-// Real message boxes; file dialogs answered from a script.
-class BoxesForRealFilesScripted final : public prompt::Prompter {
-public:
-    prompt::Answer show(const texts::Message& m) override { return real.show(m); }
-    int showCustom(const prompt::CustomBox& b) override { return real.showCustom(b); }
-    std::optional<QString> input(const prompt::InputBox& b) override { return real.input(b); }
-    std::optional<QString> chooseFile(const prompt::FileDialog& d) override { return files.chooseFile(d); }
-    screens::QtPrompter real;
-    prompt::ScriptedPrompter files;
-};
-
-class RestoreWindowTest : public ::testing::Test {
+class RestoreWindowTest : public testing::RestorePointHome {
 protected:
-    RestoreWindowTest() : app(dir.path())
+    RestoreWindowTest()
     {
-        EXPECT_TRUE(test_support::copyTree(QString(vireow::test_support::demoDir()), dir.path()));
-        app.selection.model = "VW-A10";
-        app.selection.system = "NTSC";
-        app.selection.destination = "J";
-        app.selection.port = "378";
-        app.selection.placeIn(app.layout);
-        const QString spec = "sim,busy=1,profile=" + dir.path() + "/Sim/VW-A10.ini";
-        EXPECT_EQ(Velk_Select_Link(spec.toUtf8().constData()), 0);
-        EXPECT_EQ(unit.open("378"), 0);
-        cam = simulatedUnit();
-        guard.install();
-    }
-    ~RestoreWindowTest() override
-    {
-        Velk_Close();
-        Velk_Select_Link("sim");
-    }
-    // One run of a writer: its point is taken before the first byte.
-    struct Byte {
-        int page, address, data;
-    };
-    void write(std::initializer_list<Byte> bytes)
-    {
-        memory::Operation op(unit.writer(), "test-run");
-        formats::ModelConfig config;
-        config.permissions = {{"1", "2A", "5C"}, {"1", "2B", "A3"}};
-        ASSERT_TRUE(unit.writer().writePermission(config, true).ok());
-        for (const Byte& b : bytes) ASSERT_TRUE(unit.writer().writeVerified(b.page, b.address, b.data).ok());
-        ASSERT_TRUE(unit.writer().writePermission(config, false).ok());
+        // Real message boxes; file dialogs answered from the script.
+        prompter.onPrompt([this](const prompt::Prompt& p) -> std::optional<prompt::Reply> {
+            if (std::holds_alternative<prompt::FileDialog>(p)) return std::nullopt;
+            return prompt::ask(real, p);
+        });
     }
     QModelIndex cell(QTableView* grid, int address) { return grid->model()->index(address / 16, address % 16); }
 
-    QTemporaryDir dir;
-    state::AppState app;
-    ops::UnitSession unit;
-    BoxesForRealFilesScripted prompter;
-    RestorePoints guard{app, unit, prompter};
-    sim::Unit* cam = nullptr;
+    screens::QtPrompter real;
 };
 
 TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
 {
     const std::uint8_t a = cam->camcorder().byte(2, 0x20), b = cam->camcorder().byte(2, 0x21);
-    write({{2, 0x20, a ^ 0x0F}, {2, 0x21, b ^ 0x0F}});
+    write({{2, 0x20, a ^ 0x0F}, {2, 0x21, b ^ 0x0F}}, "test-run");
 
     RestorePointTool tool(app, unit, prompter);
-    RestorePointWindow window(tool, prompter, dir.path());
+    RestorePointWindow window(tool, prompter, home.path());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.LblSelection->text(), "VW-A10 / NTSC / J");
@@ -138,12 +98,12 @@ TEST_F(RestoreWindowTest, ChooseComparePickABytesAndRestoreIt)
 TEST_F(RestoreWindowTest, RestoreAllAsksFirstAndNoCellIsCutInEitherLanguage)
 {
     const std::uint8_t a = cam->camcorder().byte(2, 0x20);
-    write({{2, 0x20, a ^ 0xA5}});
+    write({{2, 0x20, a ^ 0xA5}}, "test-run");
     for (const texts::Language language : {texts::Language::English, texts::Language::Japanese}) {
         SCOPED_TRACE(static_cast<int>(language));
         app.language = language;
         RestorePointTool tool(app, unit, prompter);
-        RestorePointWindow window(tool, prompter, dir.path());
+        RestorePointWindow window(tool, prompter, home.path());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.CmdCompare, Qt::LeftButton);
@@ -189,8 +149,8 @@ TEST_F(RestoreWindowTest, ComparisonWindowStepsWithTheKeysAndExports)
     b = a;
     b.entries[0][0x05] = "22";
     b.entries[3][0xF0] = "xx";
-    prompter.files.script(std::optional<QString>(dir.filePath("out.csv")));
-    prompter.files.script(std::optional<QString>(dir.filePath("missing/out.csv")));
+    prompter.script(std::optional<QString>(home.dir.filePath("out.csv")));
+    prompter.script(std::optional<QString>(home.dir.filePath("missing/out.csv")));
 
     std::vector<std::string> seen;
     QStringList boxes;
@@ -220,9 +180,9 @@ TEST_F(RestoreWindowTest, ComparisonWindowStepsWithTheKeysAndExports)
         boxes = answers.texts();
         dialog->reject();
     });
-    showComparison(nullptr, prompter, dir.path(), "Working image", a, "Camcorder", b);
+    showComparison(nullptr, prompter, home.path(), "Working image", a, "Camcorder", b);
     EXPECT_EQ(seen, (std::vector<std::string>{"Page 0 (1) Page 3 (1)", "1 15", "0"}));
-    QFile csv(dir.filePath("out.csv"));
+    QFile csv(home.dir.filePath("out.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), "page,address,a,b,kind\n0,05,11,22,changed\n3,F0,11,xx,unread\n");
     ASSERT_EQ(boxes.size(), 1);
