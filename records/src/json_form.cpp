@@ -20,6 +20,24 @@ int number(const json& j, const char* key)
 
 }  // namespace
 
+std::string fieldsJson(const Step& step)
+{
+    json fields = json::array();
+    for (const auto& [key, value] : step.fields) fields.push_back(json::array({key, value}));
+    return fields.dump();
+}
+
+std::vector<std::pair<std::string, std::string>> fieldsFromJson(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const json parsed = json::parse(text, nullptr, false);
+    if (!parsed.is_array()) return out;
+    for (const json& pair : parsed)
+        if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+            out.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    return out;
+}
+
 json toJson(const Change& c)
 {
     return {{"page", c.page}, {"address", c.address}, {"before", c.before}, {"after", c.after}};

@@ -2,15 +2,13 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <nlohmann/json.hpp>
-
 #include <system_error>
+
+#include "json_form.h"
 
 namespace vireow::records {
 
 namespace {
-
-using json = nlohmann::json;
 
 // Each entry brings a store of the version before it to the next one; entry i makes version i + 1.
 const char* const kMigrations[] = {
@@ -113,24 +111,6 @@ int userVersion(sqlite3* db)
 {
     Statement s(db, "PRAGMA user_version");
     return s.step() == SQLITE_ROW ? s.integer(0) : -1;
-}
-
-std::string fieldsText(const Step& step)
-{
-    json fields = json::array();
-    for (const auto& [key, value] : step.fields) fields.push_back(json::array({key, value}));
-    return fields.dump();
-}
-
-std::vector<std::pair<std::string, std::string>> fieldsOf(const std::string& text)
-{
-    std::vector<std::pair<std::string, std::string>> out;
-    const json parsed = json::parse(text, nullptr, false);
-    if (!parsed.is_array()) return out;
-    for (const json& pair : parsed)
-        if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
-            out.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-    return out;
 }
 
 // The WHERE clause of a filter over runs r joined with jobs j, and its values in order.
@@ -252,7 +232,7 @@ Status Store::saveRun(const Run& run)
     for (const Step& step : run.steps) {
         Statement s(db_, "INSERT INTO steps(run_id, seq, no, time, result, fields) VALUES(?,?,?,?,?,?)");
         s.bind(run.id).bind(seq++).bind(static_cast<long long>(step.no)).bind(step.time).bind(step.result);
-        s.bind(fieldsText(step));
+        s.bind(fieldsJson(step));
         if (s.step() != SQLITE_DONE) return sqlError(db_, "Keeping the run's steps");
     }
     seq = 0;
@@ -299,7 +279,7 @@ Result<std::vector<Run>> Store::runs(const Filter& filter, bool detail) const
         Statement steps(db_, "SELECT no, time, result, fields FROM steps WHERE run_id = ? ORDER BY seq");
         steps.bind(r.id);
         while ((rc = steps.step()) == SQLITE_ROW)
-            r.steps.push_back(Step{steps.integer(0), steps.text(1), fieldsOf(steps.text(3)), steps.text(2)});
+            r.steps.push_back(Step{steps.integer(0), steps.text(1), fieldsFromJson(steps.text(3)), steps.text(2)});
         if (rc != SQLITE_DONE) return sqlError(db_, "Reading a run's steps");
         Statement changes(db_, "SELECT page, address, before, after FROM changes WHERE run_id = ? ORDER BY seq");
         changes.bind(r.id);
