@@ -95,7 +95,9 @@ void Writer::stage(int page, int address, int data) { SVelk_Set_Data(i16(page), 
 Status Writer::writeByte(int page, int address, int data)
 {
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
-    return rawWrite(page, address, data);
+    Status written = rawWrite(page, address, data);
+    if (written.ok()) tell(page, address, data);
+    return written;
 }
 
 Status Writer::writeOnly(int page, int address, int data)
@@ -103,6 +105,7 @@ Status Writer::writeOnly(int page, int address, int data)
     if (Status allowed = askGuard(); !allowed.ok()) return allowed;
     const int code = SVelk_Write_Only(i16(page), i16(address), i16(data));
     if (isWriteFailure(code)) return failed(code, page, address);
+    tell(page, address, data);
     return {};
 }
 
@@ -117,13 +120,15 @@ Status Writer::setAndStore(int page, int address, int data)
         return Error{stored,
                      "Storing " + where(page, address) + " failed on the link (code " + std::to_string(stored) + ")."};
     }
+    tell(page, address, data);
     return {};
 }
 
 Status Writer::writeVerified(int page, int address, int data)
 {
-    Status written = writeByte(page, address, data);
-    if (!written.ok()) return written;
+    // Told only once the camcorder shows it took the byte.
+    if (Status allowed = askGuard(); !allowed.ok()) return allowed;
+    if (Status written = rawWrite(page, address, data); !written.ok()) return written;
     const ByteRead back = readByte(page, address, kReadBack);
     if (back.outcome == ByteRead::Outcome::LinkFailed && guard_) guard_->linkFailed();
     if (!back.ok())
@@ -132,6 +137,7 @@ Status Writer::writeVerified(int page, int address, int data)
     if (back.byte != (data & 0xFF))
         return Error{0, "The camcorder kept " + byteText(back.byte) + " at " + where(page, address) + " instead of " +
                             byteText(data) + ": it did not take the write (no write permission?)."};
+    tell(page, address, data);
     return {};
 }
 
@@ -148,6 +154,8 @@ Status Writer::writePage(int page, const PageData& data)
         return Error{code, "Writing page " + hex::hexDigit(static_cast<unsigned>(page)) + " failed (code " +
                                std::to_string(code) + ")."};
     }
+    for (int a = 0; a < 256; ++a)
+        if (const int v = data[static_cast<std::size_t>(a)]; v >= 0) tell(page, a, v);
     return {};
 }
 

@@ -219,6 +219,41 @@ struct ReadingGuard : WriteGuard {
     void linkFailed() override {}
 };
 
+// The record of a run learns each content byte the camcorder took, and nothing else.
+TEST_F(Write, TheObserverHearsOfEachContentByteTakenAndOfNothingElse)
+{
+    struct Heard : WriteObserver {
+        std::vector<std::array<int, 3>> bytes;
+        void written(int page, int address, int data) override { bytes.push_back({page, address, data}); }
+    } heard;
+    open();
+    writer.setObserver(&heard);
+
+    EXPECT_FALSE(writer.writeVerified(2, 0x40, 0x01).ok());   // locked: the camcorder kept its byte
+    ASSERT_TRUE(writer.writePermission(config_, true).ok());  // the lock bytes are not content
+    ASSERT_TRUE(writer.writeVerified(2, 0x41, 0x02).ok());
+    ASSERT_TRUE(writer.writeByte(2, 0x42, 0x03).ok());
+    ASSERT_TRUE(writer.writeOnly(2, 0x43, 0x04).ok());
+    ASSERT_TRUE(writer.setAndStore(2, 0x44, 0x05).ok());
+    PageData page;
+    page.fill(-1);
+    page[0x45] = 0x06;
+    ASSERT_TRUE(writer.writePage(2, page).ok());
+    ASSERT_TRUE(writer.writePermission(config_, false).ok());
+    RecordingGuard guard;
+    guard.refuse = true;
+    writer.installGuard(&guard);
+    EXPECT_EQ(writer.writeByte(2, 0x46, 0x07).errorNumber(), kStoppedByGuard);
+    writer.installGuard(nullptr);
+    Velk_Close();
+    Velk_Select_Link("sim,off");
+    Velk_Open(0x378);
+    EXPECT_FALSE(writer.writeByte(2, 0x47, 0x08).ok());  // the link is gone
+
+    EXPECT_EQ(heard.bytes, (std::vector<std::array<int, 3>>{
+                               {2, 0x41, 0x02}, {2, 0x42, 0x03}, {2, 0x43, 0x04}, {2, 0x44, 0x05}, {2, 0x45, 0x06}}));
+}
+
 // Writers share no state: the program's session and the shell each hold their own guard and
 // operation, and a test's writer starts unguarded whatever an earlier one was left with.
 TEST_F(Write, EachWriterKeepsItsOwnGuardAndOperation)

@@ -88,6 +88,7 @@ Result<int> recoverJournals(const std::filesystem::path& folder, Store& store)
             continue;
         }
         run->outcome = Outcome::Interrupted;
+        run->changes = netChanges(run->changes);
         if (run->ended.empty()) run->ended = run->steps.empty() ? run->started : run->steps.back().time;
         if (Status s = store.saveJob(*job); !s.ok()) return s.error();
         if (Status s = store.saveRun(*run); !s.ok()) return s.error();

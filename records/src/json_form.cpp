@@ -40,7 +40,8 @@ std::vector<std::pair<std::string, std::string>> fieldsFromJson(const std::strin
 
 json toJson(const Change& c)
 {
-    return {{"page", c.page}, {"address", c.address}, {"before", c.before}, {"after", c.after}};
+    const json before = c.before == Change::kUnknown ? json(nullptr) : json(c.before);
+    return {{"page", c.page}, {"address", c.address}, {"before", before}, {"after", c.after}};
 }
 
 json toJson(const Step& s)
@@ -86,7 +87,9 @@ json toJson(const Job& j)
 
 Change changeFromJson(const json& j)
 {
-    return {number(j, "page"), number(j, "address"), number(j, "before"), number(j, "after")};
+    const auto before = j.find("before");
+    const int b = before != j.end() && before->is_number_integer() ? before->get<int>() : Change::kUnknown;
+    return {number(j, "page"), number(j, "address"), b, number(j, "after")};
 }
 
 Step stepFromJson(const json& j)

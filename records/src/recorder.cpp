@@ -97,6 +97,7 @@ Result<Run> Recorder::endRun(Outcome outcome, const std::string& message)
     run.outcome = outcome;
     run.message = message;
     run.ended = utcNow();
+    run.changes = netChanges(run.changes);
     if (!jobSaved_) {
         if (Status s = store_->saveJob(*job_); !s.ok()) return s.error();
         jobSaved_ = true;

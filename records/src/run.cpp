@@ -1,5 +1,6 @@
 #include "vireow/records/run.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,21 @@ std::optional<Outcome> outcomeFromName(std::string_view name)
     for (const auto& [o, n] : kOutcomes)
         if (n == name) return o;
     return std::nullopt;
+}
+
+std::vector<Change> netChanges(const std::vector<Change>& writes)
+{
+    std::vector<Change> out;
+    for (const Change& w : writes) {
+        const auto same = std::find_if(out.begin(), out.end(),
+                                       [&](const Change& c) { return c.page == w.page && c.address == w.address; });
+        if (same == out.end())
+            out.push_back(w);
+        else
+            same->after = w.after;
+    }
+    std::erase_if(out, [](const Change& c) { return c.before == c.after; });
+    return out;
 }
 
 std::string newUuid()

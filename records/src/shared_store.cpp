@@ -25,7 +25,7 @@ const char* const kMigrations[] = {
                          no integer NOT NULL, time timestamptz, result text NOT NULL, fields jsonb NOT NULL,
                          PRIMARY KEY(run_id, seq));
        CREATE TABLE changes(run_id uuid NOT NULL REFERENCES runs(id) ON DELETE CASCADE, seq integer NOT NULL,
-                           page smallint NOT NULL, address smallint NOT NULL, before smallint NOT NULL,
+                           page smallint NOT NULL, address smallint NOT NULL, before smallint,
                            after smallint NOT NULL, PRIMARY KEY(run_id, seq));
        CREATE INDEX runs_job ON runs(job_id);
        CREATE INDEX runs_started ON runs(started);
@@ -174,11 +174,13 @@ Result<bool> SharedStore::send(const Job& job, const Run& run)
     }
     seq = 0;
     for (const Change& c : run.changes) {
-        Reply r(records::run(c_,
-                             "INSERT INTO changes(run_id, seq, page, address, before, after) "
-                             "VALUES($1, $2, $3, $4, $5, $6)",
-                             {run.id, std::to_string(seq++), std::to_string(c.page), std::to_string(c.address),
-                              std::to_string(c.before), std::to_string(c.after)}));
+        Reply r(records::run(
+            c_,
+            "INSERT INTO changes(run_id, seq, page, address, before, after) "
+            "VALUES($1, $2, $3, $4, $5, $6)",
+            {run.id, std::to_string(seq++), std::to_string(c.page), std::to_string(c.address),
+             c.before == Change::kUnknown ? std::nullopt : std::optional<std::string>(std::to_string(c.before)),
+             std::to_string(c.after)}));
         if (!r.ok()) return failed();
     }
     if (Status s = exec("COMMIT", what); !s.ok()) return s.error();

@@ -41,7 +41,10 @@ TEST_F(RecorderTest, ARunIsKeptWithWhatItDidInTheJobOfItsUnit)
     recorder->setRestorePoint("Backup/VW-A10/NTSC/J/p.dat");
     recorder->addStep({1, {}, {{"action", "Write"}}, "OK"});
     recorder->addChange({1, 0x60, 0x00, 0x3C});
+    recorder->addChange({1, 0x2A, 0x00, 0x5C});  // a lock byte opened and closed again
+    recorder->addChange({1, 0x2A, 0x5C, 0x00});
     const records::Run kept = finish(Outcome::Ng, "NG at step 1");
+    EXPECT_EQ(kept.changes, (std::vector<Change>{{1, 0x60, 0x00, 0x3C}}));
     EXPECT_FALSE(recorder->running());
 
     auto stored = recorder->store().run(kept.id);
@@ -58,6 +61,33 @@ TEST_F(RecorderTest, ARunIsKeptWithWhatItDidInTheJobOfItsUnit)
     EXPECT_EQ((*job)->bench, "bench-7");
     EXPECT_EQ((*job)->technician, "Sato");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Records" / "open"));
+}
+
+TEST(NetChanges, KeepTheFirstBeforeAndTheLastAfterOfEachByte)
+{
+    const int unknown = Change::kUnknown;
+    struct Case {
+        const char* name;
+        std::vector<Change> writes;
+        std::vector<Change> changes;
+    };
+    const Case cases[] = {
+        {"one write", {{1, 0x60, 0x00, 0x3C}}, {{1, 0x60, 0x00, 0x3C}}},
+        {"written twice", {{1, 0x60, 0x00, 0x3C}, {1, 0x60, 0x3C, 0x3D}}, {{1, 0x60, 0x00, 0x3D}}},
+        {"written back", {{1, 0x60, 0x00, 0x3C}, {1, 0x60, 0x3C, 0x00}}, {}},
+        {"the same byte", {{1, 0x60, 0x3C, 0x3C}}, {}},
+        {"no point", {{1, 0x60, unknown, 0x3C}, {1, 0x60, unknown, 0x00}}, {{1, 0x60, unknown, 0x00}}},
+        {"in first-written order",
+         {{2, 0x01, 0x00, 0x01}, {1, 0x02, 0x00, 0x02}, {2, 0x01, 0x00, 0x03}},
+         {{2, 0x01, 0x00, 0x03}, {1, 0x02, 0x00, 0x02}}},
+        {"another page, same address",
+         {{1, 0x60, 0x00, 0x01}, {2, 0x60, 0x00, 0x02}},
+         {{1, 0x60, 0x00, 0x01}, {2, 0x60, 0x00, 0x02}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netChanges(c.writes), c.changes);
+    }
 }
 
 TEST_F(RecorderTest, AJobLastsUntilTheUnitChangesOrANewJobIsStarted)

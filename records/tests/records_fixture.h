@@ -27,7 +27,7 @@ inline Run run(const Job& job, const std::string& started, Outcome outcome = Out
     r.ended = started;
     r.utcOffsetMinutes = 540;
     r.restorePoint = "Backup/VW-A10/NTSC/J/20261213-101500-adjust-run.dat";
-    r.changes = {{1, 0x60, 0x00, 0x3C}, {2, 0xFE, 0x12, 0x13}};
+    r.changes = {{1, 0x60, 0x00, 0x3C}, {2, 0xFE, 0x12, 0x13}, {2, 0x10, Change::kUnknown, 0x7F}};
     r.steps = {
         {1, started, {{"action", "Write"}, {"page", "1"}, {"address", "60"}}, "OK"},
         {2, started, {{"action", "Check"}, {"read", "3C"}, {"low", "30"}, {"high", "40"}, {"tries", "1"}}, "OK"}};

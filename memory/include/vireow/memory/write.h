@@ -33,6 +33,15 @@ public:
     virtual void linkFailed() = 0;
 };
 
+// Told of each content byte a write put in the camcorder, after the driver confirmed it: what the
+// service record keeps as the bytes a run changed. The permission entries are not content (they
+// only unlock the memory) and are not told.
+class WriteObserver {
+public:
+    virtual ~WriteObserver() = default;
+    virtual void written(int page, int address, int data) = 0;
+};
+
 // A page for Writer::writePage: data[address] 0-255 is written, -1 leaves the address alone.
 using PageData = std::array<int, 256>;
 
@@ -49,6 +58,9 @@ public:
     // alive while installed.
     void installGuard(WriteGuard* guard) { guard_ = guard; }
     WriteGuard* installedGuard() const { return guard_; }
+
+    // The one observer of the writes; nullptr (the default) for none. The owner keeps it alive.
+    void setObserver(WriteObserver* observer) { observer_ = observer; }
 
     // The operation of the innermost open Operation scope, "write" outside any.
     const std::string& operation() const { return operation_; }
@@ -105,7 +117,13 @@ private:
     Status rawWrite(int page, int address, int data);
     Status writeEntries(const formats::ModelConfig& config, bool allow);
 
+    void tell(int page, int address, int data)
+    {
+        if (observer_) observer_->written(page, address, data & 0xFF);
+    }
+
     WriteGuard* guard_ = nullptr;
+    WriteObserver* observer_ = nullptr;
     std::string operation_ = "write";
     bool passed_ = false;  // the guard let a write of the current Operation scope go ahead
     // The guard stopped the current Operation scope: its later writes fail the same way unasked.

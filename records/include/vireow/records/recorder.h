@@ -51,6 +51,8 @@ public:
 
     // What the run did, as it happens. Ignored when no run is under way.
     void addStep(Step step);
+    // A byte the run wrote (before as its restore point holds it, or Change::kUnknown); the run
+    // keeps the net change per byte.
     void addChange(const Change& change);
     void setRestorePoint(const std::string& point);
 

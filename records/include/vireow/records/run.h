@@ -23,11 +23,13 @@ struct Unit {
     friend bool operator==(const Unit&, const Unit&) = default;
 };
 
-// A byte a run's writes changed, as the writes themselves saw it (no extra reads).
+// A byte a run's writes changed, as the writes themselves saw it (no extra reads): `before` as the
+// run's restore point holds it, kUnknown without one.
 struct Change {
+    static constexpr int kUnknown = -1;
     int page = 0;
     int address = 0;
-    int before = 0;
+    int before = kUnknown;
     int after = 0;
     friend bool operator==(const Change&, const Change&) = default;
 };
@@ -68,6 +70,10 @@ struct Job {
     std::string started;  // UTC
     friend bool operator==(const Job&, const Job&) = default;
 };
+
+// The writes of a run as its changes: one entry per byte, in the order first written, holding
+// the first before and the last after; a byte written back to what it was is no change.
+std::vector<Change> netChanges(const std::vector<Change>& writes);
 
 // A random (version 4) UUID in its usual text form.
 std::string newUuid();
