@@ -4,15 +4,15 @@
 #include <fstream>
 #include <thread>
 
-#include "pg_server.h"
+#include "vireow/testing/pg_server.h"
 #include "records_fixture.h"
 #include "vireow/records/shared_store.h"
 
 namespace vireow::records {
 namespace {
 
+using test_support::ThrowawayServer;
 using testing::RecordsTest;
-using testing::ThrowawayServer;
 
 class SharedStoreTest : public RecordsTest {
 protected:

@@ -17,9 +17,10 @@ std::string environment(const char* name)
 
 }  // namespace
 
-fs::path programHome()
+fs::path programHome(const std::optional<std::string>& home)
 {
     std::error_code ec;
+    if (home && !home->empty()) return fs::absolute(*home, ec);
     if (const std::string home = environment("VIREOW_HOME"); !home.empty()) return fs::absolute(home, ec);
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && fs::is_directory(self.parent_path() / "Model", ec)) return self.parent_path();
@@ -28,10 +29,10 @@ fs::path programHome()
     return fs::path(environment("HOME")) / ".local" / "share" / "VireoW";
 }
 
-std::string backupRoot(const std::string& given)
+std::string backupRoot(const std::string& given, const std::optional<std::string>& home)
 {
     if (!given.empty()) return given;
-    return (programHome() / "Backup").string();
+    return (programHome(home) / "Backup").string();
 }
 
 }  // namespace vireow::link_cli

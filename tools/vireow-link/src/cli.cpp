@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <vireow/driver_control.h>
+#include <vireow/hex.h>
 
 #include "backup_commands.h"
 #include "backup_home.h"
@@ -8,6 +9,7 @@
 #include "link_guard.h"
 #include "link_session.h"
 #include "options.h"
+#include "records_commands.h"
 #include "transfer.h"
 
 namespace vireow::link_cli {
@@ -19,6 +21,17 @@ struct Overload : F... {
 };
 template <class... F>
 Overload(F...) -> Overload<F...>;
+
+// What the technician asked for, as the run's name in the records.
+std::string runName(const Command& command)
+{
+    if (const auto* w = std::get_if<WriteCommand>(&command))
+        return "write " + hex::hexDigit(static_cast<unsigned>(w->page)) + " " +
+               hex::hexByte(static_cast<unsigned>(w->address)) + " " + hex::hexByte(static_cast<unsigned>(w->data));
+    if (const auto* l = std::get_if<LoadCommand>(&command)) return "load " + l->file;
+    if (const auto* r = std::get_if<RestoreCommand>(&command)) return "restore " + r->file;
+    return {};
+}
 
 int usage(Streams io, const std::string& error)
 {
@@ -37,6 +50,8 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         io.out << kUsage;
         return kExitOk;
     }
+    if (const auto* records = std::get_if<RecordsCommand>(&options.command))
+        return runRecords(*records, programHome(options.home), io);
 
     // Files first: a missing or broken file should not cost a single frame.
     std::optional<LoadJob> loadJob;
@@ -47,8 +62,10 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
 
     std::optional<BackupJob> backupJob;
     if (const auto* backup = std::get_if<BackupCommand>(&options.command)) {
-        if (const auto issue = backupNameIssue(*backup, options.model)) return usage(io, *issue);
-        backupJob = prepareBackup(*backup, options.model, io);
+        BackupCommand inHome = *backup;
+        if (inHome.dir.empty()) inHome.dir = backupRoot({}, options.home);
+        if (const auto issue = backupNameIssue(inHome, options.model)) return usage(io, *issue);
+        backupJob = prepareBackup(inHome, options.model, io);
         if (!backupJob) return kExitFailed;
     }
     std::optional<RestoreJob> restoreJob;
@@ -95,10 +112,16 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
         const std::vector<int> pages = loadJob      ? loadJob->configPages
                                        : restoreJob ? restoreJob->configPages
                                                     : std::vector<int>{};
-        guard.emplace(writer, backupRoot(options.backupDir),
+        guard.emplace(writer, backupRoot(options.backupDir, options.home),
                       backup::Selection{options.model.value_or("unknown"), options.system, options.destination}, pages,
                       io);
     }
+    std::optional<LinkRun> record;
+    if (writes)
+        record.emplace(programHome(options.home),
+                       records::Unit{options.model.value_or("unknown"), options.system, options.destination},
+                       restoreJob ? "link-restore" : "link-write", runName(options.command), writer,
+                       guard ? &*guard : nullptr, io);
 
     int code = std::visit(Overload{
                               [&](const HelpCommand&) { return kExitOk; },
@@ -113,9 +136,12 @@ int runVireowLink(std::span<const std::string> args, std::string_view environmen
                               [&](const RestoreCommand&) { return runRestore(*restoreJob, writer, io); },
                               [&](const RawCommand& c) { return runRaw(c, io); },
                               [&](const StatusCommand& c) { return runStatus(c, io); },
+                              [&](const RecordsCommand&) { return kExitUsage; },  // answered above
                           },
                           options.command);
 
+    if (record) record->end(code);
+    record.reset();
     guard.reset();
     // Closing saves the simulated memory; a save that failed comes up as a new reason.
     const LinkCloseResult closed = closeLink();

@@ -27,6 +27,12 @@ Status LinkGuard::beforeWrite(std::string_view operation)
                 << d.point->file.string() << '\n';
     else if (d.point)
         io_.err << "restore point: " << d.point->file.string() << '\n';
+    if (d.point) {
+        pointFile_ = d.point->file.string();
+        // What the run's record says each byte was before it: the point just written, read back
+        // from the file rather than from the camcorder again.
+        if (auto read = formats::readAdjustmentData(d.point->file)) pointImage_ = read->image;
+    }
     return {};
 }
 

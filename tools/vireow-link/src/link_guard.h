@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <vireow/backup/gate.h>
+#include <vireow/formats/adjustment_data.h>
 #include <vireow/memory/write.h>
 
 namespace vireow::link_cli {
@@ -21,12 +22,19 @@ public:
     LinkGuard& operator=(const LinkGuard&) = delete;
 
     Status beforeWrite(std::string_view operation) override;
+
+    // The point taken (or found unchanged) before the run's first write, and the memory it holds;
+    // nothing before that, or when it could not be read back.
+    const std::optional<std::string>& pointFile() const { return pointFile_; }
+    const std::optional<formats::AdjustmentImage>& pointImage() const { return pointImage_; }
     void linkFailed() override { gate_.connectionEnded(); }
 
 private:
     memory::Writer& writer_;
     backup::RestorePointGate gate_;
     Streams io_;
+    std::optional<std::string> pointFile_;
+    std::optional<formats::AdjustmentImage> pointImage_;
 };
 
 }  // namespace vireow::link_cli

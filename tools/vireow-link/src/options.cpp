@@ -9,7 +9,7 @@ namespace vireow::link_cli {
 
 const char* const kUsage =
     "usage: vireow-link [--link SPEC] [--port 378|3BC|278] [--trace FILE [--trace-max BYTES]] [--model NAME]\n"
-    "                   [--backup DIR | --no-backup] [--system S] [--destination D] COMMAND\n"
+    "                   [--home DIR] [--backup DIR | --no-backup] [--system S] [--destination D] COMMAND\n"
     "commands (numbers hexadecimal: P one digit 0-F, AA/DD/CLASS/CODE 00-FF):\n"
     "  version                 firmware version of the interface unit\n"
     "  read P AA               read one byte\n"
@@ -39,11 +39,18 @@ const char* const kUsage =
     "                          restored and each that failed; exit 0 when all were, or none differed\n"
     "  cmd CLASS CODE          send a camcorder command\n"
     "  status N                request status N (0-F) and show its four bytes\n"
+    "  records list            the service records of the home, newest run first\n"
+    "  records export [--job ID] [--since YYYY-MM-DD]\n"
+    "                          the records (all, one job, or runs since that day, UTC) as JSON\n"
+    "  records send            copy the runs not yet sent to the server of [Records] Server= in\n"
+    "                          the home's VireoW.ini; exit 0 when none is left unsent\n"
     "  --help                  this text\n"
     "SPEC: sim[,option...] | ppdev[:/dev/parportN][,option...] | direct[,option...]\n"
     "      (default $VIREOW_LINK, else ppdev)\n"
     "NAME: with SPEC sim,models=DIR, the model whose simulated camcorder answers (DIR/NAME.ini);\n"
     "      for backup also the model folder of the point, and on other links only that\n"
+    "DIR of --home: the program's home (default $VIREOW_HOME, the program's folder with Model/, else\n"
+    "     $XDG_DATA_HOME/VireoW); write, load and restore are kept as runs in its Records folder\n"
     "FILE: every register access, one line each; BYTES: the trace stops before it passes this size\n"
     "DIR: write, load and restore first save the camcorder's memory (pages 0-F, or those of --cfg) as\n"
     "     a restore point in DIR/MODEL/S/D, S and D of --system and --destination or \"unknown\" (default: the Backup "
@@ -231,6 +238,34 @@ Parsed parseStatus(Args a)
     return StatusCommand{*n};
 }
 
+// records list | records export [--job ID] [--since YYYY-MM-DD] | records send
+Parsed parseRecords(Args a)
+{
+    if (a.empty()) return wrongCount("records");
+    RecordsCommand records;
+    if (a[0] == "list" || a[0] == "send") {
+        if (a.size() != 1) return wrongCount("records " + a[0]);
+        records.action = a[0] == "list" ? RecordsCommand::Action::List : RecordsCommand::Action::Send;
+        return records;
+    }
+    if (a[0] != "export") return badValue("records command", a[0]);
+    records.action = RecordsCommand::Action::Export;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        if (arg != "--job" && arg != "--since") return badValue("argument", arg);
+        auto& value = arg == "--job" ? records.job : records.since;
+        if (value || i + 1 >= a.size() || a[i + 1].empty()) return Failure{arg + " needs one value"};
+        value = a[++i];
+    }
+    if (records.since) {
+        const std::string& d = *records.since;
+        const bool date = d.size() == 10 && d[4] == '-' && d[7] == '-' &&
+                          std::all_of(d.begin(), d.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+        if (!date) return badValue("date (YYYY-MM-DD)", d);
+    }
+    return records;
+}
+
 template <typename C>
 Parsed parseNoArgs(Args a, std::string_view name)
 {
@@ -256,6 +291,7 @@ constexpr CommandSyntax kCommands[] = {
     {"restore", parseRestore},
     {"cmd", parseRaw},
     {"status", parseStatus},
+    {"records", parseRecords},
 };
 
 std::optional<int> parsePort(const std::string& text)
@@ -279,7 +315,8 @@ ParseResult parseOptions(Args args)
             continue;
         }
         const bool takesValue = arg == "--link" || arg == "--port" || arg == "--trace" || arg == "--trace-max" ||
-                                arg == "--model" || arg == "--backup" || arg == "--system" || arg == "--destination";
+                                arg == "--model" || arg == "--backup" || arg == "--system" || arg == "--destination" ||
+                                arg == "--home";
         if (!takesValue) break;
         if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
         const std::string& value = args[++i];
@@ -295,6 +332,8 @@ ParseResult parseOptions(Args args)
             options.traceMax = bytes;
         } else if (arg == "--model") {
             options.model = value;
+        } else if (arg == "--home") {
+            options.home = value;
         } else if (arg == "--backup") {
             options.backupDir = value;
             backupDirGiven = true;

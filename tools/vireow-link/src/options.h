@@ -56,15 +56,24 @@ struct RawCommand {
 struct StatusCommand {
     int number;
 };
+// records list | records export [--job ID] [--since YYYY-MM-DD] | records send
+struct RecordsCommand {
+    enum class Action { List, Export, Send };
+    Action action = Action::List;
+    std::optional<std::string> job;
+    std::optional<std::string> since;
+};
 
-using Command = std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand, DumpCommand,
-                             LoadCommand, BackupCommand, DiffCommand, RestoreCommand, RawCommand, StatusCommand>;
+using Command =
+    std::variant<HelpCommand, VersionCommand, ReadCommand, WriteCommand, ReadPageCommand, DumpCommand, LoadCommand,
+                 BackupCommand, DiffCommand, RestoreCommand, RawCommand, StatusCommand, RecordsCommand>;
 
 struct Options {
     std::optional<std::string> link;        // --link SPEC
     std::optional<std::string> trace;       // --trace FILE
     std::optional<std::uint64_t> traceMax;  // --trace-max BYTES, with --trace
     std::optional<std::string> model;       // --model NAME: the simulated camcorder of that model
+    std::optional<std::string> home;        // --home DIR: the program's home (records, restore points)
     int port = 0x378;                       // --port 378|3BC|278
     // Where write, load and restore save the camcorder's memory before writing: --backup DIR (the
     // point goes to DIR/MODEL/SYSTEM/DESTINATION; empty: the program's home's Backup folder), or

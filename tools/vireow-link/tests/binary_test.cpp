@@ -42,8 +42,8 @@ protected:
     Outcome run(const std::string& environment, const std::string& arguments) const
     {
         const fs::path out = dir_ / "out.txt";
-        const std::string command =
-            environment + "'" VIREOW_LINK_BINARY "' " + arguments + " >'" + out.string() + "' 2>/dev/null";
+        const std::string command = "VIREOW_HOME='" + (dir_ / "home").string() + "' " + environment +
+                                    "'" VIREOW_LINK_BINARY "' " + arguments + " >'" + out.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out)};
     }

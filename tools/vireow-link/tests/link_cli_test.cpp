@@ -9,7 +9,10 @@
 #include <vireow/formats/atomic_file.h>
 #include <vireow/sim/unit.h>
 
+#include "vireow/testing/pg_server.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -47,10 +50,13 @@ protected:
             fs::temp_directory_path() / (std::string("vireow-link-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // The runs this tool keeps go to a home of the test's own, never the user's.
+        ::setenv("VIREOW_HOME", (dir_ / "home").c_str(), 1);
     }
     void TearDown() override
     {
         releaseLink();
+        ::unsetenv("VIREOW_HOME");
         fs::remove_all(dir_);
     }
 
@@ -790,6 +796,81 @@ TEST_F(LinkCli, PointsGoToTheProgramsHomeAndNeverThroughALink)
 
     ::unsetenv("VIREOW_HOME");
     fs::current_path(was);
+}
+
+}  // namespace
+}  // namespace vireow::link_cli
+
+namespace vireow::link_cli {
+namespace {
+
+// write, load and restore are kept as runs in the home given; the records commands show them.
+TEST_F(LinkCli, WritesAreKeptAsRunsWithTheBytesTheyChanged)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3\nfill = 00\n");
+    const std::string memory = writeImage("m.dat", patternImage({0, 3}));
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory + ",save=" + memory;
+    const std::string home = path("bench");
+
+    Outcome o =
+        run({"--home", home, "--link", sim, "--system", "NTSC", "--destination", "J", "write", "3", "10", "44"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    o = run({"--home", home, "--link", sim, "--no-backup", "write", "1", "10", "44"});  // no page 1
+    ASSERT_EQ(o.exit, 1);
+    EXPECT_TRUE(fs::exists(fs::path(home) / "Backup" / "unknown" / "NTSC" / "J")) << "--home holds the points too";
+
+    o = run({"--home", home, "records", "list"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const auto listed = lines(o.out);
+    ASSERT_EQ(listed.size(), 2u) << o.out;
+    EXPECT_NE(listed[0].find("\terror\tlink-write\twrite 1 10 44\tunknown/unknown/unknown\t"), std::string::npos)
+        << listed[0];
+    EXPECT_NE(listed[1].find("\tnormal\tlink-write\twrite 3 10 44\tunknown/NTSC/J\t"), std::string::npos) << listed[1];
+
+    o = run({"--home", home, "records", "export"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const auto doc = nlohmann::json::parse(o.out);
+    EXPECT_EQ(doc["schema"], 1);
+    ASSERT_EQ(doc["jobs"].size(), 2u);
+    const auto& written = doc["jobs"][1]["runs"][0];
+    EXPECT_EQ(written["outcome"], "normal");
+    EXPECT_NE(written["restorePoint"].get<std::string>().find("link-write"), std::string::npos);
+    EXPECT_EQ(written["changes"], nlohmann::json::parse(R"([{"page": 3, "address": 16, "before": )" +
+                                                        std::to_string(pattern(3, 0x10)) + R"(, "after": 68}])"));
+    EXPECT_TRUE(doc["jobs"][0]["runs"][0]["changes"].empty());
+
+    o = run({"--home", home, "records", "export", "--since", "2999-01-01"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    EXPECT_TRUE(nlohmann::json::parse(o.out)["jobs"].empty());
+    EXPECT_EQ(run({"--home", home, "records", "export", "--since", "tomorrow"}).exit, 2);
+}
+
+TEST_F(LinkCli, RecordsSendGoesToTheServerOfTheHomeOnceAndSaysWhatIsLeft)
+{
+    const std::string profile = writeText("cam.profile", "[camcorder]\npages = 0 3\nfill = 00\n");
+    const std::string memory = writeImage("m.dat", patternImage({0, 3}));
+    const std::string sim = "sim,profile=" + profile + ",memory=" + memory + ",save=" + memory;
+    const fs::path home = dir_ / "bench";
+    ASSERT_EQ(run({"--home", home.string(), "--link", sim, "--no-backup", "write", "3", "11", "45"}).exit, 0);
+
+    Outcome o = run({"--home", home.string(), "records", "send"});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.err.find("[Records] Server="), std::string::npos) << o.err;
+
+    test_support::ThrowawayServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string passfile =
+        writeText("pgpass", std::string("127.0.0.1:*:*:vireow:") + test_support::ThrowawayServer::kPassword + "\n");
+    fs::permissions(passfile, fs::perms::owner_read | fs::perms::owner_write);
+    ::setenv("PGPASSFILE", passfile.c_str(), 1);
+    writeText("bench/VireoW.ini", "[Records]\r\nServer=" + server.connection() + "\r\n");
+    o = run({"--home", home.string(), "records", "send"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "1 run(s) sent, 0 already there, 0 left unsent\n");
+    o = run({"--home", home.string(), "records", "send"});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "0 run(s) sent, 0 already there, 0 left unsent\n");
+    ::unsetenv("PGPASSFILE");
 }
 
 }  // namespace

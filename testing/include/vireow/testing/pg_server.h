@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-namespace vireow::records::testing {
+namespace vireow::test_support {
 
 class ThrowawayServer {
 public:
@@ -87,4 +87,4 @@ private:
     bool ok_ = false;
 };
 
-}  // namespace vireow::records::testing
+}  // namespace vireow::test_support
