@@ -1,5 +1,7 @@
 #include "vireow/settings/selection.h"
 
+#include <QSysInfo>
+
 #include <utility>
 
 #include "vireow/settings/ini_file.h"
@@ -96,6 +98,11 @@ ProgramSettings loadProgramSettings(const Layout& layout)
     bool ok = false;
     const int keep = ReadIni("Backup", "Keep", file).trimmed().toInt(&ok);
     s.backupKeep = ok && keep > 0 ? keep : 0;
+    s.recordsBench = ReadIni("Records", "Bench", file).trimmed();
+    if (s.recordsBench.isEmpty()) s.recordsBench = QSysInfo::machineHostName();
+    s.recordsTechnician = ReadIni("Records", "Technician", file).trimmed();
+    s.recordsAskJob = ReadIni("Records", "AskJob", file).trimmed() == QLatin1String("1");
+    s.recordsServer = ReadIni("Records", "Server", file).trimmed();
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -449,6 +450,24 @@ TEST_F(SettingsTest, ProgramSettingsDefaults)
     ASSERT_TRUE(WriteIni("Interface", "Link", file(), "sim"));
     EXPECT_EQ(loadProgramSettings(layout).databasePassword, "9999");
     EXPECT_EQ(loadProgramSettings(layout).link, "sim");
+}
+
+TEST_F(SettingsTest, RecordsSettings)
+{
+    ProgramSettings s = loadProgramSettings(layout);
+    EXPECT_EQ(s.recordsBench, QSysInfo::machineHostName());
+    EXPECT_TRUE(s.recordsTechnician.isEmpty());
+    EXPECT_FALSE(s.recordsAskJob);
+    EXPECT_TRUE(s.recordsServer.isEmpty());
+    ASSERT_TRUE(WriteIni("Records", "Bench", file(), " Bench 3 "));
+    ASSERT_TRUE(WriteIni("Records", "Technician", file(), "Sato"));
+    ASSERT_TRUE(WriteIni("Records", "AskJob", file(), "1"));
+    ASSERT_TRUE(WriteIni("Records", "Server", file(), "host=centre dbname=records"));
+    s = loadProgramSettings(layout);
+    EXPECT_EQ(s.recordsBench, "Bench 3");
+    EXPECT_EQ(s.recordsTechnician, "Sato");
+    EXPECT_TRUE(s.recordsAskJob);
+    EXPECT_EQ(s.recordsServer, "host=centre dbname=records");
 }
 
 TEST_F(SettingsTest, BackupSettings)

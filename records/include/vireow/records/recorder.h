@@ -61,6 +61,7 @@ public:
     Result<Run> endRun(Outcome outcome, const std::string& message = {});
 
     Store& store() { return *store_; }
+    const Store& store() const { return *store_; }
 
 private:
     Recorder(std::filesystem::path folder, std::unique_ptr<Store> store, Bench bench);

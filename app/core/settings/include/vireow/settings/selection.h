@@ -36,6 +36,14 @@ struct ProgramSettings {
     // [Backup] Keep: restore points kept per model, system and destination; 0, or anything but a whole
     // number, keeps all.
     int backupKeep = 0;
+    // [Records] Bench: the bench's name in the service records; empty or missing, the host name.
+    QString recordsBench;
+    // [Records] Technician: who works at the bench.
+    QString recordsTechnician;
+    // [Records] AskJob=1: a new job asks for its job or serial number.
+    bool recordsAskJob = false;
+    // [Records] Server: a repair centre's PostgreSQL connection string; empty: records stay here.
+    QString recordsServer;
 };
 
 // Reads ModelName/Model, NT/PAL/NP, Destination/Dest and PortAddress/Port. A model, system or
