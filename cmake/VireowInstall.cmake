@@ -1,6 +1,6 @@
 # cmake --install and the .deb: the programs in bin/, our shared libraries in lib/<triplet>/vireow/
 # (private to the suite, found through the RUNPATH), the demo home as the template a per-user home is
-# made from, a desktop entry with its icon and manual pages.
+# made from, a desktop entry with its icon, AppStream metadata, manual pages and bash completion.
 include(GNUInstallDirs)
 
 # CPack's .deb calls ldconfig from its maintainer scripts for any library in or right below
@@ -22,6 +22,9 @@ install(DIRECTORY demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vireow/home)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/demo-generated/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vireow/home)
 install(FILES packaging/vireow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/vireow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES packaging/vireow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/vireow-link.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vireow-link)
 
 # Debian's documentation: the copyright file as it is, the changelog and manual pages gzipped with
 # no name or time stamp inside, so the same sources give the same package.
@@ -78,3 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/driver ${CMA
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-ipafont-gothic")
 include(CPack)
 
+if(VIREOW_TESTS)
+  add_test(NAME package.bash_completion
+           COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/tests/completion_test.sh
+                   ${PROJECT_SOURCE_DIR}/packaging/vireow-link.bash-completion)
+endif()
