@@ -85,4 +85,7 @@ if(VIREOW_TESTS)
   add_test(NAME package.bash_completion
            COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/tests/completion_test.sh
                    ${PROJECT_SOURCE_DIR}/packaging/vireow-link.bash-completion)
+  # Packs what the build made and checks the package as Debian's tools do.
+  add_test(NAME package.lintian COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/tests/package_test.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(package.lintian PROPERTIES TIMEOUT 300)
 endif()
