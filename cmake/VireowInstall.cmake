@@ -59,8 +59,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "VireoW reads, edits and writes a camcorder's adjustment memory through an
 interface unit on the PC's parallel port, runs automatic adjustments and tests,
 checks the camcorder's switches and reads its self-diagnosis history. Every
-write first keeps the memory as a restore point, and service records say what
-was done to which camcorder.
+write first keeps the memory as a restore point.
 
 The package holds the program VireoW, the data converter VireoW_excel
 (adjustment data files to and from CSV and XLSX) and the command-line link tool
