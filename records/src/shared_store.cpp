@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <vector>
 
 #include "json_form.h"
@@ -198,38 +199,29 @@ Result<long long> SharedStore::runCount(const std::optional<std::string>& runId)
 SendResult sendUnsent(Store& local, SharedStore& server, int limit)
 {
     SendResult result;
-    auto ids = local.unsent(limit);
-    if (!ids) {
-        result.error = ids.error();
+    // What is still unsent when the pass ends, the runs beyond the limit included.
+    auto done = [&](std::optional<Error> error = std::nullopt) {
+        result.error = std::move(error);
+        if (auto rest = local.unsent(std::numeric_limits<int>::max())) result.left = static_cast<int>(rest->size());
         return result;
-    }
-    result.left = static_cast<int>(ids->size());
+    };
+    auto ids = local.unsent(limit);
+    if (!ids) return done(ids.error());
     for (const std::string& id : *ids) {
         auto run = local.run(id);
-        if (!run || !run->has_value()) {
-            result.error = run ? Error{0, "Run " + id + " went from the bench's records."} : run.error();
-            return result;
-        }
+        if (!run || !run->has_value())
+            return done(run ? Error{0, "Run " + id + " went from the bench's records."} : run.error());
         auto job = local.job((*run)->jobId);
-        if (!job || !job->has_value()) {
-            result.error = job ? Error{0, "The job of run " + id + " is not in the bench's records."} : job.error();
-            return result;
-        }
+        if (!job || !job->has_value())
+            return done(job ? Error{0, "The job of run " + id + " is not in the bench's records."} : job.error());
         auto sent = server.send(**job, **run);
-        if (!sent) {
-            result.error = sent.error();
-            return result;
-        }
+        if (!sent) return done(sent.error());
         // Marked only once the server has it: a bench stopped in between sends it again, and the
         // server keeps the one it has.
-        if (Status s = local.markSent(id); !s.ok()) {
-            result.error = s.error();
-            return result;
-        }
+        if (Status s = local.markSent(id); !s.ok()) return done(s.error());
         ++(*sent ? result.sent : result.alreadyThere);
-        --result.left;
     }
-    return result;
+    return done();
 }
 
 }  // namespace vireow::records

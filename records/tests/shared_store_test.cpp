@@ -90,7 +90,12 @@ TEST_F(SharedStoreTest, AServerThatIsDownFailsFastKeepsTheRunsAndTakesThemWhenUp
 
     auto up = connect();
     ASSERT_TRUE(up);
-    EXPECT_EQ(sendUnsent(*store, *up).sent, 2);
+    const SendResult part = sendUnsent(*store, *up, 1);  // a pass of one: the other is still left
+    EXPECT_EQ(part.sent, 1);
+    EXPECT_EQ(part.left, 1);
+    const SendResult rest = sendUnsent(*store, *up);
+    EXPECT_EQ(rest.sent, 1);
+    EXPECT_EQ(rest.left, 0);
 }
 
 TEST_F(SharedStoreTest, TheWrongPasswordIsRefusedWithoutBeingShownAndThePasswordFileServes)

@@ -49,12 +49,12 @@ private:
 struct SendResult {
     int sent = 0;          // new on the server
     int alreadyThere = 0;  // the server had them: marked sent here
-    int left = 0;          // still unsent (the server failed half-way)
+    int left = 0;          // still unsent after the pass: beyond the limit, or the server failed
     std::optional<Error> error;
 };
 
 // One pass of the sender: the local store's unsent runs, oldest first, up to `limit`, each marked
-// sent once the server has it.
+// sent once the server has it; `left` counts what is still unsent afterwards.
 SendResult sendUnsent(Store& local, SharedStore& server, int limit = 1000);
 
 }  // namespace vireow::records
