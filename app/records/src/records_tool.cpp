@@ -55,6 +55,7 @@ void RecordsTool::beginRun(const QString& operation, const QString& name)
 {
     if (!recorder_) return;
     recorder_->setUnit(selectedUnit());
+    point_.reset();
     if (Status s = recorder_->beginRun(operation.toStdString(), name.toStdString()); !s.ok())
         emit recordFailed(QString::fromStdString(s.error().text));
 }
@@ -69,9 +70,19 @@ void RecordsTool::setRestorePoint(const QString& file)
     if (recorder_) recorder_->setRestorePoint(file.toStdString());
 }
 
+void RecordsTool::pointTaken(const QString& file)
+{
+    if (!running()) return;
+    setRestorePoint(file);
+    auto read = formats::readAdjustmentData(file.toStdString());
+    point_.reset();
+    if (read) point_ = std::move(read->image);
+}
+
 void RecordsTool::endRun(records::Outcome outcome, const QString& message)
 {
     if (!recorder_ || !recorder_->running()) return;
+    point_.reset();
     auto kept = recorder_->endRun(outcome, message.toStdString());
     if (kept)
         emit runKept(QString::fromStdString(kept->id));
@@ -83,8 +94,8 @@ void RecordsTool::written(int page, int address, int data)
 {
     if (!recorder_ || !recorder_->running()) return;
     int before = records::Change::kUnknown;
-    if (before_)
-        if (const auto b = before_(page, address)) before = *b;
+    if (point_)
+        if (const auto b = point_->byteAt(page, address)) before = *b;
     recorder_->addChange({page, address, before, data});
 }
 

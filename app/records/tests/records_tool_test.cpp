@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "vireow/formats/model_config.h"
+#include "vireow/prompt/scripted_prompter.h"
 #include "vireow/recordstool/records_tool.h"
+#include "vireow/restorepoints/restore_points.h"
 #include "vireow/sim/unit.h"
 #include "vireow/testing/demo_home.h"
 
@@ -43,18 +45,22 @@ TEST_F(RecordsToolTest, ARunKeepsItsStepsAndTheBytesTheSessionsWriterChanged)
 {
     RecordsTool tool(home.app, home.unit);
     ASSERT_TRUE(tool.recording()) << tool.problem().toStdString();
+    // The program's restore points take the point the bytes' before comes from.
+    prompt::ScriptedPrompter prompter;
+    restorepoints::RestorePoints points(home.app, home.unit, prompter);
+    points.install();
+    QObject::connect(&points, &restorepoints::RestorePoints::pointTaken, &tool, &RecordsTool::pointTaken);
     const int before = cam->camcorder().byte(2, 0x41);
     const int after = (before + 1) & 0xFF;
-    tool.setBeforeLookup([&](int page, int address) -> std::optional<int> {
-        if (page == 2 && address == 0x41) return before;
-        return std::nullopt;
-    });
     QString kept;
     QObject::connect(&tool, &RecordsTool::runKept, [&](const QString& id) { kept = id; });
 
     write(2, 0x40, 0x11);  // outside a run: no record
     tool.beginRun("datahandling-write", "WRITE");
-    write(2, 0x41, after);
+    {
+        memory::Operation op(home.unit.writer(), "datahandling-write");
+        write(2, 0x41, after);
+    }
     tool.addStep({1, {}, {{"page", "2"}}, "OK"});
     tool.endRun(records::Outcome::NormalEnd);
     ASSERT_FALSE(kept.isEmpty());
@@ -67,6 +73,7 @@ TEST_F(RecordsToolTest, ARunKeepsItsStepsAndTheBytesTheSessionsWriterChanged)
     EXPECT_EQ((*run)->name, "WRITE");
     EXPECT_EQ((*run)->changes, (std::vector<records::Change>{{2, 0x41, before, after}}));
     EXPECT_EQ((*run)->steps.size(), 1u);
+    EXPECT_NE((*run)->restorePoint.find("datahandling-write"), std::string::npos) << (*run)->restorePoint;
     const auto job = store.job((*run)->jobId);
     ASSERT_TRUE(job && job->has_value());
     EXPECT_EQ((*job)->unit, (records::Unit{"VW-A10", "NTSC", "J"}));

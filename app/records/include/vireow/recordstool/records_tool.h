@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include <vireow/formats/adjustment_data.h>
 #include <vireow/memory/write.h>
 #include <vireow/ops/unit_session.h>
 #include <vireow/records/recorder.h>
@@ -31,11 +31,6 @@ public:
     // Runs an earlier program left unfinished, kept as interrupted at opening.
     int recovered() const { return recorder_ ? recorder_->recovered() : 0; }
 
-    // What each byte was before the run: the run's restore point (the restore points hand it in).
-    // Without it, or for a byte it lacks, before is unknown.
-    using BeforeLookup = std::function<std::optional<int>(int page, int address)>;
-    void setBeforeLookup(BeforeLookup lookup) { before_ = std::move(lookup); }
-
     // The selected unit may have changed: another one ends the job.
     void selectionChanged();
     // "New job": a new job for the camcorder now on the bench, with the number asked for.
@@ -44,6 +39,9 @@ public:
     void beginRun(const QString& operation, const QString& name);
     void addStep(records::Step step);
     void setRestorePoint(const QString& file);
+    // The restore points took `file` before the run's first write: the run names it, and what it
+    // holds is each byte's before (connected to RestorePoints::pointTaken).
+    void pointTaken(const QString& file);
     void endRun(records::Outcome outcome, const QString& message = {});
     bool running() const { return recorder_ && recorder_->running(); }
 
@@ -63,7 +61,9 @@ private:
     ops::UnitSession& unit_;
     std::unique_ptr<records::Recorder> recorder_;
     QString problem_;
-    BeforeLookup before_;
+    // What the run's restore point holds: each byte's before. Without a point, or for a byte it
+    // lacks, before is unknown.
+    std::optional<formats::AdjustmentImage> point_;
     int closedListener_ = 0;
 };
 
