@@ -3,7 +3,6 @@
 // switches the camcorder off and unplugs it, records a fault code, and lets go of held keys.
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,18 +21,6 @@ namespace {
 
 using switchcheck::testing::demoRows;
 using switchcheck::testing::SwitchHome;
-
-template <typename F>
-bool waitUntil(F done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 bool cyan(QLabel* box) { return box->styleSheet().contains("rgb(0, 255, 255)"); }
 
@@ -62,19 +49,19 @@ TEST_F(KeyPanelTest, TakesClicksWhileTheSwitchCheckIsOpenAndLightsTheBox)
     ASSERT_EQ(check.start(), switchcheck::Outcome::Running);
     switchcheck::Key_FrmKChk* screen = check.screen(0);
     QApplication::setActiveWindow(screen);
-    EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == screen; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == screen; }, 3000));
     QTest::mouseClick(screen->keyPanelButton(), Qt::LeftButton);
     KeyPanel* panel = opener->panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(waitUntil([&] { return panel->parentWidget() == screen; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->parentWidget() == screen; }, 3000));
     ASSERT_EQ(panel->keyCount(), 3);
     EXPECT_EQ(panel->modelLabel()->text(), "Simulated camcorder: VW-A10");
 
     QLabel* rec = screen->label1(2);
     QTest::mousePress(panel->keyButton(2), Qt::LeftButton);
     EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x80);
-    EXPECT_TRUE(waitUntil([&] { return cyan(rec); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cyan(rec); }, 3000));
     QTest::mouseRelease(panel->keyButton(2), Qt::LeftButton);
     EXPECT_EQ(unit->camcorder().byte(2, 0x11), 0x00);
 
@@ -83,13 +70,15 @@ TEST_F(KeyPanelTest, TakesClicksWhileTheSwitchCheckIsOpenAndLightsTheBox)
     const QPoint box(6, panel->camcorderOff()->height() / 2);
     QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
     EXPECT_FALSE(unit->config().camcorderOn);
-    EXPECT_TRUE(waitUntil([&] { return check.timer().interval() == switchcheck::SwitchCheckTool::kSlowIntervalMs; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return check.timer().interval() == switchcheck::SwitchCheckTool::kSlowIntervalMs; }, 3000));
     QTest::mouseClick(panel->camcorderOff(), Qt::LeftButton, {}, box);
     QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
     EXPECT_FALSE(unit->config().present);
     QTest::mouseClick(panel->unplugged(), Qt::LeftButton, {}, box);
     EXPECT_TRUE(unit->config().present);
-    EXPECT_TRUE(waitUntil([&] { return check.timer().interval() == switchcheck::SwitchCheckTool::kFastIntervalMs; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return check.timer().interval() == switchcheck::SwitchCheckTool::kFastIntervalMs; }, 3000));
 
     // A fault code typed into the panel lands where the description file keeps the last EMG code.
     auto* code = panel->findChild<QLineEdit*>("FaultCode");

@@ -1,7 +1,6 @@
 // The switch check's screens over the simulated camcorder: boxes, screens and arrows, colours, the
 // timer around prompts, leaving through the real message box, and the key panel's button.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,19 +25,6 @@ namespace {
 using testing::demoRows;
 using testing::manyRows;
 using testing::SwitchHome;
-
-// Runs the event loop until `done` holds or `ms` have passed.
-template <typename F>
-bool waitUntil(F done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 bool cyan(QLabel* box) { return box->styleSheet().contains("rgb(0, 255, 255)"); }
 bool white(QLabel* box) { return box->styleSheet().contains("rgb(255, 255, 255)"); }
@@ -124,7 +110,7 @@ TEST_F(KeyFrmKChkTest, BoxesLightCyanAsKeysArePressedLatchingOrLive)
     EXPECT_EQ(play->text(), "PLAY");
     EXPECT_TRUE(white(play));
     unit->camcorder().pressKey("PLAY");
-    EXPECT_TRUE(waitUntil([&] { return cyan(play); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cyan(play); }, 3000));
     unit->camcorder().releaseKey("PLAY");
     QTest::qWait(50);
     EXPECT_TRUE(cyan(play)) << "latching";
@@ -134,9 +120,9 @@ TEST_F(KeyFrmKChkTest, BoxesLightCyanAsKeysArePressedLatchingOrLive)
     screen(0)->command4()->click();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(screen(i)->command3()->isVisibleTo(screen(i)));
     unit->camcorder().pressKey("PLAY");
-    EXPECT_TRUE(waitUntil([&] { return cyan(play); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cyan(play); }, 3000));
     unit->camcorder().releaseKey("PLAY");
-    EXPECT_TRUE(waitUntil([&] { return white(play); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return white(play); }, 3000));
 }
 
 TEST_F(KeyFrmKChkTest, SwModeRecoloursTheButtonOnEveryScreen)
@@ -187,14 +173,14 @@ TEST_F(KeyFrmKChkTest, WithTheCamcorderOffPollingSlowsAndToMenuStillAnswers)
     start();
     EXPECT_FALSE(screen(0)->offNotice()->isVisible());
     unit->config().camcorderOn = false;
-    EXPECT_TRUE(waitUntil([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return check->timer().interval() == SwitchCheckTool::kSlowIntervalMs; }, 3000));
     // The window says why no box lights, and stops saying it once the camcorder answers again.
     EXPECT_TRUE(screen(0)->offNotice()->isVisible());
     EXPECT_EQ(screen(0)->offNotice()->text(), "The camcorder does not answer: it is off or its cable is out.");
     unit->config().camcorderOn = true;
-    EXPECT_TRUE(waitUntil([&] { return !screen(0)->offNotice()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen(0)->offNotice()->isVisible(); }, 3000));
     unit->config().camcorderOn = false;
-    EXPECT_TRUE(waitUntil([&] { return screen(0)->offNotice()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen(0)->offNotice()->isVisible(); }, 3000));
     prompter.script(prompt::Answer::Yes);
     prompter.script(prompt::Answer::Ok);
     screen(0)->command1()->click();
